@@ -14,7 +14,7 @@ if [[ ! -r $FONT ]]; then
 fi
 
 # Drop the time stamps ImageMagick writes into PNGs so reruns are byte-identical.
-PNG_OPTS=(-strip -define png:exclude-chunks=date,time)
+PNG_OPTS=(-strip -define "png:exclude-chunks=date,time")
 
 # --- Clefs ----------------------------------------------------------------
 # Both clef pictures are 80 x 190 and are drawn for the boxes the score
@@ -35,8 +35,9 @@ render_clef() {
     local hi=8 # draw 8x larger, then shrink: gives sub-pixel placement and smooth edges
     # Screen staff lines sit 20, 32, .., 68 px below the box top; in the picture
     # that is scaled by 190/box_h vertically and by 80/40 horizontally.
-    read -r vscale space bottom_line aspect < <(awk -v h="$box_h" 'BEGIN{
-        v = 190 / h; printf "%.6f %.6f %.6f %.6f\n", v, 12 * v, 68 * v, (h / 190) / (40 / 80) }')
+    local space bottom_line aspect
+    read -r space bottom_line aspect < <(awk -v h="$box_h" 'BEGIN{
+        v = 190 / h; printf "%.6f %.6f %.6f\n", 12 * v, 68 * v, (h / 190) / (40 / 80) }')
     # Measure the glyph at 400 pt to know its width.
     local bbox
     bbox=$(convert -size 1200x1600 xc:white -fill black -font "$FONT" -pointsize 400 \

@@ -1,0 +1,203 @@
+#include "analysis/Fourier.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TONALUX_X86 1
+#endif
+
+namespace tonalux {
+
+std::uint8_t Log2Floor(std::int16_t a)
+{
+    return static_cast<std::uint8_t>(std::trunc(std::log(static_cast<double>(a)) / std::log(2.0)));
+}
+
+std::int16_t BitReverse(std::int16_t a, std::uint8_t bits)
+{
+    int value = a;
+    int r = 0;
+    for (int k = 0; k < bits; ++k) {
+        r = 2 * r | (value & 1);
+        value /= 2;
+    }
+    return static_cast<std::int16_t>(r);
+}
+
+namespace {
+
+// Copies signal into spectrum in bit-reversed order of the indices; the
+// reversed index is counted up from the top bit instead of being rebuilt.
+void ReorderBitReversed(const Complex* signal, Complex* spectrum, int n)
+{
+    int reversed = 0;
+    for (int i = 0; i < n; ++i) {
+        spectrum[reversed] = signal[i];
+        int bit = n >> 1;
+        while (reversed & bit) {
+            reversed ^= bit;
+            bit >>= 1;
+        }
+        reversed |= bit;
+    }
+}
+
+// The first pass: its only rotation factor is 1, so a butterfly is a sum and
+// a difference.
+void FirstPass(Complex* s, int n)
+{
+    for (int k = 0; k < n; k += 2) {
+        const Complex u = s[k];
+        const Complex x = s[k + 1];
+        s[k + 1] = {u.re - x.re, u.im - x.im};
+        s[k] = {u.re + x.re, u.im + x.im};
+    }
+}
+
+// The recurrence that advances the rotation factor by the pass angle. The
+// factor restarts at 1 in every group, so the j-th factor of a pass is the
+// same in every group: it is advanced once per j and used for all groups,
+// which gives the very values a group-by-group walk would.
+struct Rotation {
+    double alpha;
+    double beta;
+    double wr = 1.0;
+    double wi = 0.0;
+
+    explicit Rotation(int step)
+    {
+        const double theta = 8.0 * std::atan(1.0) / step;
+        const double s = std::sin(theta * 0.5);
+        alpha = 2.0 * (s * s);
+        beta = std::sin(theta);
+    }
+
+    void Advance()
+    {
+        const double t = wr * alpha + wi * beta;
+        wi = wi - (wi * alpha - wr * beta);
+        wr = wr - t;
+    }
+};
+
+// Butterflies are done for a block of consecutive j at a time, so the inner
+// loop runs over adjacent values.
+constexpr int kBlock = 16;
+
+} // namespace
+
+namespace detail {
+
+void TransformPortable(const Complex* signal, Complex* spectrum, int n)
+{
+    ReorderBitReversed(signal, spectrum, n);
+    if (n < 2)
+        return;
+    FirstPass(spectrum, n);
+    for (int half = 2, step = 4; step <= n; half = step, step *= 2) {
+        Rotation w(step);
+        const int count = std::min(kBlock, half);
+        for (int j0 = 0; j0 < half; j0 += count) {
+            double wr[kBlock];
+            double wi[kBlock];
+            for (int b = 0; b < count; ++b) {
+                wr[b] = w.wr;
+                wi[b] = w.wi;
+                w.Advance();
+            }
+            for (int k = 0; k < n; k += step) {
+                Complex* lo = spectrum + k + j0;
+                Complex* hi = lo + half;
+                for (int b = 0; b < count; ++b) {
+                    const double tr = wr[b] * hi[b].re - wi[b] * hi[b].im;
+                    const double ti = wr[b] * hi[b].im + wi[b] * hi[b].re;
+                    hi[b] = {lo[b].re - tr, lo[b].im - ti};
+                    lo[b] = {lo[b].re + tr, lo[b].im + ti};
+                }
+            }
+        }
+    }
+}
+
+#ifdef TONALUX_X86
+
+// Two butterflies per 256-bit register: (re, im) of two adjacent values. The
+// operations are those of the portable build, in the same order, and no
+// multiply-add is fused, so both builds give the same bits.
+__attribute__((target("avx"))) void TransformAvx(const Complex* signal, Complex* spectrum, int n)
+{
+    ReorderBitReversed(signal, spectrum, n);
+    if (n < 4) {
+        if (n == 2)
+            FirstPass(spectrum, n);
+        return;
+    }
+    FirstPass(spectrum, n);
+    double* s = &spectrum[0].re;
+    for (int half = 2, step = 4; step <= n; half = step, step *= 2) {
+        Rotation w(step);
+        const int count = std::min(kBlock, half);
+        for (int j0 = 0; j0 < half; j0 += count) {
+            __m256d wr[kBlock / 2];
+            __m256d wi[kBlock / 2];
+            for (int b = 0; b < count / 2; ++b) {
+                const double r0 = w.wr, i0 = w.wi;
+                w.Advance();
+                wr[b] = _mm256_set_pd(w.wr, w.wr, r0, r0);
+                wi[b] = _mm256_set_pd(w.wi, w.wi, i0, i0);
+                w.Advance();
+            }
+            for (int k = 0; k < n; k += step) {
+                double* lo = s + 2 * (k + j0);
+                double* hi = lo + 2 * half;
+                for (int b = 0; b < count / 2; ++b) {
+                    const __m256d x = _mm256_loadu_pd(hi + 4 * b);
+                    const __m256d u = _mm256_loadu_pd(lo + 4 * b);
+                    const __m256d a = _mm256_mul_pd(wr[b], x);
+                    const __m256d c = _mm256_mul_pd(wi[b], _mm256_permute_pd(x, 0x5));
+                    const __m256d t = _mm256_addsub_pd(a, c);
+                    _mm256_storeu_pd(hi + 4 * b, _mm256_sub_pd(u, t));
+                    _mm256_storeu_pd(lo + 4 * b, _mm256_add_pd(u, t));
+                }
+            }
+        }
+    }
+}
+
+bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+#else
+
+void TransformAvx(const Complex* signal, Complex* spectrum, int n) { TransformPortable(signal, spectrum, n); }
+bool HasAvx() { return false; }
+
+#endif
+
+} // namespace detail
+
+void Transform(const Complex* signal, Complex* spectrum, int n)
+{
+    if (detail::HasAvx())
+        detail::TransformAvx(signal, spectrum, n);
+    else
+        detail::TransformPortable(signal, spectrum, n);
+}
+
+int FindPeak(const Complex* spectrum, double* magnitude, int lo, int hi)
+{
+    int best = lo;
+    for (int i = lo; i <= hi; ++i) {
+        magnitude[i] = std::sqrt(spectrum[i].re * spectrum[i].re + spectrum[i].im * spectrum[i].im);
+        if (magnitude[best] < magnitude[i])
+            best = i;
+    }
+    return best;
+}
+
+} // namespace tonalux

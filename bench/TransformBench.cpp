@@ -1,0 +1,88 @@
+// Transform against FFTW's double-precision complex transform of the same
+// sizes, and one whole frame's analysis (transform and estimate) at 4096.
+//
+//   build/bench/tonalux_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// Compare the ratios within one run: the machines are shared.
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "analysis/Fourier.h"
+#include "control/PitchEstimator.h"
+
+namespace {
+
+using tonalux::Complex;
+
+std::vector<Complex> Samples(int n)
+{
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<Complex> signal(n);
+    for (auto& c : signal)
+        c = {static_cast<double>(byte(random)), 0.0};
+    return signal;
+}
+
+template <void (*transform)(const Complex*, Complex*, int)>
+void BM_Transform(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto signal = Samples(n);
+    std::vector<Complex> spectrum(n);
+    for (auto _ : state) {
+        transform(signal.data(), spectrum.data(), n);
+        benchmark::DoNotOptimize(spectrum.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Transform<tonalux::Transform>)->Name("Transform")->Arg(256)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(4096);
+
+void BM_Fftw(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto* in = fftw_alloc_complex(n);
+    auto* out = fftw_alloc_complex(n);
+    fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_BACKWARD, FFTW_MEASURE);
+    const auto signal = Samples(n);
+    for (int i = 0; i < n; ++i) {
+        in[i][0] = signal[i].re;
+        in[i][1] = 0.0;
+    }
+    for (auto _ : state) {
+        fftw_execute(plan);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(out);
+}
+BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096);
+
+void BM_FrameAnalysis(benchmark::State& state)
+{
+    constexpr int n = 4096, rate = 32768;
+    std::vector<Complex> signal(n), spectrum(n);
+    for (int i = 0; i < n; ++i)
+        signal[i] = {std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)), 0.0};
+    tonalux::PanelSettings panel;
+    tonalux::PitchEstimator estimator;
+    for (auto _ : state) {
+        tonalux::Transform(signal.data(), spectrum.data(), n);
+        benchmark::DoNotOptimize(estimator.EstimatePitch(spectrum.data(), rate, n, panel));
+    }
+}
+BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tonalux {
+
+// Reads the number at the start of `text` and ignores the rest. Spaces, tabs
+// and line feeds are skipped wherever they stand. Accepts a sign, digits, a
+// "." and more digits, and an exponent (E, a sign, digits); "&H" starts a
+// hexadecimal whole number. Only "." separates decimals, whatever the locale:
+// a comma ends the number. No number at the start, or one too large for a
+// double, reads as 0.
+double ReadNumber(std::string_view text);
+
+// `x` as the user's locale writes it: up to 15 significant digits, no
+// thousands separators, no trailing zeros, exponent form (1E-05, 1E+15) below
+// 0.0001 and from 10^15 up.
+std::string NumberText(double x, char decimalSeparator = '.');
+
+// `x` rounded to a whole number, halves away from zero, in decimal digits.
+std::string WholeText(double x);
+
+// `x` rounded to a whole number, halves to the even neighbour.
+double RoundEven(double x);
+
+// `x` rounded to 15 significant digits, the precision NumberText keeps.
+double RoundSignificant15(double x);
+
+} // namespace tonalux

@@ -1,0 +1,104 @@
+#include "control/AnalysisController.h"
+
+#include "common/NumberText.h"
+
+namespace tonalux {
+
+AnalysisController::AnalysisController(const AnalysisParts& parts) : parts_(parts) {}
+
+void AnalysisController::Analyse()
+{
+    if (state_ == AnalysisState::Running)
+        return;
+    SampleRate_ = parts_.panel.SampleRate();
+    WindowSize_ = parts_.panel.WindowSize();
+    if (!parts_.capture.StartCapture(SampleRate_, WindowSize_)) {
+        // The capture has told the user why; release what it holds and
+        // never run without a device.
+        parts_.capture.StopCapture();
+        EnterState(AnalysisState::Idle);
+        return;
+    }
+    parts_.timer.StartTimer(parts_.panel.RefreshPeriod());
+    tickDue_ = false;
+    lastWindowMs_ = parts_.clock.NowMs();
+    EnterState(AnalysisState::Running);
+}
+
+void AnalysisController::Stop()
+{
+    parts_.timer.StopTimer();
+    parts_.capture.StopCapture();
+    tickDue_ = false;
+    EnterState(AnalysisState::Idle);
+}
+
+void AnalysisController::Save() { SaveRequested_ = true; }
+
+void AnalysisController::OnTick()
+{
+    if (state_ != AnalysisState::Running)
+        return;
+    tickDue_ = true;
+    if (inFrame_)
+        return; // merged into the tick the frame will see
+    TryFrame();
+    if (state_ == AnalysisState::Running && tickDue_ && Stalled()) {
+        Stop();
+        parts_.messages.ShowMessage(kCaptureStalledText);
+    }
+}
+
+void AnalysisController::OnBufferDone()
+{
+    if (state_ == AnalysisState::Running && !inFrame_)
+        TryFrame();
+}
+
+void AnalysisController::TryFrame()
+{
+    if (!tickDue_ || !parts_.capture.BufferDone())
+        return;
+    tickDue_ = false;
+    inFrame_ = true;
+    RunFrame();
+    inFrame_ = false;
+    lastWindowMs_ = parts_.clock.NowMs();
+}
+
+void AnalysisController::RunFrame()
+{
+    const int n = WindowSize_;
+    parts_.capture.NextBuffer(Samples_.data());
+
+    parts_.trace.ClearTrace();
+    for (int i = 0; i < n; ++i) {
+        Signal_[i] = {static_cast<double>(Samples_[i]), 0.0};
+        parts_.trace.PlotPoint(i, n, Samples_[i]);
+    }
+
+    Transform(Signal_.data(), Spectrum_.data(), n);
+    const double f = estimator_.EstimatePitch(Spectrum_.data(), SampleRate_, n, parts_.panel);
+    parts_.readout.ShowFrequency(WholeText(f) + " Hz");
+
+    if (SaveRequested_) {
+        SaveRequested_ = false;
+        parts_.writer.WriteSpectrum(SampleRate_, n, estimator_.Magnitude().data());
+    }
+
+    parts_.notes.ShowNote(f);
+}
+
+void AnalysisController::EnterState(AnalysisState state)
+{
+    state_ = state;
+    parts_.panelView.ShowAnalysisState(state);
+}
+
+bool AnalysisController::Stalled() const
+{
+    const double windowMs = 1000.0 * WindowSize_ / SampleRate_;
+    return parts_.clock.NowMs() - lastWindowMs_ > windowMs + kStallMarginMs;
+}
+
+} // namespace tonalux

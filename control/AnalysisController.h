@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "analysis/Fourier.h"
+#include "control/Capture.h"
+#include "control/FrameStages.h"
+#include "control/Messages.h"
+#include "control/PanelSettings.h"
+#include "control/PitchEstimator.h"
+
+namespace tonalux {
+
+// Everything a frame and the commands reach, supplied by whoever builds the
+// program (the window) or a test.
+struct AnalysisParts {
+    const PanelSettings& panel;
+    Capture& capture;
+    FrameTimer& timer;
+    PanelStateView& panelView;
+    Trace& trace;
+    FrequencyReadout& readout;
+    SpectrumWriter& writer;
+    NoteDisplay& notes;
+    Messages& messages;
+    const Clock& clock;
+};
+
+// Starts and stops analysis runs and runs the frame cycle: one window of
+// sound through the trace, the transform, the pitch estimate, the readout,
+// the export and the note display, in that order.
+//
+// A frame runs when the timer has fallen due and the capture holds a complete
+// window; ticks that fall due meanwhile merge into one, and the user-interface
+// thread never waits for sound. A capture that delivers nothing for
+// kStallMarginMs past the window duration ends the run with a message.
+class AnalysisController {
+public:
+    static constexpr double kStallMarginMs = 2000.0;
+
+    explicit AnalysisController(const AnalysisParts& parts);
+
+    // Commands.
+    void Analyse();
+    void Stop();
+    void Save();
+
+    // Events.
+    void OnTick();       // the frame timer fell due
+    void OnBufferDone(); // the capture completed a window
+
+    AnalysisState State() const { return state_; }
+    int SampleRate() const { return SampleRate_; }
+    int WindowSize() const { return WindowSize_; }
+    const std::array<std::uint8_t, kMaxWindow>& Samples() const { return Samples_; }
+    const std::array<Complex, kMaxWindow>& Spectrum() const { return Spectrum_; }
+    const PitchEstimator& Estimator() const { return estimator_; }
+
+private:
+    void TryFrame();
+    void RunFrame();
+    void EnterState(AnalysisState state);
+    bool Stalled() const;
+
+    AnalysisParts parts_;
+    AnalysisState state_ = AnalysisState::Idle;
+    int SampleRate_ = 0;
+    int WindowSize_ = 0;
+    bool SaveRequested_ = false;
+    bool tickDue_ = false;
+    bool inFrame_ = false;
+    double lastWindowMs_ = 0.0;
+
+    std::array<std::uint8_t, kMaxWindow> Samples_{};
+    std::array<Complex, kMaxWindow> Signal_{};
+    std::array<Complex, kMaxWindow> Spectrum_{};
+    PitchEstimator estimator_;
+};
+
+// The text shown when the capture stops delivering during a run.
+inline constexpr const char* kCaptureStalledText =
+    "Le périphérique d'enregistrement ne transmet plus de son. L'analyse est arrêtée.";
+
+} // namespace tonalux

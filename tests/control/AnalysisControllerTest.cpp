@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "control/AnalysisController.h"
+#include "control/SyntheticTone.h"
+
+// GCC cannot see that the replaced operator new below pairs with free().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations while a frame runs: a frame must allocate nothing.
+namespace {
+std::atomic<bool> countAllocations{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (countAllocations)
+        ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tonalux {
+namespace {
+
+// Every stage a frame drives, writing what it was asked into one log.
+struct Recorder : Trace, FrequencyReadout, SpectrumWriter, NoteDisplay, PanelStateView, FrameTimer, Messages, Clock {
+    std::vector<std::string> log;
+    bool logging = true;
+    int points = 0;
+    int exports = 0;
+    int timerPeriod = 0;
+    bool timerOn = false;
+    std::string frequency;
+    double noteF = -1.0;
+    double now = 0.0;
+    std::vector<std::string> messages;
+    AnalysisState shownState = AnalysisState::Idle;
+    std::function<void()> duringNote;
+
+    void Log(const char* what)
+    {
+        if (logging)
+            log.emplace_back(what);
+    }
+    void ClearTrace() override { Log("clear"); }
+    void PlotPoint(int, int, std::uint8_t) override { ++points; }
+    void ShowFrequency(const std::string& text) override
+    {
+        frequency = text;
+        Log("readout");
+    }
+    void WriteSpectrum(int, int, const double*) override
+    {
+        ++exports;
+        Log("export");
+    }
+    void ShowNote(double f) override
+    {
+        noteF = f;
+        Log("note");
+        if (duringNote)
+            duringNote();
+    }
+    void ShowAnalysisState(AnalysisState state) override { shownState = state; }
+    void StartTimer(int periodMs) override
+    {
+        timerPeriod = periodMs;
+        timerOn = true;
+    }
+    void StopTimer() override { timerOn = false; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    double NowMs() const override { return now; }
+};
+
+// A synthetic source that also logs when its window is taken.
+struct LoggingTone : SyntheticTone {
+    Recorder* recorder = nullptr;
+    int stops = 0;
+    void NextBuffer(std::uint8_t* samples) override
+    {
+        recorder->Log("buffer");
+        SyntheticTone::NextBuffer(samples);
+    }
+    void StopCapture() override
+    {
+        ++stops;
+        SyntheticTone::StopCapture();
+    }
+};
+
+class AnalysisControllerTest : public ::testing::Test {
+protected:
+    AnalysisControllerTest()
+    {
+        tone_.recorder = &r_;
+    }
+
+    PanelSettings panel_;
+    Recorder r_;
+    LoggingTone tone_;
+    AnalysisController controller_{{panel_, tone_, r_, r_, r_, r_, r_, r_, r_, r_}};
+};
+
+TEST_F(AnalysisControllerTest, DesignExampleEndToEnd)
+{
+    controller_.Analyse();
+    ASSERT_EQ(controller_.State(), AnalysisState::Running);
+    EXPECT_EQ(tone_.Rate(), 32768);
+    EXPECT_EQ(tone_.BufferSize(), 4096);
+    EXPECT_EQ(r_.timerPeriod, 1);
+    EXPECT_TRUE(r_.timerOn);
+    EXPECT_EQ(r_.shownState, AnalysisState::Running);
+
+    controller_.OnTick();
+    EXPECT_EQ(r_.frequency, "442 Hz");
+    EXPECT_NEAR(r_.noteF, 442.0, 0.01);
+    EXPECT_EQ(r_.points, 4096);
+    const auto& samples = controller_.Samples();
+    EXPECT_EQ(samples[0], 228); // 128 + 100·cos(0)
+}
+
+TEST_F(AnalysisControllerTest, FrameRunsItsStagesInOrderAndTwoSavesMakeOneExport)
+{
+    controller_.Analyse();
+    controller_.Save();
+    controller_.Save();
+    controller_.OnTick();
+    controller_.OnTick();
+    const std::vector<std::string> expected{"buffer", "clear", "readout", "export", "note",
+                                            "buffer", "clear", "readout", "note"};
+    EXPECT_EQ(r_.log, expected);
+    EXPECT_EQ(r_.exports, 1);
+}
+
+TEST_F(AnalysisControllerTest, StopReturnsToIdleAndTicksAfterItDoNothing)
+{
+    controller_.Analyse();
+    controller_.OnTick();
+    controller_.Stop();
+    EXPECT_EQ(controller_.State(), AnalysisState::Idle);
+    EXPECT_EQ(r_.shownState, AnalysisState::Idle);
+    EXPECT_FALSE(r_.timerOn);
+    EXPECT_FALSE(tone_.IsOpen());
+    const auto framesBefore = tone_.WindowsDelivered();
+    controller_.OnTick();
+    controller_.OnBufferDone();
+    EXPECT_EQ(tone_.WindowsDelivered(), framesBefore);
+}
+
+TEST_F(AnalysisControllerTest, HistoryIsKeptAcrossRuns)
+{
+    panel_.DampingTens = 1; // average of 10
+    controller_.Analyse();
+    for (int k = 0; k < 10; ++k)
+        controller_.OnTick();
+    EXPECT_NEAR(r_.noteF, 442.0, 0.01);
+    controller_.Stop();
+    controller_.Analyse();
+    controller_.OnTick();
+    // Averaged with the nine estimates of the previous run, not with zeros.
+    EXPECT_NEAR(r_.noteF, 442.0, 0.05);
+}
+
+TEST_F(AnalysisControllerTest, TicksWaitingForAWindowMergeIntoOneFrame)
+{
+    controller_.Analyse();
+    tone_.SetDelivering(false);
+    for (int k = 0; k < 5; ++k)
+        controller_.OnTick();
+    EXPECT_EQ(tone_.WindowsDelivered(), 0);
+    tone_.SetDelivering(true);
+    controller_.OnBufferDone(); // what the capture's notification does
+    EXPECT_EQ(tone_.WindowsDelivered(), 1);
+    controller_.OnBufferDone(); // no tick due: no frame
+    EXPECT_EQ(tone_.WindowsDelivered(), 1);
+}
+
+TEST_F(AnalysisControllerTest, ATickDuringAFrameDoesNotStartAnother)
+{
+    controller_.Analyse();
+    int nested = 0;
+    r_.duringNote = [&] {
+        // A view that lets events run (a message box) while the frame is on.
+        controller_.OnTick();
+        controller_.OnBufferDone();
+        ++nested;
+    };
+    controller_.OnTick();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(tone_.WindowsDelivered(), 1);
+    r_.duringNote = nullptr;
+    controller_.OnBufferDone(); // the merged tick follows once the frame ended
+    EXPECT_EQ(tone_.WindowsDelivered(), 2);
+}
+
+TEST_F(AnalysisControllerTest, FailedStartStaysIdleAndReleasesTheDevice)
+{
+    tone_.SetFailStart(true);
+    controller_.Analyse();
+    EXPECT_EQ(controller_.State(), AnalysisState::Idle);
+    EXPECT_EQ(r_.shownState, AnalysisState::Idle);
+    EXPECT_FALSE(r_.timerOn);
+    EXPECT_EQ(tone_.stops, 1);
+    controller_.OnTick();
+    EXPECT_EQ(tone_.WindowsDelivered(), 0);
+
+    tone_.SetFailStart(false);
+    controller_.Analyse();
+    EXPECT_EQ(controller_.State(), AnalysisState::Running);
+}
+
+TEST_F(AnalysisControllerTest, ACaptureThatStopsDeliveringEndsTheRunWithAMessage)
+{
+    panel_.WindowExp = 12;
+    panel_.SampleRateExp = 12; // one-second windows
+    controller_.Analyse();
+    controller_.OnTick();
+    ASSERT_EQ(tone_.WindowsDelivered(), 1);
+    tone_.SetDelivering(false);
+    r_.now = 2999.0; // window 1000 ms + 2000 ms margin not yet passed
+    controller_.OnTick();
+    EXPECT_EQ(controller_.State(), AnalysisState::Running);
+    EXPECT_TRUE(r_.messages.empty());
+    r_.now = 3001.0;
+    controller_.OnTick();
+    EXPECT_EQ(controller_.State(), AnalysisState::Idle);
+    EXPECT_FALSE(r_.timerOn);
+    EXPECT_FALSE(tone_.IsOpen());
+    ASSERT_EQ(r_.messages.size(), 1u);
+    EXPECT_EQ(r_.messages[0], kCaptureStalledText);
+}
+
+TEST_F(AnalysisControllerTest, AnalyseFixesRateAndSizeForTheRun)
+{
+    panel_.SampleRateExp = 12;
+    panel_.WindowExp = 8;
+    controller_.Analyse();
+    EXPECT_EQ(controller_.SampleRate(), 4096);
+    EXPECT_EQ(controller_.WindowSize(), 256);
+    panel_.WindowExp = 12; // the panel is locked while running; the run keeps its size anyway
+    controller_.OnTick();
+    EXPECT_EQ(r_.points, 256);
+}
+
+TEST_F(AnalysisControllerTest, ColourModeAndCorrectionAreReadEveryFrame)
+{
+    controller_.Analyse();
+    controller_.OnTick();
+    panel_.CorrectionText = "0.5";
+    controller_.OnTick();
+    EXPECT_NEAR(r_.noteF, 221.0, 0.01);
+}
+
+TEST_F(AnalysisControllerTest, AFrameAllocatesNothing)
+{
+    controller_.Analyse();
+    controller_.Save();
+    r_.logging = false;
+    controller_.OnTick(); // first frame warms everything up
+    controller_.Save();
+    allocations = 0;
+    countAllocations = true;
+    for (int k = 0; k < 20; ++k)
+        controller_.OnTick();
+    countAllocations = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(tone_.WindowsDelivered(), 21);
+}
+
+} // namespace
+} // namespace tonalux

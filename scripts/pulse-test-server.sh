@@ -1,0 +1,168 @@
+#!/bin/bash
+# Starts or stops a private PulseAudio server for the sound tests.
+#
+#   scripts/pulse-test-server.sh start   start it, write the client environment
+#   scripts/pulse-test-server.sh stop    kill it and remove its files
+#
+# The server has no user configuration and no sound card: a null sink receives
+# what the tests play, and a mono-capable source remapped from the sink's
+# monitor is the default source, so recording hears the played tone. Clients
+# find it through the env file, KEY=VALUE lines that can be sourced by a shell
+# or read by a test:
+#
+#   ${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env
+#
+# Nothing outside that directory and the server's mktemp runtime directory is
+# written; the user's and the system's PulseAudio and ALSA files are untouched.
+set -euo pipefail
+
+state_dir=${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}
+env_file=$state_dir/env
+pid_file=$state_dir/pid
+clock_pid_file=$state_dir/clock.pid
+run_file=$state_dir/runtime
+log_file=$state_dir/server.log
+start_timeout=${TONALUX_PULSE_START_TIMEOUT:-10}
+
+die() {
+    echo "pulse-test-server: $*" >&2
+    exit 1
+}
+
+stop_server() {
+    if [[ -f $clock_pid_file ]]; then
+        local clock_pid
+        clock_pid=$(<"$clock_pid_file")
+        [[ $clock_pid =~ ^[0-9]+$ ]] && kill -KILL "$clock_pid" 2>/dev/null || true
+    fi
+    if [[ -f $pid_file ]]; then
+        local pid
+        pid=$(<"$pid_file")
+        if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null || true
+            for _ in $(seq 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+    fi
+    if [[ -f $run_file ]]; then
+        local run_dir
+        run_dir=$(<"$run_file")
+        # Only ever remove a directory this script made.
+        [[ $run_dir == /tmp/tonalux-pulse-run.* ]] && rm -rf -- "$run_dir"
+    fi
+    rm -rf -- "$state_dir"
+}
+
+start_server() {
+    command -v pulseaudio >/dev/null || die "pulseaudio is not installed"
+    command -v pactl >/dev/null || die "pactl is not installed (pulseaudio-utils)"
+
+    # A server left over from an interrupted run would keep the old socket.
+    stop_server
+    mkdir -p "$state_dir"
+
+    local run_dir
+    run_dir=$(mktemp -d /tmp/tonalux-pulse-run.XXXXXX)
+    chmod 700 "$run_dir"
+    echo "$run_dir" >"$run_file"
+    mkdir -p "$run_dir/home" "$run_dir/state"
+
+    local socket=$run_dir/native
+    # Clients must never start a server of their own (the no-server tests
+    # depend on that), and the cookie stays out of the user's home.
+    printf 'autospawn = no\n' >"$run_dir/client.conf"
+
+    cat >"$run_dir/startup.pa" <<EOF
+load-module module-native-protocol-unix socket=$socket auth-anonymous=1
+load-module module-null-sink sink_name=tonalux_out sink_properties=device.description=Tonalux-test-output
+load-module module-remap-source source_name=tonalux_in master=tonalux_out.monitor source_properties=device.description=Tonalux-test-input
+set-default-sink tonalux_out
+set-default-source tonalux_in
+EOF
+
+    cat >"$env_file" <<EOF
+PULSE_SERVER=unix:$socket
+PULSE_RUNTIME_PATH=$run_dir
+XDG_RUNTIME_DIR=$run_dir
+PULSE_STATE_PATH=$run_dir/state
+PULSE_COOKIE=$run_dir/cookie
+PULSE_CLIENTCONFIG=$run_dir/client.conf
+EOF
+
+    # Root gets a warning from pulseaudio but runs fine as a per-user server;
+    # --system would ignore our modules and socket. No D-Bus and no rtkit: the
+    # priority options would ask for them.
+    (
+        set -a
+        # shellcheck disable=SC1090
+        source "$env_file"
+        set +a
+        export HOME=$run_dir/home XDG_CONFIG_HOME=$run_dir/home/.config
+        unset DBUS_SESSION_BUS_ADDRESS DISPLAY
+        exec pulseaudio -n --daemonize=no --fail=yes --exit-idle-time=-1 \
+            --realtime=no --high-priority=no --use-pid-file=no --system=no \
+            --disallow-exit=no --log-target="file:$log_file" --log-level=notice \
+            -F "$run_dir/startup.pa" </dev/null >>"$log_file" 2>&1
+    ) &
+    echo $! >"$pid_file"
+    local pid=$!
+
+    local deadline=$((SECONDS + start_timeout))
+    until env $(cat "$env_file") pactl info >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local log
+            log=$(tail -n 20 "$log_file" 2>/dev/null || true)
+            stop_server
+            die "pulseaudio exited during startup:"$'\n'"$log"
+        fi
+        if ((SECONDS >= deadline)); then
+            stop_server
+            die "pulseaudio did not answer within ${start_timeout}s"
+        fi
+        sleep 0.1
+    done
+
+    # A null sink that nobody plays to sleeps in blocks of up to two seconds,
+    # and a recording that starts meanwhile waits for the block to end. A real
+    # sound card keeps its clock running; a stream of silence at low latency
+    # does the same here.
+    (
+        set -a
+        # shellcheck disable=SC1090
+        source "$env_file"
+        set +a
+        exec pacat --playback --raw --rate=44100 --format=s16le --channels=1 \
+            --latency-msec=20 --client-name=tonalux-clock </dev/zero >>"$log_file" 2>&1
+    ) &
+    echo $! >"$clock_pid_file"
+
+    # Ready once a short recording gets its sound promptly: 50 ms within half
+    # a second.
+    until [[ $(env $(cat "$env_file") timeout 0.5 parec --raw --rate=8000 --format=u8 \
+        --channels=1 --latency-msec=20 2>/dev/null | head -c 400 | wc -c) -eq 400 ]]; do
+        if ((SECONDS >= deadline)); then
+            stop_server
+            die "the test source delivers no sound"
+        fi
+    done
+
+    local source
+    source=$(env $(cat "$env_file") pactl get-default-source 2>/dev/null || true)
+    if [[ $source != tonalux_in ]]; then
+        stop_server
+        die "the test source is not the default source (got '$source')"
+    fi
+    echo "pulse-test-server: running (pid $pid), environment in $env_file"
+}
+
+case ${1:-} in
+start) start_server ;;
+stop) stop_server ;;
+*)
+    echo "usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,359 @@
+// Records real sound from a private PulseAudio server (started by
+// scripts/pulse-test-server.sh as a ctest fixture) while a tone plays into its
+// null sink, and checks what the sound card path delivers.
+
+#include "capture/Audio.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tonalux {
+namespace {
+
+constexpr double kTone = 442.0;
+
+std::string PulseDir()
+{
+    const char* dir = std::getenv("TONALUX_PULSE_DIR");
+    return dir && *dir ? dir : "/tmp/tonalux-pulse";
+}
+
+// Applies the env file the server script wrote. False when there is none.
+bool UsePulseServer()
+{
+    std::ifstream file(PulseDir() + "/env");
+    std::string line;
+    int count = 0;
+    while (std::getline(file, line)) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
+        ++count;
+    }
+    return count > 0 && std::getenv("PULSE_SERVER");
+}
+
+bool RunServerScript(const char* command)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(QStringLiteral(TONALUX_PULSE_SCRIPT), {QString::fromLatin1(command)});
+    return script.waitForFinished(15000) && script.exitStatus() == QProcess::NormalExit
+        && script.exitCode() == 0;
+}
+
+// Kills the server outright, as a crash would.
+void KillServer()
+{
+    std::ifstream file(PulseDir() + "/pid");
+    int pid = 0;
+    file >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (kill(pid, 0) == 0 && timer.elapsed() < 2000)
+        QThread::msleep(20);
+}
+
+// Plays a sine into the server's default sink until destroyed.
+class Tone {
+public:
+    explicit Tone(double frequency)
+    {
+        synth_.setStandardOutputProcess(&player_);
+        synth_.start(QStringLiteral("sox"),
+                     {"-n", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "1", "-",
+                      "synth", "120", "sine", QString::number(frequency), "vol", "0.5"});
+        player_.start(QStringLiteral("pacat"), {"--raw", "--rate=44100", "--format=s16le",
+                                                "--channels=1", "--latency-msec=20"});
+        playing_ = synth_.waitForStarted(3000) && player_.waitForStarted(3000) && WaitUntilHeard();
+    }
+
+    ~Tone()
+    {
+        for (QProcess* process : {&synth_, &player_}) {
+            process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+
+    bool Playing() const { return playing_; }
+
+private:
+    static int SinkInputs()
+    {
+        QProcess list;
+        list.start(QStringLiteral("pactl"), {"list", "short", "sink-inputs"});
+        if (!list.waitForFinished(2000))
+            return -1;
+        return static_cast<int>(list.readAllStandardOutput().count('\n'));
+    }
+
+    // The sink has one more stream once pacat is connected; give the tone a
+    // moment to reach the monitor.
+    bool WaitUntilHeard()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 3000) {
+            if (SinkInputs() > before_) {
+                QThread::msleep(100);
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    int before_ = SinkInputs();
+    QProcess synth_;
+    QProcess player_;
+    bool playing_ = false;
+};
+
+struct Recorder : Messages {
+    void ShowMessage(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// Waits for the buffer-done notification through the event loop, the way the
+// frame cycle learns of it. Returns the milliseconds waited, or -1.
+qint64 WaitForWindow(Audio& audio, int timeoutMs)
+{
+    QEventLoop loop;
+    bool notified = false;
+    audio.SetBufferDoneHandler([&] {
+        notified = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    if (!audio.BufferDone())
+        loop.exec();
+    audio.SetBufferDoneHandler(nullptr);
+    return notified || audio.BufferDone() ? timer.elapsed() : -1;
+}
+
+// Strongest bin of the window by a direct DFT, the mean (silence is 128)
+// removed first.
+int StrongestBin(const std::vector<std::uint8_t>& window)
+{
+    const int n = static_cast<int>(window.size());
+    double mean = 0;
+    for (auto sample : window)
+        mean += sample;
+    mean /= n;
+    std::vector<double> cosine(n), sine(n);
+    for (int i = 0; i < n; ++i) {
+        cosine[i] = std::cos(2 * std::numbers::pi * i / n);
+        sine[i] = std::sin(2 * std::numbers::pi * i / n);
+    }
+    int best = 0;
+    double bestPower = -1;
+    for (int k = 1; k < n / 2; ++k) {
+        double re = 0, im = 0;
+        for (int i = 0, phase = 0; i < n; ++i, phase = (phase + k) % n) {
+            re += (window[i] - mean) * cosine[phase];
+            im -= (window[i] - mean) * sine[phase];
+        }
+        if (re * re + im * im > bestPower) {
+            bestPower = re * re + im * im;
+            best = k;
+        }
+    }
+    return best;
+}
+
+double ToneBin(int rate, int size) { return kTone * size / rate; }
+
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(UsePulseServer())
+            << "no test sound server: run scripts/pulse-test-server.sh start (" << PulseDir() << "/env)";
+    }
+
+    // Waits for buffer 0 and takes it.
+    std::vector<std::uint8_t> TakeWindow(int size, int timeoutMs = 3000)
+    {
+        std::vector<std::uint8_t> window(size);
+        if (WaitForWindow(audio, timeoutMs) < 0)
+            ADD_FAILURE() << "no window within " << timeoutMs << " ms";
+        else
+            audio.NextBuffer(window.data());
+        return window;
+    }
+
+    Recorder messages;
+    Audio audio{messages};
+};
+
+TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    const qint64 waited = WaitForWindow(audio, 3000);
+    const qint64 elapsed = timer.elapsed();
+    ASSERT_GE(waited, 0) << "no window";
+    // 4096 samples at 32768 Hz take 125 ms to record.
+    EXPECT_GE(elapsed, 60);
+    EXPECT_LE(elapsed, 1500);
+    ASSERT_TRUE(audio.BufferDone());
+
+    std::vector<std::uint8_t> window(4096);
+    audio.NextBuffer(window.data());
+    EXPECT_FALSE(audio.BufferDone()) << "buffer 0 must be queued again, not left done";
+    EXPECT_NEAR(StrongestBin(window), ToneBin(32768, 4096), 1.0);
+
+    // The buffer goes round again and keeps delivering the tone.
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0) << "frame " << frame;
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+class AudioRateTest : public AudioTest, public testing::WithParamInterface<int> {};
+
+TEST_P(AudioRateTest, EveryRateHearsTheTone)
+{
+    const int rate = GetParam();
+    constexpr int size = 2048;
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(audio.StartCapture(rate, size));
+    // Let the server's resampler and the first, possibly partial, sound pass.
+    TakeWindow(size);
+    EXPECT_NEAR(StrongestBin(TakeWindow(size)), ToneBin(rate, size), 1.0);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AudioRateTest, testing::Values(4096, 8192, 16384, 32768),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(AudioTest, EachRunUsesItsOwnWindowSize)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    EXPECT_EQ(audio.BufferSize(), 4096);
+    TakeWindow(4096);
+    audio.StopCapture();
+    EXPECT_EQ(audio.BufferSize(), 0);
+    EXPECT_FALSE(audio.BufferDone());
+
+    ASSERT_TRUE(audio.StartCapture(32768, 256));
+    EXPECT_EQ(audio.BufferSize(), 256);
+    // A second window is taken so the tone fills it completely.
+    TakeWindow(256);
+    std::vector<std::uint8_t> window(4096, 0xA5);
+    ASSERT_GE(WaitForWindow(audio, 3000), 0);
+    audio.NextBuffer(window.data());
+    EXPECT_TRUE(std::all_of(window.begin() + 256, window.end(), [](auto b) { return b == 0xA5; }))
+        << "a 256-point run copied more than 256 bytes";
+    window.resize(256);
+    EXPECT_NEAR(StrongestBin(window), ToneBin(32768, 256), 1.0);
+}
+
+TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
+{
+    const std::string server = std::getenv("PULSE_SERVER");
+    setenv("PULSE_SERVER", "unix:/nonexistent/tonalux/native", 1);
+
+    audio.StopCapture(); // nothing open: silent
+    QElapsedTimer timer;
+    timer.start();
+    const bool started = audio.StartCapture(32768, 4096);
+    const qint64 elapsed = timer.elapsed();
+    setenv("PULSE_SERVER", server.c_str(), 1);
+
+    EXPECT_FALSE(started);
+    EXPECT_LT(elapsed, 1000);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    bool library = false;
+    for (PaError code = paNotInitialized; code < paNotInitialized + 100; ++code) {
+        const std::string text = Pa_GetErrorText(code);
+        library |= text != "Invalid error code" && messages.texts[0].starts_with(text);
+    }
+    EXPECT_TRUE(library) << "not a PortAudio text: " << messages.texts[0];
+
+    EXPECT_FALSE(audio.BufferDone());
+    audio.StopCapture(); // after a failed start: silent
+    EXPECT_EQ(messages.texts.size(), 1u);
+
+    // The server is found again by the next start.
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_GE(WaitForWindow(audio, 3000), 0);
+}
+
+TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
+{
+    {
+        Tone tone(kTone);
+        ASSERT_TRUE(tone.Playing());
+        ASSERT_TRUE(audio.StartCapture(32768, 4096));
+        TakeWindow(4096);
+        KillServer();
+    }
+
+    // What was already recorded may still complete one window; after that
+    // nothing more can arrive.
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    if (audio.BufferDone()) {
+        std::vector<std::uint8_t> window(4096);
+        audio.NextBuffer(window.data());
+    }
+    EXPECT_LT(WaitForWindow(audio, 1000), 0) << "a window arrived from a dead server";
+
+    QElapsedTimer timer;
+    timer.start();
+    audio.StopCapture();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(audio.BufferDone());
+
+    ASSERT_TRUE(RunServerScript("start"));
+    ASSERT_TRUE(UsePulseServer());
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    TakeWindow(4096);
+    EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+} // namespace
+} // namespace tonalux
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

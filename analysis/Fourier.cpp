@@ -28,14 +28,31 @@ std::int16_t BitReverse(std::int16_t a, std::uint8_t bits)
 
 namespace {
 
-// Copies signal into spectrum in bit-reversed order of the indices; the
-// reversed index is counted up from the top bit instead of being rebuilt.
-void ReorderBitReversed(const Complex* signal, Complex* spectrum, int n)
+// Copies signal into spectrum in bit-reversed order of the indices and runs
+// the first two passes on the way. Output group r..r+3 (r a multiple of 4)
+// takes the inputs i, i + n/2, i + n/4 and i + 3n/4, where i is r reversed.
+// The first pass's only rotation factor is 1, so its butterflies are a sum and
+// a difference; the second pass uses 1 and the recurrence's first step.
+void ReorderFirstPasses(const Complex* signal, Complex* spectrum, int n, double w1r, double w1i)
 {
-    int reversed = 0;
-    for (int i = 0; i < n; ++i) {
-        spectrum[reversed] = signal[i];
-        int bit = n >> 1;
+    const int quarter = n / 4;
+    int reversed = 0; // i, counted up in reversed bit order alongside r
+    for (int r = 0; r < n; r += 4) {
+        const Complex x0 = signal[reversed];
+        const Complex x1 = signal[reversed + 2 * quarter];
+        const Complex x2 = signal[reversed + quarter];
+        const Complex x3 = signal[reversed + 3 * quarter];
+        const Complex y0{x0.re + x1.re, x0.im + x1.im};
+        const Complex y1{x0.re - x1.re, x0.im - x1.im};
+        const Complex y2{x2.re + x3.re, x2.im + x3.im};
+        const Complex y3{x2.re - x3.re, x2.im - x3.im};
+        const double tr = w1r * y3.re - w1i * y3.im;
+        const double ti = w1r * y3.im + w1i * y3.re;
+        spectrum[r] = {y0.re + y2.re, y0.im + y2.im};
+        spectrum[r + 2] = {y0.re - y2.re, y0.im - y2.im};
+        spectrum[r + 1] = {y1.re + tr, y1.im + ti};
+        spectrum[r + 3] = {y1.re - tr, y1.im - ti};
+        int bit = quarter >> 1;
         while (reversed & bit) {
             reversed ^= bit;
             bit >>= 1;
@@ -44,15 +61,13 @@ void ReorderBitReversed(const Complex* signal, Complex* spectrum, int n)
     }
 }
 
-// The first pass: its only rotation factor is 1, so a butterfly is a sum and
-// a difference.
-void FirstPass(Complex* s, int n)
+// Small transforms (n < 4) take the plain route.
+void ReorderSmall(const Complex* signal, Complex* spectrum, int n)
 {
-    for (int k = 0; k < n; k += 2) {
-        const Complex u = s[k];
-        const Complex x = s[k + 1];
-        s[k + 1] = {u.re - x.re, u.im - x.im};
-        s[k] = {u.re + x.re, u.im + x.im};
+    spectrum[0] = signal[0];
+    if (n == 2) {
+        spectrum[1] = {signal[0].re - signal[1].re, signal[0].im - signal[1].im};
+        spectrum[0] = {signal[0].re + signal[1].re, signal[0].im + signal[1].im};
     }
 }
 
@@ -82,9 +97,17 @@ struct Rotation {
     }
 };
 
+// The second pass's factor for j = 1: one step of the recurrence from 1.
+Rotation SecondPassFactor()
+{
+    Rotation w(4);
+    w.Advance();
+    return w;
+}
+
 // Butterflies are done for a block of consecutive j at a time, so the inner
 // loop runs over adjacent values.
-constexpr int kBlock = 16;
+constexpr int kBlock = 64;
 
 } // namespace
 
@@ -92,11 +115,10 @@ namespace detail {
 
 void TransformPortable(const Complex* signal, Complex* spectrum, int n)
 {
-    ReorderBitReversed(signal, spectrum, n);
-    if (n < 2)
-        return;
-    FirstPass(spectrum, n);
-    for (int half = 2, step = 4; step <= n; half = step, step *= 2) {
+    if (n < 4)
+        return ReorderSmall(signal, spectrum, n);
+    ReorderFirstPasses(signal, spectrum, n, SecondPassFactor().wr, SecondPassFactor().wi);
+    for (int half = 4, step = 8; step <= n; half = step, step *= 2) {
         Rotation w(step);
         const int count = std::min(kBlock, half);
         for (int j0 = 0; j0 < half; j0 += count) {
@@ -128,15 +150,11 @@ void TransformPortable(const Complex* signal, Complex* spectrum, int n)
 // multiply-add is fused, so both builds give the same bits.
 __attribute__((target("avx"))) void TransformAvx(const Complex* signal, Complex* spectrum, int n)
 {
-    ReorderBitReversed(signal, spectrum, n);
-    if (n < 4) {
-        if (n == 2)
-            FirstPass(spectrum, n);
-        return;
-    }
-    FirstPass(spectrum, n);
+    if (n < 4)
+        return ReorderSmall(signal, spectrum, n);
+    ReorderFirstPasses(signal, spectrum, n, SecondPassFactor().wr, SecondPassFactor().wi);
     double* s = &spectrum[0].re;
-    for (int half = 2, step = 4; step <= n; half = step, step *= 2) {
+    for (int half = 4, step = 8; step <= n; half = step, step *= 2) {
         Rotation w(step);
         const int count = std::min(kBlock, half);
         for (int j0 = 0; j0 < half; j0 += count) {

@@ -1,0 +1,40 @@
+#include "notes/NotePresenter.h"
+
+#include "notes/NoteTables.h"
+
+namespace tonalux {
+
+NotePresenter::NotePresenter(const PanelSettings& panel, NoteViews& views) : panel_(panel), views_(views) {}
+
+void NotePresenter::ShowNote(double f)
+{
+    const int A = NoteNumberOf(f);
+
+    // Every frame gives the last lit key its own colour back first, so a key
+    // held over many frames is remembered with its own colour, never a note's.
+    views_.RestoreKey(PrevNote_);
+
+    if (!IsShownNote(A)) {
+        // PrevNote stays: restoring the same key again next frame is harmless.
+        views_.SetNoteText(kNoNoteText);
+        views_.HideNoteHead();
+        if (views_.FullScreenActive())
+            views_.SetFullScreenColour(colours::Black);
+        return;
+    }
+
+    const int p = PitchClass(A);
+    views_.SetNoteText(NoteText(A));
+    views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
+    views_.RememberKey(A);
+
+    const bool colour = panel_.ColourMode;
+    views_.SetNoteHeadColour(colour ? NoteColour[p] : colours::Black);
+    views_.PaintKey(A, colour ? NoteColour[p] : colours::Grey);
+    if (views_.FullScreenActive())
+        views_.SetFullScreenColour(colour ? NoteColour[p] : colours::Grey);
+
+    PrevNote_ = A;
+}
+
+} // namespace tonalux

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/Colour.h"
+
+namespace tonalux {
+
+// What ShowNote drives: the note readout, the staff, the keyboard and the
+// full-screen colour window. The widgets in the program, a recorder in tests.
+class NoteViews {
+public:
+    virtual ~NoteViews() = default;
+
+    // Note readout.
+    virtual void SetNoteText(std::string_view text) = 0;
+
+    // Staff: place and show the head and its accidental ("#", "b" or "").
+    virtual void ShowNoteHead(int octave, int step, std::string_view accidental) = 0;
+    virtual void SetNoteHeadColour(Colour colour) = 0;
+    // Hides the head and the accidental; their place and text stay.
+    virtual void HideNoteHead() = 0;
+
+    // Keyboard, keys 0..83.
+    virtual void RestoreKey(int k) = 0;  // paint key k with its saved colour
+    virtual void RememberKey(int k) = 0; // save key k's current colour
+    virtual void PaintKey(int k, Colour colour) = 0;
+
+    // Full-screen colour window.
+    virtual bool FullScreenActive() const = 0;
+    virtual void SetFullScreenColour(Colour colour) = 0;
+};
+
+} // namespace tonalux

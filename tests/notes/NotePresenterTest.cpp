@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "notes/KeyColours.h"
+#include "notes/NotePresenter.h"
+
+namespace tonalux {
+namespace {
+
+std::string Rgb(Colour c)
+{
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+// Logs every view operation of a frame; the keys are a real KeyColours, so
+// the restore, remember and paint sequence is checked on what keys show.
+struct Views : NoteViews {
+    std::vector<std::string> log;
+    KeyColours keys;
+    std::string text = "---";
+    bool headVisible = false;
+    bool fullScreenActive = false;
+    Colour fullScreen = colours::Black;
+
+    void SetNoteText(std::string_view t) override
+    {
+        text = t;
+        log.push_back("text " + text);
+    }
+    void ShowNoteHead(int octave, int step, std::string_view accidental) override
+    {
+        headVisible = true;
+        log.push_back("head " + std::to_string(octave) + " " + std::to_string(step) + " " + std::string(accidental));
+    }
+    void SetNoteHeadColour(Colour c) override { log.push_back("headColour " + Rgb(c)); }
+    void HideNoteHead() override
+    {
+        headVisible = false;
+        log.push_back("hide");
+    }
+    void RestoreKey(int k) override
+    {
+        keys.RestoreKey(k);
+        log.push_back("restore " + std::to_string(k));
+    }
+    void RememberKey(int k) override
+    {
+        keys.RememberKey(k);
+        log.push_back("remember " + std::to_string(k));
+    }
+    void PaintKey(int k, Colour c) override
+    {
+        keys.PaintKey(k, c);
+        log.push_back("paint " + std::to_string(k) + " " + Rgb(c));
+    }
+    bool FullScreenActive() const override { return fullScreenActive; }
+    void SetFullScreenColour(Colour c) override
+    {
+        fullScreen = c;
+        log.push_back("fullScreen " + Rgb(c));
+    }
+};
+
+constexpr Colour Yellow{255, 255, 0};
+constexpr Colour YellowGreen{128, 255, 0};
+using Log = std::vector<std::string>;
+
+class NotePresenterTest : public ::testing::Test {
+protected:
+    // One frame; returns what it did.
+    Log Frame(double f)
+    {
+        views.log.clear();
+        presenter.ShowNote(f);
+        return views.log;
+    }
+
+    PanelSettings panel;
+    Views views;
+    NotePresenter presenter{panel, views};
+};
+
+TEST_F(NotePresenterTest, ANoteFrameRunsItsStepsInOrder)
+{
+    views.fullScreenActive = true;
+    EXPECT_EQ(Frame(440.0), (Log{"restore 0", "text LA  3", "head 3 5 ", "remember 45", "headColour 255,255,0",
+                                 "paint 45 255,255,0", "fullScreen 255,255,0"}));
+    EXPECT_EQ(Frame(277.18), (Log{"restore 45", "text DO#  3", "head 3 0 #", "remember 37", "headColour 0,255,255",
+                                  "paint 37 0,255,255", "fullScreen 0,255,255"}));
+    EXPECT_EQ(presenter.PrevNote(), 37);
+}
+
+TEST_F(NotePresenterTest, AFrameWithoutANoteShowsDashesAndBlacksTheFullScreen)
+{
+    // The very first frame restores key 0 although nothing was lit.
+    EXPECT_EQ(Frame(0.0), (Log{"restore 0", "text ---", "hide"}));
+    EXPECT_EQ(views.keys.Current(0), colours::White);
+
+    Frame(440.0);
+    views.fullScreenActive = true;
+    EXPECT_EQ(Frame(4200.0), (Log{"restore 45", "text ---", "hide", "fullScreen 0,0,0"}));
+}
+
+// No estimate yet, a zero or negative correction, or worse: the display
+// shows "---", keeps going, and the lit key goes back to its own colour.
+TEST_F(NotePresenterTest, FrequenciesWithoutANoteNeverStopTheDisplay)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double bad[] = {0.0, -1.0, -inf, inf, std::nan(""), 1e-320, 30.0, 4200.0, std::numeric_limits<double>::max()};
+    for (const double f : bad) {
+        SCOPED_TRACE(f);
+        Frame(440.0);
+        ASSERT_EQ(views.keys.Current(45), Yellow);
+        Frame(f);
+        EXPECT_EQ(views.text, "---");
+        EXPECT_FALSE(views.headVisible);
+        EXPECT_EQ(views.keys.Current(45), colours::White);
+        EXPECT_EQ(presenter.PrevNote(), 45);
+    }
+}
+
+TEST_F(NotePresenterTest, AHeldNoteKeepsItsColourAndIsRememberedWhite)
+{
+    Frame(440.0);
+    const Log second = Frame(440.0);
+    // Restored before it is remembered: the saved colour is the key's own.
+    EXPECT_EQ(second[0], "restore 45");
+    EXPECT_EQ(second[3], "remember 45");
+    EXPECT_EQ(views.keys.SavedColour(45), colours::White);
+    EXPECT_EQ(views.keys.Current(45), Yellow);
+
+    Frame(0.0);
+    EXPECT_EQ(views.keys.Current(45), colours::White);
+    // The next frame restores the same key again, harmlessly.
+    EXPECT_EQ(Frame(-5.0)[0], "restore 45");
+    EXPECT_EQ(views.keys.Current(45), colours::White);
+}
+
+TEST_F(NotePresenterTest, MovingToANeighbourKeyGivesTheOldKeyItsColourBack)
+{
+    Frame(440.0);
+    Frame(466.16); // SIb, a black key
+    EXPECT_EQ(views.keys.Current(45), colours::White);
+    EXPECT_EQ(views.keys.Current(46), YellowGreen);
+    EXPECT_EQ(views.keys.SavedColour(46), colours::Black);
+    Frame(0.0);
+    EXPECT_EQ(views.keys.Current(46), colours::Black);
+    for (int k = 0; k < kNoteCount; ++k)
+        EXPECT_EQ(views.keys.Current(k), views.keys.SavedColour(k)) << "key " << k;
+}
+
+TEST_F(NotePresenterTest, BlackAndWhiteTakesEffectAtTheNextFrame)
+{
+    views.fullScreenActive = true;
+    Frame(440.0);
+    panel.ColourMode = false;
+    EXPECT_EQ(Frame(440.0), (Log{"restore 45", "text LA  3", "head 3 5 ", "remember 45", "headColour 0,0,0",
+                                 "paint 45 128,128,128", "fullScreen 128,128,128"}));
+    EXPECT_EQ(views.keys.SavedColour(45), colours::White);
+    panel.ColourMode = true;
+    Frame(440.0);
+    EXPECT_EQ(views.keys.Current(45), Yellow);
+    EXPECT_EQ(views.fullScreen, Yellow);
+}
+
+TEST_F(NotePresenterTest, TheFullScreenIsLeftAloneWhileClosed)
+{
+    Frame(440.0);
+    Frame(0.0);
+    panel.ColourMode = false;
+    Frame(440.0);
+    for (const Log& frame : {Frame(440.0), Frame(0.0)})
+        for (const std::string& entry : frame)
+            EXPECT_NE(entry.rfind("fullScreen", 0), 0u) << entry;
+    EXPECT_EQ(views.fullScreen, colours::Black);
+}
+
+} // namespace
+} // namespace tonalux

@@ -1,0 +1,208 @@
+#include "files/SettingsFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/NumberText.h"
+#include "files/SafeWrite.h"
+
+namespace tonalux {
+
+namespace {
+
+constexpr int kLineCount = 8;
+constexpr int kCorrectionLine = 6; // zero-based
+constexpr int kColourLine = 7;
+
+// Eight full lines and their endings fit well inside this; nothing past it is
+// read, so a huge or endless file costs no more than a small one.
+constexpr std::size_t kMaxRead = 2 * kLineCount * (kMaxSettingsLine + 2);
+
+// Opens `file` for reading if it is a regular file. Non-blocking, so a pipe
+// left under the settings name cannot hang the start.
+int OpenForReading(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string ReadStart(int fd)
+{
+    std::string bytes(kMaxRead, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+// Up to eight lines, each ended by CR LF, or by a lone LF or CR from an editor
+// elsewhere; a last line without an ending still counts.
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size() && lines.size() < kLineCount) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(pos, std::min(end - pos, kMaxSettingsLine)));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return lines;
+}
+
+// Whether ReadNumber finds a number at the start of `line`, rather than
+// falling back to 0: blanks anywhere, then a sign and digits with an optional
+// point, or "&H" and hexadecimal digits.
+bool HoldsNumber(std::string_view line)
+{
+    std::size_t pos = 0;
+    const auto peek = [&]() -> char {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\n'))
+            ++pos;
+        return pos < line.size() ? line[pos] : '\0';
+    };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+
+    if (peek() == '&') {
+        ++pos;
+        const char h = peek();
+        if (h != 'H' && h != 'h')
+            return false;
+        ++pos;
+        const char c = peek();
+        return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+    if (peek() == '+' || peek() == '-')
+        ++pos;
+    if (isDigit(peek()))
+        return true;
+    if (peek() != '.')
+        return false;
+    ++pos;
+    return isDigit(peek());
+}
+
+std::int16_t ReadPosition(const std::string& line, int bar)
+{
+    const BarRange range = kBarRanges[bar];
+    if (!HoldsNumber(line))
+        return kDefaultPositions[bar];
+    const double position = RoundEven(ReadNumber(line));
+    if (!(position >= range.min && position <= range.max))
+        return kDefaultPositions[bar];
+    return static_cast<std::int16_t>(position);
+}
+
+} // namespace
+
+std::filesystem::path ProgramDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && executable.has_parent_path())
+        return executable.parent_path();
+    std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : current;
+}
+
+namespace {
+
+// Whether a new file can be created in `directory`, found by creating one:
+// permission bits say nothing for root or on a read-only mount.
+bool CanWriteIn(const std::filesystem::path& directory)
+{
+    std::error_code error;
+    return !directory.empty() && WriteFileSafely(directory / ".Tonalux-probe", {}, error)
+        && std::filesystem::remove(directory / ".Tonalux-probe", error);
+}
+
+} // namespace
+
+std::filesystem::path SettingsLocation(const std::filesystem::path& programDirectory,
+                                       const std::filesystem::path& configDirectory)
+{
+    if (CanWriteIn(programDirectory))
+        return programDirectory;
+    std::error_code error;
+    if (!configDirectory.empty()) {
+        std::filesystem::create_directories(configDirectory, error);
+        if (CanWriteIn(configDirectory))
+            return configDirectory;
+    }
+    return programDirectory;
+}
+
+bool OpenSettings(const std::filesystem::path& file)
+{
+    const int fd = OpenForReading(file);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+PanelSettings LoadSettings(const std::filesystem::path& file)
+{
+    PanelSettings settings;
+    const int fd = OpenForReading(file);
+    if (fd < 0)
+        return settings;
+    const std::string text = ReadStart(fd);
+    ::close(fd);
+
+    const std::vector<std::string> lines = SplitLines(text);
+    const int count = static_cast<int>(lines.size());
+    for (int bar = 0; bar < kBarCount && bar < count; ++bar)
+        settings.Position(static_cast<Bar>(bar)) = ReadPosition(lines[bar], bar);
+    if (kCorrectionLine < count)
+        settings.CorrectionText = lines[kCorrectionLine];
+    if (kColourLine < count)
+        settings.ColourMode = ReadNumber(lines[kColourLine]) != 0.0;
+    return settings;
+}
+
+bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings, std::error_code& error)
+{
+    std::string text;
+    for (int bar = 0; bar < kBarCount; ++bar)
+        text += std::to_string(settings.Position(static_cast<Bar>(bar))) + "\r\n";
+    // A line break inside the correction would shift the colour line.
+    const std::string_view correction = settings.CorrectionText;
+    text += correction.substr(0, std::min(correction.find_first_of("\r\n"), kMaxSettingsLine));
+    text += "\r\n";
+    text += settings.ColourMode ? "1\r\n" : "0\r\n";
+    return WriteFileSafely(file, text, error);
+}
+
+bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings)
+{
+    std::error_code error;
+    return SaveSettings(file, settings, error);
+}
+
+} // namespace tonalux

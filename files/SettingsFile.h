@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+
+#include "control/PanelSettings.h"
+
+namespace tonalux {
+
+inline constexpr const char* kSettingsFileName = "Tonalux.ini";
+inline constexpr const char* kSpectrumFileName = "Spectre.xls";
+
+// Longest line the settings reader keeps, in bytes; the rest of a longer line
+// is dropped. Only the correction text could ever need more than a few.
+inline constexpr std::size_t kMaxSettingsLine = 4096;
+
+// The directory that holds the running executable, or the current directory
+// when the system will not say.
+std::filesystem::path ProgramDirectory();
+
+// Where both files live: `programDirectory` when a file can be created in it;
+// otherwise `configDirectory` (the user's configuration directory, created if
+// missing) when a file can be created there; otherwise `programDirectory`,
+// where an existing settings file can at least still be read.
+std::filesystem::path SettingsLocation(const std::filesystem::path& programDirectory,
+                                       const std::filesystem::path& configDirectory);
+
+// True when `file` is a regular file that can be opened for reading.
+bool OpenSettings(const std::filesystem::path& file);
+
+// The settings in `file`. Never fails: a missing or unreadable file, a missing
+// line, or a position that is not a number or lies outside its bar's range
+// gives that value's default. Line 7 (the correction) is kept verbatim, up to
+// kMaxSettingsLine bytes.
+PanelSettings LoadSettings(const std::filesystem::path& file);
+
+// Writes the eight lines of `settings` to `file`, replacing it whole or not
+// at all. The correction text is written as its bytes (UTF-8 from the window),
+// up to its first line break. False, with the reason in `error`, when the file
+// could not be written.
+bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings, std::error_code& error);
+bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings);
+
+} // namespace tonalux

@@ -1,0 +1,219 @@
+#include "files/SettingsFile.h"
+
+#include <cerrno>
+#include <random>
+#include <sstream>
+
+#include "TempDirectory.h"
+
+namespace tonalux {
+namespace {
+
+using test::FileSizeLimit;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDefaultsFile = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n";
+
+// The whole of a settings value, for readable comparisons.
+std::string Describe(const PanelSettings& s)
+{
+    std::ostringstream out;
+    for (int bar = 0; bar < kBarCount; ++bar)
+        out << s.Position(static_cast<Bar>(bar)) << ' ';
+    out << '[' << s.CorrectionText << "] " << (s.ColourMode ? "colour" : "black and white");
+    return out.str();
+}
+
+PanelSettings Make(std::array<std::int16_t, kBarCount> positions, std::string correction = kDefaultCorrection,
+                   bool colour = true)
+{
+    PanelSettings s;
+    for (int bar = 0; bar < kBarCount; ++bar)
+        s.Position(static_cast<Bar>(bar)) = positions[bar];
+    s.CorrectionText = std::move(correction);
+    s.ColourMode = colour;
+    return s;
+}
+
+class SettingsFile : public test::TempDirectoryTest {
+protected:
+    fs::path File() const { return dir_ / kSettingsFileName; }
+};
+
+TEST_F(SettingsFile, DefaultsAreWrittenByteForByteWithNothingLeftBeside)
+{
+    ASSERT_TRUE(SaveSettings(File(), PanelSettings{}));
+    EXPECT_EQ(ReadBytes(File()), kDefaultsFile);
+    EXPECT_EQ(Names(), std::vector<std::string>{kSettingsFileName});
+}
+
+TEST_F(SettingsFile, EveryPositionOfEveryBarReadsBackAsWritten)
+{
+    // Step k puts each bar at min + k, wrapping: fourteen steps visit every
+    // position of the widest bar and so of all of them.
+    for (int k = 0; k < 14; ++k) {
+        PanelSettings written = Make({}, k % 2 ? " 0.98" : "1,5 ou plus", k % 3 != 0);
+        for (int bar = 0; bar < kBarCount; ++bar) {
+            const BarRange r = kBarRanges[bar];
+            written.Position(static_cast<Bar>(bar)) = static_cast<std::int16_t>(r.min + k % (r.max - r.min + 1));
+        }
+        ASSERT_TRUE(SaveSettings(File(), written));
+        EXPECT_EQ(Describe(LoadSettings(File())), Describe(written)) << "step " << k;
+    }
+}
+
+TEST_F(SettingsFile, MissingFileLoadsDefaultsAndExistsAfterTheFirstSave)
+{
+    EXPECT_FALSE(OpenSettings(File()));
+    EXPECT_EQ(Describe(LoadSettings(File())), Describe(PanelSettings{}));
+    ASSERT_TRUE(SaveSettings(File(), LoadSettings(File())));
+    EXPECT_TRUE(OpenSettings(File()));
+    EXPECT_EQ(ReadBytes(File()), kDefaultsFile);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string_view bytes;
+    PanelSettings expected;
+};
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
+class LoadedFile : public SettingsFile, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadedFile, GivesTheExpectedSettings)
+{
+    WriteBytes(File(), GetParam().bytes);
+    ASSERT_TRUE(OpenSettings(File()));
+    EXPECT_EQ(Describe(LoadSettings(File())), Describe(GetParam().expected));
+}
+
+using namespace std::string_view_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadedFile,
+    ::testing::Values(
+        LoadCase{"Empty", "", PanelSettings{}},
+        LoadCase{"BlackAndWhite", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n0\r\n", Make({15, 12, 5, 13, 0, 0}, "1.00000", false)},
+        LoadCase{"HalvesGoToEven", "12.5\r\n8.5\r\n0.5\r\n14.5\r\n6.5\r\n9.5\r\n1\r\n1\r\n", Make({12, 8, 0, 14, 6, 10}, "1")},
+        LoadCase{"CorrectionKeepsItsLeadingSpace", "12\r\n8\r\n0\r\n1\r\n7\r\n10\r\n 1.02 \r\n1\r\n", Make({12, 8, 0, 1, 7, 10}, " 1.02 ")},
+        LoadCase{"EmptyCorrectionStaysEmpty", "12\r\n8\r\n0\r\n1\r\n7\r\n10\r\n\r\n1\r\n", Make({12, 8, 0, 1, 7, 10}, "")},
+        LoadCase{"TwoLines", "13\r\n9\r\n", Make({13, 9, 5, 13, 0, 0})},
+        LoadCase{"SevenLinesKeepColour", "13\r\n9\r\n1\r\n2\r\n3\r\n4\r\n0.5\r\n", Make({13, 9, 1, 2, 3, 4}, "0.5")},
+        LoadCase{"LastLineWithoutEnding", "13\r\n9\r\n1\r\n2\r\n3\r\n4\r\n0.5\r\n0", Make({13, 9, 1, 2, 3, 4}, "0.5", false)},
+        LoadCase{"LineFeedsOnly", "13\n9\n1\n2\n3\n4\n 2\n0\n", Make({13, 9, 1, 2, 3, 4}, " 2", false)},
+        LoadCase{"CarriageReturnsOnly", "13\r9\r1\r2\r3\r4\r 2\r0\r", Make({13, 9, 1, 2, 3, 4}, " 2", false)},
+        LoadCase{"OutsideTheRanges", "16\r\n7\r\n14\r\n0\r\n8\r\n-1\r\nx\r\n1\r\n", Make({15, 12, 5, 13, 0, 0}, "x")},
+        LoadCase{"NotNumbers", "abc\r\n-\r\n.\r\n&H\r\n+\r\n \r\n1\r\n1\r\n", Make({15, 12, 5, 13, 0, 0}, "1")},
+        // Zero is a real position for three bars, not a failed reading.
+        LoadCase{"ZerosWhereAllowed", "15\r\n12\r\n0\r\n13\r\n0\r\n0\r\n1\r\n1\r\n", Make({15, 12, 0, 13, 0, 0}, "1")},
+        LoadCase{"GarbageWhereZeroIsAllowed", "15\r\n12\r\nzero\r\n13\r\n0\r\n0\r\n1\r\n1\r\n", Make({15, 12, 5, 13, 0, 0}, "1")},
+        LoadCase{"NumbersAsTheProgramReadsThem", " 1 3 \r\n&H9\r\n+3x\r\n1.3E1\r\n.9\r\n\t-0\r\n1\r\n1\r\n", Make({13, 9, 3, 13, 1, 0}, "1")},
+        LoadCase{"TooLargeForAnyBar", "1E300\r\n&HFFFFFFFFFFFFFFFFFFFF\r\n-1E300\r\n99999\r\n1\r\n1\r\n1\r\n1\r\n", Make({15, 12, 5, 13, 1, 1}, "1")},
+        LoadCase{"GarbageColourLineIsBlackAndWhite", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\nnon\r\n", Make({15, 12, 5, 13, 0, 0}, "1", false)},
+        LoadCase{"NulBytes", "1\0" "3\r\n\0\r\n5\r\n13\r\n0\r\n0\r\n1\0x\r\n1\r\n"sv, Make({15, 12, 5, 13, 0, 0}, std::string("1\0x", 3))}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+TEST_F(SettingsFile, OverlongLinesAreCutAndTheNextLinesStillRead)
+{
+    const std::string correction(10000, '7');
+    WriteBytes(File(), "13\r\n9\r\n1\r\n2\r\n3\r\n4\r\n" + correction + "\r\n0\r\n");
+    const PanelSettings loaded = LoadSettings(File());
+    EXPECT_EQ(Describe(loaded), Describe(Make({13, 9, 1, 2, 3, 4}, correction.substr(0, kMaxSettingsLine), false)));
+}
+
+TEST_F(SettingsFile, AMegabyteOfRandomBytesLoadsUsableSettings)
+{
+    std::mt19937 random(42);
+    for (const bool withLineBreaks : {false, true}) {
+        std::string bytes(1 << 20, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(random());
+            if (!withLineBreaks && (c == '\r' || c == '\n'))
+                c = '\0';
+        }
+        WriteBytes(File(), bytes);
+        const PanelSettings loaded = LoadSettings(File());
+        for (int bar = 0; bar < kBarCount; ++bar) {
+            const int p = loaded.Position(static_cast<Bar>(bar));
+            EXPECT_GE(p, kBarRanges[bar].min);
+            EXPECT_LE(p, kBarRanges[bar].max);
+        }
+        EXPECT_LE(loaded.CorrectionText.size(), kMaxSettingsLine);
+        if (!withLineBreaks) { // one line, and no number on it
+            EXPECT_EQ(Describe(loaded), Describe(PanelSettings{}));
+        }
+    }
+}
+
+TEST_F(SettingsFile, ADirectoryUnderTheNameIsNoFileAndCannotBeReplaced)
+{
+    fs::create_directory(File());
+    EXPECT_FALSE(OpenSettings(File()));
+    EXPECT_EQ(Describe(LoadSettings(File())), Describe(PanelSettings{}));
+
+    std::error_code error;
+    EXPECT_FALSE(SaveSettings(File(), PanelSettings{}, error));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(fs::is_directory(File()));
+    EXPECT_EQ(Names(), std::vector<std::string>{kSettingsFileName});
+}
+
+TEST_F(SettingsFile, ADirectoryThatIsAFileCannotBeWritten)
+{
+    WriteBytes(dir_ / "notadirectory", "x");
+    std::error_code error;
+    EXPECT_FALSE(SaveSettings(dir_ / "notadirectory" / kSettingsFileName, PanelSettings{}, error));
+    EXPECT_EQ(error, std::errc::not_a_directory);
+}
+
+TEST_F(SettingsFile, AFullDiskLeavesThePreviousFileWhole)
+{
+    const PanelSettings previous = Make({12, 8, 0, 1, 7, 10}, " 0.99", false);
+    ASSERT_TRUE(SaveSettings(File(), previous));
+    const std::string before = ReadBytes(File());
+
+    std::error_code error;
+    {
+        const FileSizeLimit full(16); // room for part of the file only
+        EXPECT_FALSE(SaveSettings(File(), PanelSettings{}, error));
+    }
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(Names(), std::vector<std::string>{kSettingsFileName});
+}
+
+TEST_F(SettingsFile, LineBreaksInTheCorrectionCannotShiftTheColourLine)
+{
+    ASSERT_TRUE(SaveSettings(File(), Make({15, 12, 5, 13, 0, 0}, "1.5\r\n0", false)));
+    EXPECT_EQ(ReadBytes(File()), "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.5\r\n0\r\n");
+}
+
+TEST_F(SettingsFile, LocationIsTheProgramDirectoryWhenItCanBeWritten)
+{
+    const fs::path config = dir_ / "config" / "Tonalux";
+    EXPECT_EQ(SettingsLocation(dir_, config), dir_);
+    EXPECT_TRUE(Names().empty()) << "the writability probe must not stay";
+}
+
+TEST_F(SettingsFile, LocationFallsBackToTheConfigDirectoryAndCreatesIt)
+{
+    WriteBytes(dir_ / "installed", "x");
+    const fs::path program = dir_ / "installed" / "bin"; // cannot be written: a file lies on its path
+    const fs::path config = dir_ / "config" / "Tonalux";
+    ASSERT_EQ(SettingsLocation(program, config), config);
+    EXPECT_TRUE(fs::is_directory(config));
+    EXPECT_TRUE(fs::is_empty(config));
+
+    // Neither can be written: stay beside the program, where a shipped file
+    // can still be read.
+    EXPECT_EQ(SettingsLocation(program, dir_ / "installed" / "config"), program);
+    EXPECT_EQ(SettingsLocation(program, {}), program);
+}
+
+TEST(ProgramDirectory, IsTheDirectoryHoldingTheRunningExecutable)
+{
+    EXPECT_TRUE(fs::equivalent(ProgramDirectory(), TONALUX_TEST_DIR));
+}
+
+} // namespace
+} // namespace tonalux

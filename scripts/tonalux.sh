@@ -12,6 +12,7 @@ packages=(
   portaudio19-dev libasound2-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
   pulseaudio pulseaudio-utils libasound2-plugins sox
+  clang libclang-rt-dev
   fonts-adf-gillius fonts-liberation2
 )
 
@@ -33,6 +34,30 @@ build() {
   cmake --build build
 }
 
+# Runs one ctest tree, keeps its counts for the closing line.
+passed=0
+failed=0
+run_ctest() {
+  local log
+  log=$(mktemp)
+  local status=0
+  ctest --test-dir "$1" --output-on-failure --timeout 300 2>&1 | tee "$log" || status=1
+  local line
+  line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -z "$line" ]; then
+    echo "ctest in $1 ran no test" >&2
+    failed=$((failed + 1))
+    return
+  fi
+  local bad total
+  bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  [ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || failed=$((failed + 1))
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -42,7 +67,21 @@ case "${1:-}" in
   test)
     install_missing
     build
-    ctest --test-dir build --output-on-failure --timeout 300
+    run_ctest build
+    # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
+    # any report fails its test.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTONALUX_SANITIZE=ON \
+      -DTONALUX_BENCH=OFF >/dev/null
+    cmake --build build-asan
+    run_ctest build-asan
+    # Everything that reads outside input, fuzzed for a bounded time.
+    if bash scripts/fuzz.sh 30; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+    fi
+    echo "tonalux: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
     ;;
   *)
     echo "usage: $0 run|test" >&2

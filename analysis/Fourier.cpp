@@ -33,11 +33,13 @@ namespace {
 // takes the inputs i, i + n/2, i + n/4 and i + 3n/4, where i is r reversed.
 // The first pass's only rotation factor is 1, so its butterflies are a sum and
 // a difference; the second pass uses 1 and the recurrence's first step.
-void ReorderFirstPasses(const Complex* signal, Complex* spectrum, int n, double w1r, double w1i)
+// Outputs from `begin` to `end` (multiples of 4) are made; `reversed` carries
+// the reversed index from one call to the next and starts at 0.
+void ReorderFirstPasses(const Complex* signal, Complex* spectrum, int n, int begin, int end, int& reversed,
+                        double w1r, double w1i)
 {
     const int quarter = n / 4;
-    int reversed = 0; // i, counted up in reversed bit order alongside r
-    for (int r = 0; r < n; r += 4) {
+    for (int r = begin; r < end; r += 4) {
         const Complex x0 = signal[reversed];
         const Complex x1 = signal[reversed + 2 * quarter];
         const Complex x2 = signal[reversed + quarter];
@@ -117,7 +119,9 @@ void TransformPortable(const Complex* signal, Complex* spectrum, int n)
 {
     if (n < 4)
         return ReorderSmall(signal, spectrum, n);
-    ReorderFirstPasses(signal, spectrum, n, SecondPassFactor().wr, SecondPassFactor().wi);
+    const Rotation second = SecondPassFactor();
+    int reversed = 0;
+    ReorderFirstPasses(signal, spectrum, n, 0, n, reversed, second.wr, second.wi);
     for (int half = 4, step = 8; step <= n; half = step, step *= 2) {
         Rotation w(step);
         const int count = std::min(kBlock, half);
@@ -148,38 +152,74 @@ void TransformPortable(const Complex* signal, Complex* spectrum, int n)
 // Two butterflies per 256-bit register: (re, im) of two adjacent values. The
 // operations are those of the portable build, in the same order, and no
 // multiply-add is fused, so both builds give the same bits.
+__attribute__((target("avx"))) inline void ButterfliesAvx(double* lo, int half, const __m256d* wr,
+                                                           const __m256d* wi, int pairs)
+{
+    double* hi = lo + 2 * half;
+    for (int b = 0; b < pairs; ++b) {
+        const __m256d x = _mm256_loadu_pd(hi + 4 * b);
+        const __m256d u = _mm256_loadu_pd(lo + 4 * b);
+        const __m256d a = _mm256_mul_pd(wr[b], x);
+        const __m256d c = _mm256_mul_pd(wi[b], _mm256_permute_pd(x, 0x5));
+        const __m256d t = _mm256_addsub_pd(a, c);
+        _mm256_storeu_pd(hi + 4 * b, _mm256_sub_pd(u, t));
+        _mm256_storeu_pd(lo + 4 * b, _mm256_add_pd(u, t));
+    }
+}
+
+// The next `pairs` factors of a pass, two to a register.
+__attribute__((target("avx"))) inline void AdvancePairsAvx(Rotation& w, __m256d* wr, __m256d* wi, int pairs)
+{
+    for (int b = 0; b < pairs; ++b) {
+        const double r0 = w.wr, i0 = w.wi;
+        w.Advance();
+        wr[b] = _mm256_set_pd(w.wr, w.wr, r0, r0);
+        wi[b] = _mm256_set_pd(w.wi, w.wi, i0, i0);
+        w.Advance();
+    }
+}
+
+// The passes whose groups fit in a chunk of kChunk values run chunk by chunk,
+// right after the chunk is reordered, while it sits in the first-level cache;
+// their factors (fewer than kChunk) are made once for all chunks. The larger
+// passes sweep the whole window, a block of factors at a time.
 __attribute__((target("avx"))) void TransformAvx(const Complex* signal, Complex* spectrum, int n)
 {
     if (n < 4)
         return ReorderSmall(signal, spectrum, n);
-    ReorderFirstPasses(signal, spectrum, n, SecondPassFactor().wr, SecondPassFactor().wi);
+    constexpr int kChunk = 2 * kBlock;
+    const int chunk = std::min(n, kChunk);
+    const Rotation second = SecondPassFactor();
+
+    __m256d chunkWr[kChunk / 2];
+    __m256d chunkWi[kChunk / 2];
+    int made = 0;
+    for (int half = 4; 2 * half <= chunk; half *= 2) {
+        Rotation w(2 * half);
+        AdvancePairsAvx(w, chunkWr + made, chunkWi + made, half / 2);
+        made += half / 2;
+    }
+
     double* s = &spectrum[0].re;
-    for (int half = 4, step = 8; step <= n; half = step, step *= 2) {
+    int reversed = 0;
+    for (int c = 0; c < n; c += chunk) {
+        ReorderFirstPasses(signal, spectrum, n, c, c + chunk, reversed, second.wr, second.wi);
+        int at = 0;
+        for (int half = 4; 2 * half <= chunk; half *= 2) {
+            for (int k = c; k < c + chunk; k += 2 * half)
+                ButterfliesAvx(s + 2 * k, half, chunkWr + at, chunkWi + at, half / 2);
+            at += half / 2;
+        }
+    }
+
+    for (int half = chunk, step = 2 * chunk; step <= n; half = step, step *= 2) {
         Rotation w(step);
-        const int count = std::min(kBlock, half);
-        for (int j0 = 0; j0 < half; j0 += count) {
+        for (int j0 = 0; j0 < half; j0 += kBlock) {
             __m256d wr[kBlock / 2];
             __m256d wi[kBlock / 2];
-            for (int b = 0; b < count / 2; ++b) {
-                const double r0 = w.wr, i0 = w.wi;
-                w.Advance();
-                wr[b] = _mm256_set_pd(w.wr, w.wr, r0, r0);
-                wi[b] = _mm256_set_pd(w.wi, w.wi, i0, i0);
-                w.Advance();
-            }
-            for (int k = 0; k < n; k += step) {
-                double* lo = s + 2 * (k + j0);
-                double* hi = lo + 2 * half;
-                for (int b = 0; b < count / 2; ++b) {
-                    const __m256d x = _mm256_loadu_pd(hi + 4 * b);
-                    const __m256d u = _mm256_loadu_pd(lo + 4 * b);
-                    const __m256d a = _mm256_mul_pd(wr[b], x);
-                    const __m256d c = _mm256_mul_pd(wi[b], _mm256_permute_pd(x, 0x5));
-                    const __m256d t = _mm256_addsub_pd(a, c);
-                    _mm256_storeu_pd(hi + 4 * b, _mm256_sub_pd(u, t));
-                    _mm256_storeu_pd(lo + 4 * b, _mm256_add_pd(u, t));
-                }
-            }
+            AdvancePairsAvx(w, wr, wi, kBlock / 2);
+            for (int k = 0; k < n; k += step)
+                ButterfliesAvx(s + 2 * (k + j0), half, wr, wi, kBlock / 2);
         }
     }
 }

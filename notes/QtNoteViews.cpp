@@ -1,0 +1,31 @@
+#include "notes/QtNoteViews.h"
+
+namespace tonalux {
+
+QtNoteViews::QtNoteViews(QLabel* readout, StaffView& staff, KeyboardView& keyboard, FullScreen& fullScreen)
+    : readout_(readout), staff_(staff), keyboard_(keyboard), fullScreen_(fullScreen)
+{
+}
+
+void QtNoteViews::SetNoteText(std::string_view text)
+{
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Most frames repeat the text; setting it again would relayout the label.
+    if (readout_->text() != shown)
+        readout_->setText(shown);
+}
+
+void QtNoteViews::ShowNoteHead(int octave, int step, std::string_view accidental)
+{
+    staff_.ShowNoteHead(octave, step, accidental);
+}
+
+void QtNoteViews::SetNoteHeadColour(Colour colour) { staff_.SetNoteHeadColour(colour); }
+void QtNoteViews::HideNoteHead() { staff_.HideNoteHead(); }
+void QtNoteViews::RestoreKey(int k) { keyboard_.RestoreKey(k); }
+void QtNoteViews::RememberKey(int k) { keyboard_.RememberKey(k); }
+void QtNoteViews::PaintKey(int k, Colour colour) { keyboard_.PaintKey(k, colour); }
+bool QtNoteViews::FullScreenActive() const { return fullScreen_.IsActive(); }
+void QtNoteViews::SetFullScreenColour(Colour colour) { fullScreen_.SetColour(colour); }
+
+} // namespace tonalux

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "common/Twips.h"
+#include "control/PanelSettings.h"
+#include "notes/FullScreenWindow.h"
+#include "notes/KeyboardView.h"
+#include "notes/NoteLayout.h"
+#include "notes/NotePresenter.h"
+#include "notes/QtNoteViews.h"
+#include "notes/StaffView.h"
+
+namespace tonalux {
+
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "notes_views_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+inline double FrequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 45) / 12.0); }
+inline bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
+inline QColor ToQColor(Colour c) { return QColor(c.red, c.green, c.blue); }
+
+// The note views where the main window places them, on a window of the main
+// window's size, with a note readout like its own, driven by a real presenter.
+class NotesWindowTest : public ::testing::Test {
+protected:
+    NotesWindowTest()
+    {
+        App();
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 473);
+        readout = new QLabel("---", window.get());
+        readout->setObjectName("Label10");
+        readout->setGeometry(Px(0), Px(-60), Px(4215), Px(435));
+        readout->setAutoFillBackground(true);
+        QPalette palette = readout->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
+        readout->setPalette(palette);
+        QFont font;
+        font.setFamilies({"Gill Sans MT", "Gillius ADF No2", "Gillius ADF"});
+        font.setPointSizeF(18);
+        readout->setFont(font);
+        staff = new StaffView(window.get());
+        staff->move(Px(layout::kStaffPanel.left), Px(layout::kStaffPanel.top));
+        keyboard = new KeyboardView(window.get());
+        keyboard->move(Px(layout::kKeyboardPanel.left), Px(layout::kKeyboardPanel.top));
+        fullScreen = new FullScreen(window.get());
+        views = std::make_unique<QtNoteViews>(readout, *staff, *keyboard, *fullScreen);
+        presenter = std::make_unique<NotePresenter>(panel, *views);
+        window->show();
+    }
+
+    template <typename T> T* Child(QWidget* parent, const QString& name) const
+    {
+        T* child = parent->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+
+    // What the panel shows now, one pixel per device-independent pixel.
+    static QImage Shot(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    PanelSettings panel;
+    std::unique_ptr<QWidget> window;
+    QLabel* readout;
+    StaffView* staff;
+    KeyboardView* keyboard;
+    FullScreen* fullScreen;
+    std::unique_ptr<QtNoteViews> views;
+    std::unique_ptr<NotePresenter> presenter;
+};
+
+} // namespace tonalux

@@ -1,0 +1,215 @@
+#include "control/SettingsPanel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+#include "common/NumberText.h"
+#include "common/Twips.h"
+
+namespace tonalux {
+namespace {
+
+// Styles draw and hit-test a vertical bar with its low end at the top. The
+// panel's bars show their highest value at the top (inverted appearance), so
+// the arrow and page areas must act the other way round: the up arrow and the
+// page above the slider raise the value. Keys and the wheel already follow
+// the inverted appearance once the controls are not inverted.
+class UpwardBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& pos,
+                                     const QWidget* widget) const override
+    {
+        const SubControl hit = QProxyStyle::hitTestComplexControl(control, option, pos, widget);
+        return control == CC_ScrollBar ? Mirrored(hit) : hit;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control != CC_ScrollBar)
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // Show the pressed arrow where the user pressed it.
+        QStyleOptionSlider mirrored = *qstyleoption_cast<const QStyleOptionSlider*>(option);
+        QStyle::SubControls active = QStyle::SC_None;
+        for (SubControl sc : {SC_ScrollBarAddLine, SC_ScrollBarSubLine, SC_ScrollBarAddPage, SC_ScrollBarSubPage,
+                              SC_ScrollBarSlider, SC_ScrollBarFirst, SC_ScrollBarLast, SC_ScrollBarGroove})
+            if (mirrored.activeSubControls & sc)
+                active |= Mirrored(sc);
+        mirrored.activeSubControls = active;
+        QProxyStyle::drawComplexControl(control, &mirrored, painter, widget);
+    }
+
+private:
+    static SubControl Mirrored(SubControl sc)
+    {
+        switch (sc) {
+        case SC_ScrollBarAddLine:
+            return SC_ScrollBarSubLine;
+        case SC_ScrollBarSubLine:
+            return SC_ScrollBarAddLine;
+        case SC_ScrollBarAddPage:
+            return SC_ScrollBarSubPage;
+        case SC_ScrollBarSubPage:
+            return SC_ScrollBarAddPage;
+        default:
+            return sc;
+        }
+    }
+};
+
+QRect TwipRect(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
+
+struct Row {
+    const char* bar;
+    const char* field;
+    const char* caption;
+    const char* unit;
+};
+
+constexpr std::array<Row, kBarCount> kRows{{
+    {"VScroll1", "Text1", "Échantillonnage", "Hz"},
+    {"VScroll2", "Text2", "Échantillon", "points"},
+    {"VScroll3", "Text3", "Fréquence min", "Hz"},
+    {"VScroll4", "Text4", "Fréquence max", "Hz"},
+    {"VScroll5", "Text5", "Rafraichissement", "ms"},
+    {"VScroll6", "Text6", "Amortissement", "points"},
+}};
+
+QLabel* MakeCaption(const QString& text, const QRect& place, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* MakeButton(const char* name, const QString& caption, const QRect& place, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWidget* parent)
+    : QFrame(parent), settings_(settings), decimalSeparator_(decimalSeparator)
+{
+    setObjectName("Frame2");
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+    // The layout is sized for a small interface face; larger desktop
+    // defaults would clip captions and fields.
+    QFont small = font();
+    small.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans"});
+    small.setPointSizeF(8.0);
+    setFont(small);
+
+    auto* barStyle = new UpwardBarStyle;
+    barStyle->setParent(this);
+
+    for (int k = 0; k < kBarCount; ++k) {
+        const int top = 180 + 360 * k;
+        const Row& row = kRows[k];
+        MakeCaption(row.caption, TwipRect(120, top + 60, 1335, 255), this);
+
+        auto* bar = new QScrollBar(Qt::Vertical, this);
+        bar->setObjectName(row.bar);
+        bar->setStyle(barStyle);
+        bar->setGeometry(TwipRect(1500, top, 195, 315));
+        bar->setInvertedAppearance(true);
+        bar->setInvertedControls(false);
+        bar->setRange(kBarRanges[k].min, kBarRanges[k].max);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setValue(settings_.Position(static_cast<Bar>(k)));
+        connect(bar, &QScrollBar::valueChanged, this, [this, k](int v) { OnBarMoved(static_cast<Bar>(k), v); });
+        bars_[k] = bar;
+
+        auto* field = new QLineEdit(this);
+        field->setObjectName(row.field);
+        field->setGeometry(TwipRect(1680, top, 555, 315));
+        field->setAlignment(Qt::AlignRight);
+        field->setReadOnly(true);
+        fields_[k] = field;
+
+        MakeCaption(row.unit, TwipRect(2280, top + 60, 435, 255), this);
+    }
+
+    MakeCaption("Correction", TwipRect(3180, 240, 1335, 255), this);
+    correction_ = new QLineEdit(QString::fromStdString(settings_.CorrectionText), this);
+    correction_->setObjectName("Text9");
+    correction_->setGeometry(TwipRect(4020, 180, 735, 315));
+    correction_->setAlignment(Qt::AlignRight);
+    connect(correction_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { settings_.CorrectionText = text.toStdString(); });
+
+    colour_ = MakeButton("Command5", "Noir et blanc", TwipRect(5460, 180, 1275, 375), this);
+    analyse_ = MakeButton("Command1", "Analyser", TwipRect(6780, 180, 1275, 372), this);
+    fullScreen_ = MakeButton("Command4", "Plein écran", TwipRect(8100, 180, 1275, 375), this);
+    stop_ = MakeButton("Command2", "Arrêter", TwipRect(9420, 180, 1275, 372), this);
+    save_ = MakeButton("Command3", "Enregistrer", TwipRect(10740, 180, 1275, 375), this);
+    help_ = MakeButton("Command7", "Aide...", TwipRect(10740, 1920, 1275, 375), this);
+    connect(colour_, &QPushButton::clicked, this, &SettingsPanel::ToggleColour);
+
+    ShowAnalysisState(AnalysisState::Idle);
+}
+
+void SettingsPanel::ShowSettings()
+{
+    for (int k = 0; k < kBarCount; ++k)
+        bars_[k]->setValue(settings_.Position(static_cast<Bar>(k)));
+    correction_->setText(QString::fromStdString(settings_.CorrectionText));
+    colour_->setText(settings_.ColourMode ? "Noir et blanc" : "Couleur");
+    for (int k = 0; k < kBarCount; ++k)
+        RefreshDerived(static_cast<Bar>(k));
+}
+
+void SettingsPanel::RefreshDerived(Bar bar)
+{
+    const int position = ScrollBar(bar)->value();
+    Field(bar)->setText(Shown(ShownValue(bar, position)));
+    if (bar == Bar::SampleRate || bar == Bar::Window) {
+        const int rate = ShownValue(Bar::SampleRate, ScrollBar(Bar::SampleRate)->value());
+        const int size = ShownValue(Bar::Window, ScrollBar(Bar::Window)->value());
+        emit DurationChanged(QString::fromStdString(DurationText(size, rate)));
+    }
+}
+
+void SettingsPanel::ShowAnalysisState(AnalysisState state)
+{
+    const PanelEnabling enabling = EnablingFor(state);
+    analyse_->setEnabled(enabling.analyse);
+    stop_->setEnabled(enabling.stop);
+    save_->setEnabled(enabling.save);
+    for (QScrollBar* bar : bars_)
+        bar->setEnabled(enabling.scrollBars);
+    correction_->setReadOnly(!enabling.correctionEditable);
+}
+
+void SettingsPanel::OnBarMoved(Bar bar, int position)
+{
+    settings_.Position(bar) = static_cast<std::int16_t>(position);
+    RefreshDerived(bar);
+}
+
+void SettingsPanel::ToggleColour()
+{
+    // The caption names the presentation the button switches to.
+    settings_.ColourMode = colour_->text() == "Couleur";
+    colour_->setText(settings_.ColourMode ? "Noir et blanc" : "Couleur");
+}
+
+QString SettingsPanel::Shown(double value) const
+{
+    return QString::fromStdString(NumberText(value, decimalSeparator_));
+}
+
+} // namespace tonalux

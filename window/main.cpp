@@ -1,12 +1,17 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "control/SyntheticTone.h"
+#include "window/Form1.h"
+#include "window/MessageBoxes.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("Tonalux");
-    window.resize(1000, 473);
+    tonalux::MessageBoxes messages;
+    // The sound source the window analyses.
+    tonalux::SyntheticTone capture(442.0);
+    tonalux::Form1 window(capture, messages);
+    messages.SetParent(&window);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,83 @@
+// A measured run of the window at its fastest settings (256 points at
+// 32768 Hz, 1 ms refresh) over the synthetic tone: the frame rate the event
+// loop sustains, and the median time of one frame with the repaint of what it
+// changed (trace and readouts).
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "control/SettingsPanel.h"
+#include "control/SyntheticTone.h"
+#include "window/Form1.h"
+
+namespace {
+
+struct NoMessages : tonalux::Messages {
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+
+    tonalux::SyntheticTone tone(440.0);
+    NoMessages messages;
+    tonalux::Form1 form(tone, messages);
+    form.show();
+    app.processEvents();
+
+    using tonalux::Bar;
+    tonalux::SettingsPanel& panel = form.Panel();
+    panel.ScrollBar(Bar::SampleRate)->setValue(15);
+    panel.ScrollBar(Bar::Window)->setValue(8);
+    panel.ScrollBar(Bar::Refresh)->setValue(0);
+    panel.AnalyseButton()->click();
+
+    // The event loop as the program runs it: timer, frames, paints.
+    const long before = tone.WindowsDelivered();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
+    app.exec();
+    const double elapsed = clock.nsecsElapsed() / 1e9;
+    const long frames = tone.WindowsDelivered() - before;
+
+    // One frame at a time, then the paint it caused.
+    form.Timer().Timer()->stop();
+    std::vector<double> frameMs;
+    std::vector<double> withPaintMs;
+    for (int k = 0; k < 2000; ++k) {
+        QElapsedTimer t;
+        t.start();
+        form.Timer().Tick();
+        const double frame = t.nsecsElapsed() / 1e6;
+        app.processEvents();
+        withPaintMs.push_back(t.nsecsElapsed() / 1e6);
+        frameMs.push_back(frame);
+    }
+    form.Controller().Stop();
+
+    std::printf("settings: %d points at %d Hz, refresh %d ms\n", form.Settings().WindowSize(),
+                form.Settings().SampleRate(), form.Settings().RefreshPeriod());
+    std::printf("sustained: %ld frames in %.2f s = %.1f frames per second\n", frames, elapsed, frames / elapsed);
+    std::printf("median frame (capture copy, trace, transform, estimate, readout): %.3f ms\n", Median(frameMs));
+    std::printf("median frame with the repaint of trace and readouts: %.3f ms\n", Median(withPaintMs));
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "window/Header.h"
+
+#include <QLabel>
+
+#include "common/Colour.h"
+#include "common/Twips.h"
+
+namespace tonalux {
+namespace {
+
+const QStringList kGillSans{"Gill Sans MT", "Gillius ADF No2", "Gillius ADF"};
+const QStringList kArial{"Arial", "Liberation Sans"};
+
+QColor ToQColor(Colour c) { return {c.red, c.green, c.blue}; }
+
+QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+// Black background, text in `ink`, the first installed face of `families`.
+void Paint(QLabel* label, Colour ink, const QStringList& families, double points, Qt::Alignment horizontal)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, ToQColor(ink));
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    label->setFont(font);
+    label->setAlignment(horizontal | Qt::AlignTop);
+}
+
+} // namespace
+
+Header::Header(QWidget* window)
+{
+    note_ = MakeLabel(window, "Label10", "---", 0, -60, 4215, 435);
+    Paint(note_, colours::ReadoutGreen, kGillSans, 18.0, Qt::AlignLeft);
+
+    frequency_ = MakeLabel(window, "Label8", " Hz", 4200, 0, 4275, 375);
+    Paint(frequency_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignRight);
+
+    auto* filler = MakeLabel(window, "Label8D", "", 8460, 0, 6555, 375);
+    Paint(filler, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
+
+    // On top of the filler at its right end.
+    duration_ = MakeLabel(window, "Label7", " ms ", 13740, 120, 1275, 255);
+    Paint(duration_, colours::DurationGreen, kArial, 9.75, Qt::AlignRight);
+
+    // Over the upper edge of the whole band, in the window's own colour: its
+    // one visible row gives the band a border at the top.
+    MakeLabel(window, "Label10H", "", 0, -60, 15015, 75);
+}
+
+void Header::ShowFrequency(const std::string& text) { frequency_->setText(QString::fromStdString(text)); }
+
+void Header::ShowDuration(const QString& text) { duration_->setText(text); }
+
+} // namespace tonalux

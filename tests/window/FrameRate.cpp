@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -54,8 +55,9 @@ int main(int argc, char* argv[])
     const long before = tone.WindowsDelivered();
     QElapsedTimer clock;
     clock.start();
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
-    app.exec();
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
     const double elapsed = clock.nsecsElapsed() / 1e9;
     const long frames = tone.WindowsDelivered() - before;
 
@@ -63,6 +65,7 @@ int main(int argc, char* argv[])
     form.Timer().Timer()->stop();
     std::vector<double> frameMs;
     std::vector<double> withPaintMs;
+    const long measuredBefore = tone.WindowsDelivered();
     for (int k = 0; k < 2000; ++k) {
         QElapsedTimer t;
         t.start();
@@ -72,11 +75,13 @@ int main(int argc, char* argv[])
         withPaintMs.push_back(t.nsecsElapsed() / 1e6);
         frameMs.push_back(frame);
     }
+    const long measured = tone.WindowsDelivered() - measuredBefore;
     form.Controller().Stop();
 
     std::printf("settings: %d points at %d Hz, refresh %d ms\n", form.Settings().WindowSize(),
                 form.Settings().SampleRate(), form.Settings().RefreshPeriod());
     std::printf("sustained: %ld frames in %.2f s = %.1f frames per second\n", frames, elapsed, frames / elapsed);
+    std::printf("measured one by one: %ld frames\n", measured);
     std::printf("median frame (capture copy, trace, transform, estimate, readout): %.3f ms\n", Median(frameMs));
     std::printf("median frame with the repaint of trace and readouts: %.3f ms\n", Median(withPaintMs));
     return 0;

@@ -63,9 +63,12 @@ void FullScreen::Open()
     connect(window, &FullScreenWindow::ClosedByClick, this, [this] { active_ = false; });
     // Closed some other way (the program ending, the window manager): no
     // longer active either; a window already replaced by a newer one is not.
-    connect(window, &QObject::destroyed, this, [this, window] {
-        if (!window_ || window_.data() == window)
+    current_ = window;
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+        if (gone == current_) {
+            current_ = nullptr;
             active_ = false;
+        }
     });
     // Cover the screen at once, also where the window manager or the platform
     // applies the full-screen state later.

@@ -51,6 +51,7 @@ public slots:
 private:
     QWidget* owner_;
     QPointer<FullScreenWindow> window_;
+    const QObject* current_ = nullptr; // the open window, compared only: it may be half destroyed
     bool active_ = false;
 };
 

@@ -19,15 +19,6 @@
 
 namespace tonalux {
 
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "notes_views_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 inline double FrequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 45) / 12.0); }
 inline bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
 inline QColor ToQColor(Colour c) { return QColor(c.red, c.green, c.blue); }
@@ -38,7 +29,6 @@ class NotesWindowTest : public ::testing::Test {
 protected:
     NotesWindowTest()
     {
-        App();
         window = std::make_unique<QWidget>();
         window->resize(1000, 473);
         readout = new QLabel("---", window.get());

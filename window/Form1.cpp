@@ -9,6 +9,8 @@
 
 #include "common/Twips.h"
 #include "control/SettingsPanel.h"
+#include "files/SafeWrite.h"
+#include "files/SettingsFile.h"
 #include "window/ScopeBox.h"
 
 namespace tonalux {
@@ -20,19 +22,6 @@ constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint | 
 
 QRect TwipRect(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
 
-QFrame* WhitePanel(QWidget* window, const char* name, const QRect& place)
-{
-    auto* frame = new QFrame(window);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    frame->setFrameStyle(QFrame::NoFrame);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(palette);
-    frame->setAutoFillBackground(true);
-    return frame;
-}
-
 // The locale's decimal separator for shown values; '.' where it is not one
 // plain character.
 char DecimalSeparator()
@@ -43,16 +32,21 @@ char DecimalSeparator()
 
 } // namespace
 
-Form1::Form1(Capture& capture, Messages& messages, QWidget* parent)
+Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDirectory, QWidget* parent)
     : QWidget(parent, kFixedWindow),
       capture_(capture),
+      messages_(messages),
+      filesDirectory_(std::move(filesDirectory)),
+      settings_(LoadSettings(filesDirectory_ / kSettingsFileName)),
       header_(this),
       scope_(new ScopeBox(this)),
-      staff_(WhitePanel(this, "Frame11", TwipRect(120, 2340, 2475, 4635))),
+      staff_(new StaffView(this)),
       panel_(new SettingsPanel(settings_, DecimalSeparator(), this)),
-      keyboard_(WhitePanel(this, "Frame1", TwipRect(2760, 4740, 12135, 2235))),
+      keyboard_(new KeyboardView(this)),
       help_(this),
-      timer_(this, [this] { controller_->OnTick(); })
+      timer_(this, [this] { controller_->OnTick(); }),
+      fullScreen_(new FullScreen(this)),
+      spectrum_(filesDirectory_ / kSpectrumFileName, messages)
 {
     setObjectName("Form1");
     setWindowTitle("Tonalux");
@@ -64,9 +58,13 @@ Form1::Form1(Capture& capture, Messages& messages, QWidget* parent)
 
     scope_->setGeometry(TwipRect(0, 360, 15000, 1812));
     panel_->setGeometry(TwipRect(2760, 2220, 12135, 2415));
+    staff_->move(Px(120), Px(2340));
+    keyboard_->move(Px(2760), Px(4740));
 
+    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), *staff_, *keyboard_, *fullScreen_);
+    notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_);
     controller_ = std::make_unique<AnalysisController>(
-        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, writer_, notes_, messages, clock_});
+        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
 
     connect(panel_, &SettingsPanel::DurationChanged, this, [this](const QString& text) { header_.ShowDuration(text); });
@@ -74,7 +72,7 @@ Form1::Form1(Capture& capture, Messages& messages, QWidget* parent)
     connect(panel_->StopButton(), &QPushButton::clicked, this, [this] { controller_->Stop(); });
     connect(panel_->SaveButton(), &QPushButton::clicked, this, [this] { controller_->Save(); });
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
-    // "Plein écran" opens the full-screen colour window once it exists.
+    connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
 
     panel_->ShowSettings();
 }
@@ -97,10 +95,23 @@ void Form1::showEvent(QShowEvent* event)
     move(frame.topLeft());
 }
 
+// Closing writes the settings, whatever the analysis state, and ends the
+// program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    SaveSettingsFile();
     controller_->Stop();
+    if (FullScreenWindow* window = fullScreen_->Window())
+        window->close();
     event->accept();
+}
+
+void Form1::SaveSettingsFile()
+{
+    const auto file = filesDirectory_ / kSettingsFileName;
+    std::error_code error;
+    if (!SaveSettings(file, settings_, error))
+        messages_.ShowMessage(WriteFailureText(file, error));
 }
 
 } // namespace tonalux

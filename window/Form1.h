@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include <QWidget>
@@ -8,12 +9,15 @@
 #include "control/Capture.h"
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
+#include "files/SpectrumFile.h"
+#include "notes/FullScreenWindow.h"
+#include "notes/KeyboardView.h"
+#include "notes/NotePresenter.h"
+#include "notes/QtNoteViews.h"
+#include "notes/StaffView.h"
 #include "window/Header.h"
 #include "window/HelpView.h"
-#include "window/Placeholders.h"
 #include "window/TimerClock.h"
-
-class QFrame;
 
 namespace tonalux {
 
@@ -28,7 +32,9 @@ class Form1 : public QWidget {
     Q_OBJECT
 
 public:
-    Form1(Capture& capture, Messages& messages, QWidget* parent = nullptr);
+    // `filesDirectory` holds the settings file, read now and written on
+    // close, and the spectrum export.
+    Form1(Capture& capture, Messages& messages, std::filesystem::path filesDirectory, QWidget* parent = nullptr);
     ~Form1() override;
 
     AnalysisController& Controller() { return *controller_; }
@@ -38,32 +44,39 @@ public:
     QtFrameTimer& Timer() { return timer_; }
     HelpView& Help() { return help_; }
 
-    // Where the note views go: the note readout, the staff panel (Frame11)
-    // and the keyboard panel (Frame1), both white and empty for now.
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
-    QFrame* Staff() const { return staff_; }
-    QFrame* Keyboard() const { return keyboard_; }
+    StaffView* Staff() const { return staff_; }
+    KeyboardView* Keyboard() const { return keyboard_; }
+    FullScreen& FullScreenColour() { return *fullScreen_; }
+    const NotePresenter& Notes() const { return *notes_; }
+    const std::filesystem::path& FilesDirectory() const { return filesDirectory_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void SaveSettingsFile();
+
     Capture& capture_;
+    Messages& messages_;
+    const std::filesystem::path filesDirectory_;
     PanelSettings settings_;
 
     // Children in stacking order, lowest first.
     Header header_;
     ScopeBox* scope_;
-    QFrame* staff_;
+    StaffView* staff_;
     SettingsPanel* panel_;
-    QFrame* keyboard_;
+    KeyboardView* keyboard_;
     HelpView help_;
 
     QtFrameTimer timer_;
     SteadyClock clock_;
-    SilentNoteDisplay notes_;
-    NoSpectrumWriter writer_;
+    FullScreen* fullScreen_;
+    std::unique_ptr<QtNoteViews> noteViews_;
+    std::unique_ptr<NotePresenter> notes_;
+    SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;
 };

@@ -1,6 +1,10 @@
 #include "window/Header.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
+
+#include <cmath>
 
 #include "common/Colour.h"
 #include "common/Twips.h"
@@ -37,12 +41,25 @@ void Paint(QLabel* label, Colour ink, const QStringList& families, double points
     label->setAlignment(horizontal | Qt::AlignTop);
 }
 
+// Gill Sans MT rises to 0.92 em above its baseline; the free stand-in sits
+// lower in its line box, which puts the top of the note text above the window.
+// Lower the text by the difference so it stands where the intended face puts it.
+void MatchGillSansAscent(QLabel* label)
+{
+    const QFontMetricsF metrics(label->font());
+    const double intended = 0.92 * label->font().pointSizeF() * 96.0 / 72.0;
+    const int lower = static_cast<int>(std::lround(intended - metrics.ascent()));
+    if (QFontInfo(label->font()).family() != "Gill Sans MT" && lower > 0)
+        label->setContentsMargins(0, lower, 0, 0);
+}
+
 } // namespace
 
 Header::Header(QWidget* window)
 {
     note_ = MakeLabel(window, "Label10", "---", 0, -60, 4215, 435);
     Paint(note_, colours::ReadoutGreen, kGillSans, 18.0, Qt::AlignLeft);
+    MatchGillSansAscent(note_);
 
     frequency_ = MakeLabel(window, "Label8", " Hz", 4200, 0, 4275, 375);
     Paint(frequency_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignRight);

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -91,7 +92,8 @@ protected:
 
     SyntheticTone tone{442.0};
     MessageLog messages;
-    Form1 form{tone, messages};
+    QTemporaryDir files;
+    Form1 form{tone, messages, files.path().toStdString()};
 };
 
 TEST_F(Form1Test, OpensWithTheDefaults)
@@ -387,9 +389,13 @@ TEST_F(Form1Test, TraceDrawsOneDotPerSampleOnlyForAFrame)
     }
 }
 
+// A LA held while the window analyses. A synthetic 440 Hz falls exactly on
+// bin 55 with both neighbours exactly zero, which gives the weighting nothing
+// to go on; 440.4 Hz, still read as 440 Hz, leaks into them as any real
+// sound does.
 TEST_F(Form1Test, ScreenshotWhileAnalysing440Hz)
 {
-    tone.SetFrequency(440.0);
+    tone.SetFrequency(440.4);
     Click("Command1");
     QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= 5, 2000);
     form.Timer().Tick(); // a frame whose dots the picture shows
@@ -398,11 +404,13 @@ TEST_F(Form1Test, ScreenshotWhileAnalysing440Hz)
     std::printf("window picture: %s\n", TONALUX_SCREENSHOT);
 
     EXPECT_EQ(shot.size(), QSize(1000, 473));
-    EXPECT_TRUE(Text("Label8").endsWith(" Hz") && Text("Label8").size() > 3) << Text("Label8").toStdString();
+    EXPECT_EQ(Text("Label8"), "440 Hz");
+    EXPECT_EQ(Text("Label10"), "LA  3");
     EXPECT_EQ(shot.pixelColor(700, 10), QColor(Qt::black)) << "the header band";
     EXPECT_EQ(shot.pixelColor(700, 0), form.palette().color(QPalette::Window)) << "the thin strip";
-    EXPECT_EQ(shot.pixelColor(50, 300), QColor(Qt::white)) << "the staff panel";
-    EXPECT_EQ(shot.pixelColor(500, 400), QColor(Qt::white)) << "the keyboard panel";
+    EXPECT_EQ(shot.pixelColor(160, 300), QColor(Qt::white)) << "the staff panel";
+    EXPECT_EQ(shot.pixelColor(620, 440), QColor(255, 255, 0)) << "key 45 lit yellow";
+    EXPECT_EQ(shot.pixelColor(8 + 96 + 10, 156 + 132 + 6), QColor(255, 255, 0)) << "the LA's note head";
     int green = 0;
     for (int y = 24; y < 145; ++y)
         for (int x = 0; x < 1000; ++x)

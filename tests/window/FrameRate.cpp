@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -40,7 +41,8 @@ int main(int argc, char* argv[])
 
     tonalux::SyntheticTone tone(440.0);
     NoMessages messages;
-    tonalux::Form1 form(tone, messages);
+    QTemporaryDir files;
+    tonalux::Form1 form(tone, messages, files.path().toStdString());
     form.show();
     app.processEvents();
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "control/SettingsPanel.h"
 #include "control/SyntheticTone.h"
 #include "window/Form1.h"
 #include "window/ScopeBox.h"
@@ -417,6 +420,69 @@ TEST_F(Form1Test, ScreenshotWhileAnalysing440Hz)
             green += shot.pixelColor(x, y) == QColor(0, 255, 0);
     EXPECT_GT(green, 1000) << "the trace of a 4096-sample frame";
     form.Controller().Stop();
+}
+
+} // namespace
+} // namespace tonalux
+
+namespace tonalux {
+namespace {
+
+// The settings survive a close and a new start, through the real file.
+TEST(Form1FilesTest, PositionsCorrectionAndColourModeComeBackAfterARestart)
+{
+    QTemporaryDir files;
+    SyntheticTone tone{442.0};
+    MessageLog messages;
+    {
+        Form1 form{tone, messages, files.path().toStdString()};
+        form.show();
+        SettingsPanel& panel = form.Panel();
+        panel.ScrollBar(Bar::SampleRate)->setValue(13);
+        panel.ScrollBar(Bar::Window)->setValue(9);
+        panel.ScrollBar(Bar::MinFrequency)->setValue(0);
+        panel.ScrollBar(Bar::Damping)->setValue(10);
+        panel.CorrectionField()->setText(" 0.99");
+        QTest::mouseClick(panel.ColourButton(), Qt::LeftButton);
+        // Closed while an analysis runs: still saved.
+        QTest::mouseClick(panel.AnalyseButton(), Qt::LeftButton);
+        ASSERT_EQ(form.Controller().State(), AnalysisState::Running);
+        ASSERT_TRUE(form.close());
+        EXPECT_EQ(form.Controller().State(), AnalysisState::Idle);
+    }
+    QFile ini(files.filePath("Tonalux.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), QByteArray("13\r\n9\r\n0\r\n13\r\n0\r\n10\r\n 0.99\r\n0\r\n"));
+
+    Form1 again{tone, messages, files.path().toStdString()};
+    again.show();
+    SettingsPanel& panel = again.Panel();
+    EXPECT_EQ(panel.ScrollBar(Bar::SampleRate)->value(), 13);
+    EXPECT_EQ(panel.Field(Bar::SampleRate)->text(), "8192");
+    EXPECT_EQ(panel.Field(Bar::Window)->text(), "512");
+    EXPECT_EQ(panel.Field(Bar::MinFrequency)->text(), "1");
+    EXPECT_EQ(panel.Field(Bar::Damping)->text(), "100");
+    EXPECT_EQ(again.findChild<QLabel*>("Label7")->text(), "63 ms ");
+    EXPECT_EQ(panel.CorrectionField()->text(), " 0.99");
+    EXPECT_EQ(panel.ColourButton()->text(), "Couleur");
+    EXPECT_FALSE(again.Settings().ColourMode);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A settings file that cannot be written is reported once, and the window
+// still closes.
+TEST(Form1FilesTest, AnUnwritableSettingsFileIsReportedAndTheWindowCloses)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkdir("Tonalux.ini")); // a directory where the file goes
+    SyntheticTone tone{442.0};
+    MessageLog messages;
+    Form1 form{tone, messages, files.path().toStdString()};
+    form.show();
+    EXPECT_EQ(form.Panel().Field(Bar::SampleRate)->text(), "32768"); // defaults
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("Tonalux.ini"), std::string::npos) << messages.shown[0];
 }
 
 } // namespace

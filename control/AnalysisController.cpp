@@ -87,6 +87,7 @@ void AnalysisController::RunFrame()
     }
 
     parts_.notes.ShowNote(f);
+    ++framesRun_;
 }
 
 void AnalysisController::EnterState(AnalysisState state)

@@ -51,6 +51,7 @@ public:
     void OnBufferDone(); // the capture completed a window
 
     AnalysisState State() const { return state_; }
+    long FramesRun() const { return framesRun_; }
     int SampleRate() const { return SampleRate_; }
     int WindowSize() const { return WindowSize_; }
     const std::array<std::uint8_t, kMaxWindow>& Samples() const { return Samples_; }
@@ -71,6 +72,7 @@ private:
     bool tickDue_ = false;
     bool inFrame_ = false;
     double lastWindowMs_ = 0.0;
+    long framesRun_ = 0;
 
     std::array<std::uint8_t, kMaxWindow> Samples_{};
     std::array<Complex, kMaxWindow> Signal_{};

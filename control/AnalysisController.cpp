@@ -1,5 +1,7 @@
 #include "control/AnalysisController.h"
 
+#include <cmath>
+
 #include "common/NumberText.h"
 
 namespace tonalux {
@@ -21,6 +23,7 @@ void AnalysisController::Analyse()
     }
     parts_.timer.StartTimer(parts_.panel.RefreshPeriod());
     tickDue_ = false;
+    waitingForWindow_ = false;
     lastWindowMs_ = parts_.clock.NowMs();
     EnterState(AnalysisState::Running);
 }
@@ -30,6 +33,7 @@ void AnalysisController::Stop()
     parts_.timer.StopTimer();
     parts_.capture.StopCapture();
     tickDue_ = false;
+    waitingForWindow_ = false;
     EnterState(AnalysisState::Idle);
 }
 
@@ -43,10 +47,18 @@ void AnalysisController::OnTick()
     if (inFrame_)
         return; // merged into the tick the frame will see
     TryFrame();
-    if (state_ == AnalysisState::Running && tickDue_ && Stalled()) {
+    if (state_ != AnalysisState::Running || !tickDue_)
+        return;
+    if (Stalled()) {
         Stop();
         parts_.messages.ShowMessage(kCaptureStalledText);
+        return;
     }
+    // The frame waits for its window, and further ticks would only merge into
+    // this one: rest the timer until the capture says the window is there,
+    // waking once more at the stall deadline.
+    waitingForWindow_ = true;
+    parts_.timer.StartTimer(static_cast<int>(std::ceil(StallDeadline() - parts_.clock.NowMs())) + 1);
 }
 
 void AnalysisController::OnBufferDone()
@@ -64,6 +76,10 @@ void AnalysisController::TryFrame()
     RunFrame();
     inFrame_ = false;
     lastWindowMs_ = parts_.clock.NowMs();
+    if (waitingForWindow_ && state_ == AnalysisState::Running) {
+        waitingForWindow_ = false;
+        parts_.timer.StartTimer(parts_.panel.RefreshPeriod());
+    }
 }
 
 void AnalysisController::RunFrame()
@@ -96,10 +112,11 @@ void AnalysisController::EnterState(AnalysisState state)
     parts_.panelView.ShowAnalysisState(state);
 }
 
-bool AnalysisController::Stalled() const
+double AnalysisController::StallDeadline() const
 {
-    const double windowMs = 1000.0 * WindowSize_ / SampleRate_;
-    return parts_.clock.NowMs() - lastWindowMs_ > windowMs + kStallMarginMs;
+    return lastWindowMs_ + 1000.0 * WindowSize_ / SampleRate_ + kStallMarginMs;
 }
+
+bool AnalysisController::Stalled() const { return parts_.clock.NowMs() > StallDeadline(); }
 
 } // namespace tonalux

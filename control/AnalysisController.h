@@ -33,7 +33,8 @@ struct AnalysisParts {
 //
 // A frame runs when the timer has fallen due and the capture holds a complete
 // window; ticks that fall due meanwhile merge into one, and the user-interface
-// thread never waits for sound. A capture that delivers nothing for
+// thread never waits for sound. While a due frame waits for its window the
+// timer rests, and the capture's notification runs the frame. A capture that delivers nothing for
 // kStallMarginMs past the window duration ends the run with a message.
 class AnalysisController {
 public:
@@ -62,6 +63,7 @@ private:
     void TryFrame();
     void RunFrame();
     void EnterState(AnalysisState state);
+    double StallDeadline() const;
     bool Stalled() const;
 
     AnalysisParts parts_;
@@ -71,6 +73,7 @@ private:
     bool SaveRequested_ = false;
     bool tickDue_ = false;
     bool inFrame_ = false;
+    bool waitingForWindow_ = false;
     double lastWindowMs_ = 0.0;
     long framesRun_ = 0;
 

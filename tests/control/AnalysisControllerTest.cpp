@@ -103,6 +103,7 @@ protected:
     AnalysisControllerTest()
     {
         tone_.recorder = &r_;
+        tone_.SetBufferDoneHandler([this] { controller_.OnBufferDone(); });
     }
 
     PanelSettings panel_;
@@ -171,16 +172,20 @@ TEST_F(AnalysisControllerTest, HistoryIsKeptAcrossRuns)
     EXPECT_NEAR(r_.noteF, 442.0, 0.05);
 }
 
-TEST_F(AnalysisControllerTest, TicksWaitingForAWindowMergeIntoOneFrame)
+TEST_F(AnalysisControllerTest, TicksWaitingForAWindowMergeIntoOneFrameAndRestTheTimer)
 {
     controller_.Analyse();
     tone_.SetDelivering(false);
+    r_.now = 100.0;
     for (int k = 0; k < 5; ++k)
         controller_.OnTick();
     EXPECT_EQ(tone_.WindowsDelivered(), 0);
-    tone_.SetDelivering(true);
-    controller_.OnBufferDone(); // what the capture's notification does
+    // Resting until the stall deadline: 125 ms window + 2 s after the start.
+    EXPECT_TRUE(r_.timerOn);
+    EXPECT_EQ(r_.timerPeriod, 2125 - 100 + 1);
+    tone_.SetDelivering(true); // the capture's notification runs the due frame
     EXPECT_EQ(tone_.WindowsDelivered(), 1);
+    EXPECT_EQ(r_.timerPeriod, 1); // ticking at the refresh period again
     controller_.OnBufferDone(); // no tick due: no frame
     EXPECT_EQ(tone_.WindowsDelivered(), 1);
 }

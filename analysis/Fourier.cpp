@@ -179,6 +179,38 @@ __attribute__((target("avx"))) inline void AdvancePairsAvx(Rotation& w, __m256d*
     }
 }
 
+// ReorderFirstPasses with each output pair written as one 256-bit store, so
+// the next pass's 256-bit loads are served straight from those stores.
+__attribute__((target("avx"))) void ReorderFirstPassesAvx(const Complex* signal, Complex* spectrum, int n,
+                                                          int begin, int end, int& reversed, double w1r,
+                                                          double w1i)
+{
+    const int quarter = n / 4;
+    const __m128d wr = _mm_set1_pd(w1r);
+    const __m128d wi = _mm_set1_pd(w1i);
+    const double* in = &signal[0].re;
+    double* out = &spectrum[0].re;
+    for (int r = begin; r < end; r += 4) {
+        const __m128d x0 = _mm_loadu_pd(in + 2 * reversed);
+        const __m128d x1 = _mm_loadu_pd(in + 2 * (reversed + 2 * quarter));
+        const __m128d x2 = _mm_loadu_pd(in + 2 * (reversed + quarter));
+        const __m128d x3 = _mm_loadu_pd(in + 2 * (reversed + 3 * quarter));
+        const __m128d y0 = _mm_add_pd(x0, x1);
+        const __m128d y1 = _mm_sub_pd(x0, x1);
+        const __m128d y2 = _mm_add_pd(x2, x3);
+        const __m128d y3 = _mm_sub_pd(x2, x3);
+        const __m128d t = _mm_addsub_pd(_mm_mul_pd(wr, y3), _mm_mul_pd(wi, _mm_shuffle_pd(y3, y3, 1)));
+        _mm256_storeu_pd(out + 2 * r, _mm256_set_m128d(_mm_add_pd(y1, t), _mm_add_pd(y0, y2)));
+        _mm256_storeu_pd(out + 2 * (r + 2), _mm256_set_m128d(_mm_sub_pd(y1, t), _mm_sub_pd(y0, y2)));
+        int bit = quarter >> 1;
+        while (reversed & bit) {
+            reversed ^= bit;
+            bit >>= 1;
+        }
+        reversed |= bit;
+    }
+}
+
 // The passes whose groups fit in a chunk of kChunk values run chunk by chunk,
 // right after the chunk is reordered, while it sits in the first-level cache;
 // their factors (fewer than kChunk) are made once for all chunks. The larger
@@ -203,7 +235,7 @@ __attribute__((target("avx"))) void TransformAvx(const Complex* signal, Complex*
     double* s = &spectrum[0].re;
     int reversed = 0;
     for (int c = 0; c < n; c += chunk) {
-        ReorderFirstPasses(signal, spectrum, n, c, c + chunk, reversed, second.wr, second.wi);
+        ReorderFirstPassesAvx(signal, spectrum, n, c, c + chunk, reversed, second.wr, second.wi);
         int at = 0;
         for (int half = 4; 2 * half <= chunk; half *= 2) {
             for (int k = c; k < c + chunk; k += 2 * half)

@@ -9,9 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace tonalux {
 
@@ -53,7 +60,130 @@ private:
     int saved_ = -1;
 };
 
+std::string ErrorText(PaError error)
+{
+    std::string text = Pa_GetErrorText(error);
+    if (error == paUnanticipatedHostError) {
+        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
+        if (host && host->errorText && *host->errorText)
+            text += std::string(": ") + host->errorText;
+    }
+    return text;
+}
+
+constexpr int kBuffers = 2;
+
+// PortAudio's initialisation is process-wide: opening and closing must not
+// overlap, not even with a device thread left behind by an earlier Audio.
+// Never destroyed, as such a thread may still hold it at exit.
+std::mutex& LifecycleMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
 } // namespace
+
+// The sound server may hang any call that opens, starts or closes the
+// device, so those calls run on this thread, one at a time and in the order
+// asked, never on the user-interface thread.
+struct Audio::Device {
+    std::mutex mutex;
+    std::condition_variable wake;     // a task or the end
+    std::condition_variable finished; // the thread has left its loop
+    std::deque<std::function<void()>> tasks;
+    bool quit = false;
+    bool done = false;
+    std::thread thread;
+    int signal = -1; // eventfd written by the runs' callbacks
+
+    Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+    // Runs are freed by the thread before it ends, so no callback can
+    // write to the eventfd any more.
+    ~Device()
+    {
+        if (signal >= 0)
+            close(signal);
+    }
+
+    void Post(std::function<void()> task)
+    {
+        {
+            std::lock_guard lock(mutex);
+            tasks.push_back(std::move(task));
+        }
+        wake.notify_one();
+    }
+
+    static void Loop(std::shared_ptr<Device> self)
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(self->mutex);
+                self->wake.wait(lock, [&] { return self->quit || !self->tasks.empty(); });
+                if (self->tasks.empty())
+                    break; // every run handed over has been closed
+                task = std::move(self->tasks.front());
+                self->tasks.pop_front();
+            }
+            task();
+        }
+        {
+            std::lock_guard lock(self->mutex);
+            self->done = true;
+        }
+        self->finished.notify_all();
+    }
+};
+
+// One recording. The callback gets it as its user data, so a stopped run can
+// be handed to the device thread whole while the next one starts.
+struct Audio::Run {
+    Run(int bytes, int eventfd) : size(bytes), signal(eventfd)
+    {
+        for (auto& buffer : buffers)
+            buffer = std::make_unique<std::uint8_t[]>(bytes); // zero-filled
+    }
+
+    const int size;
+    std::array<std::unique_ptr<std::uint8_t[]>, kBuffers> buffers;
+    std::array<std::atomic<bool>, kBuffers> done{};
+
+    // Buffers handed to the device, oldest first: a single-producer (user
+    // interface) single-consumer (audio callback) ring. Never holds more than
+    // both buffers, so positions modulo kBuffers cannot collide.
+    std::array<int, kBuffers> queue{};
+    std::atomic<unsigned> queued{0};
+
+    // Audio-callback state: buffers taken from the queue, the one being
+    // filled and how far.
+    unsigned taken = 0;
+    int filling = -1;
+    int filled = 0;
+    const int signal;
+
+    // Set when the user-interface thread lets go of the run; the callback
+    // then touches nothing more.
+    std::atomic<bool> stopped{false};
+
+    // Device-thread state.
+    bool initialized = false;
+    PaStream* stream = nullptr;
+};
+
+// A start on its way through the device thread. A run that started while
+// the user-interface thread still waited passes to it; the device thread
+// closes any other.
+struct Audio::Start {
+    std::shared_ptr<Run> run;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;      // the device thread has finished with it
+    bool abandoned = false; // the user-interface thread no longer waits
+    std::string error;      // empty when recording
+};
 
 Audio::Audio(Messages& messages)
     : messages_(messages)
@@ -64,174 +194,227 @@ Audio::~Audio()
 {
     StopCapture();
     notifier_.reset();
-    if (signal_ >= 0)
-        close(signal_);
+    if (!device_)
+        return;
+    {
+        std::lock_guard lock(device_->mutex);
+        device_->quit = true;
+    }
+    device_->wake.notify_one();
+    bool finished;
+    {
+        std::unique_lock lock(device_->mutex);
+        finished = device_->finished.wait_for(lock, kExitTimeout, [&] { return device_->done; });
+    }
+    if (finished) {
+        device_->thread.join();
+    } else {
+        // A hung sound server can hold the device thread for a minute. The
+        // program is ending: leave the thread behind rather than keep the
+        // window open. It owns its share of the device state and frees it if
+        // it ever finishes.
+        device_->thread.detach();
+    }
 }
 
 bool Audio::StartCapture(int rate, int size)
 {
     StopCapture();
 
+    if (!device_) {
+        auto device = std::make_shared<Device>();
+        device->thread = std::thread(&Device::Loop, device);
+        device_ = std::move(device);
+    }
+
+    auto start = std::make_shared<Start>();
+    start->run = std::make_shared<Run>(size, device_->signal);
+    for (int i = 0; i < kBuffers; ++i)
+        Queue(*start->run, i);
+
+    // Queued behind any run still being closed, so a start never overlaps a
+    // close.
+    device_->Post([start, rate] { Open(*start, rate); });
+
     {
-        QuietProbe quiet;
-        const PaError error = Pa_Initialize();
-        if (error != paNoError) {
-            Fail(error);
+        std::unique_lock lock(start->mutex);
+        if (!start->finished.wait_for(lock, kStartTimeout, [&] { return start->done; })) {
+            // The device thread closes whatever this start opens, if it
+            // ever does.
+            start->abandoned = true;
+            lock.unlock();
+            messages_.ShowMessage(kDeviceNotRespondingText);
             return false;
         }
     }
-    initialized_ = true;
-
-    PaStreamParameters input{};
-    input.device = Pa_GetDefaultInputDevice();
-    if (input.device == paNoDevice) {
-        Fail(paDeviceUnavailable);
+    if (!start->error.empty()) {
+        messages_.ShowMessage(start->error);
         return false;
     }
-    input.channelCount = 1;
-    input.sampleFormat = paUInt8;
-    input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
+    run_ = std::move(start->run);
 
-    size_ = size;
-    for (int i = 0; i < kBuffers; ++i) {
-        buffers_[i] = std::make_unique<std::uint8_t[]>(size); // zero-filled
-        done_[i].store(false, std::memory_order_relaxed);
-    }
-    filling_ = -1;
-    filled_ = 0;
-    taken_ = 0;
-    queued_.store(0, std::memory_order_relaxed);
-    for (int i = 0; i < kBuffers; ++i)
-        Queue(i);
-
-    if (signal_ < 0)
-        signal_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     // The notifier needs an event loop; without one, BufferDone() still works.
-    if (!notifier_ && signal_ >= 0 && QCoreApplication::instance()) {
-        notifier_ = std::make_unique<QSocketNotifier>(signal_, QSocketNotifier::Read);
+    if (!notifier_ && device_->signal >= 0 && QCoreApplication::instance()) {
+        notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                          [this] { OnBufferSignal(); });
-    }
-
-    PaError error;
-    {
-        QuietProbe quiet;
-        error = Pa_OpenStream(&stream_, &input, nullptr, rate, paFramesPerBufferUnspecified,
-                              paClipOff | paDitherOff, &Audio::Record, this);
-    }
-    if (error != paNoError) {
-        stream_ = nullptr;
-        Fail(error);
-        return false;
-    }
-
-    error = Pa_StartStream(stream_);
-    if (error != paNoError) {
-        Fail(error);
-        return false;
     }
     return true;
 }
 
 bool Audio::BufferDone() const
 {
-    return buffers_[0] && done_[0].load(std::memory_order_acquire);
+    return run_ && run_->done[0].load(std::memory_order_acquire);
 }
+
+int Audio::BufferSize() const { return run_ ? run_->size : 0; }
 
 void Audio::NextBuffer(std::uint8_t* samples)
 {
     if (!BufferDone())
         return;
-    std::memcpy(samples, buffers_[0].get(), static_cast<std::size_t>(size_));
-    done_[0].store(false, std::memory_order_relaxed);
-    Queue(0);
+    std::memcpy(samples, run_->buffers[0].get(), static_cast<std::size_t>(run_->size));
+    run_->done[0].store(false, std::memory_order_relaxed);
+    Queue(*run_, 0);
 }
 
 void Audio::StopCapture()
 {
-    if (stream_) {
-        // Abort rather than stop: stopping waits for queued sound to drain,
-        // which never happens once the sound server has gone away.
-        Pa_AbortStream(stream_);
-        Pa_CloseStream(stream_);
-        stream_ = nullptr;
+    if (run_) {
+        run_->stopped.store(true, std::memory_order_release);
+        // Closing waits on the sound server: the device thread does it, and
+        // frees the run only once the callback can no longer reach it.
+        device_->Post([run = std::move(run_)] { Close(*run); });
     }
-    if (initialized_) {
-        QuietProbe quiet;
-        Pa_Terminate();
-        initialized_ = false;
-    }
-    for (int i = 0; i < kBuffers; ++i) {
-        buffers_[i].reset();
-        done_[i].store(false, std::memory_order_relaxed);
-    }
-    size_ = 0;
-    if (signal_ >= 0) {
+    if (device_ && device_->signal >= 0) {
         std::uint64_t count;
-        while (read(signal_, &count, sizeof count) == sizeof count) {
+        while (read(device_->signal, &count, sizeof count) == sizeof count) {
         }
     }
 }
 
-void Audio::Queue(int buffer)
+// Device thread.
+void Audio::Open(Start& start, int rate)
 {
-    const unsigned position = queued_.load(std::memory_order_relaxed);
-    queue_[position % kBuffers] = buffer;
-    queued_.store(position + 1, std::memory_order_release);
+    {
+        std::lock_guard lock(start.mutex);
+        if (start.abandoned)
+            return; // nobody waits for it any more: never open it
+    }
+    Run& run = *start.run;
+    const PaError error = [&] {
+        std::lock_guard lifecycle(LifecycleMutex());
+        PaError result;
+        {
+            QuietProbe quiet;
+            result = Pa_Initialize();
+        }
+        if (result != paNoError)
+            return result;
+        run.initialized = true;
+
+        PaStreamParameters input{};
+        input.device = Pa_GetDefaultInputDevice();
+        if (input.device == paNoDevice)
+            return PaError{paDeviceUnavailable};
+        input.channelCount = 1;
+        input.sampleFormat = paUInt8;
+        input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
+        {
+            QuietProbe quiet;
+            result = Pa_OpenStream(&run.stream, &input, nullptr, rate, paFramesPerBufferUnspecified,
+                                   paClipOff | paDitherOff, &Audio::Record, &run);
+        }
+        if (result != paNoError) {
+            run.stream = nullptr;
+            return result;
+        }
+        return Pa_StartStream(run.stream);
+    }();
+
+    bool keep;
+    {
+        std::lock_guard lock(start.mutex);
+        start.done = true;
+        if (error != paNoError)
+            start.error = ErrorText(error); // before Pa_Terminate clears the host's text
+        keep = error == paNoError && !start.abandoned;
+    }
+    start.finished.notify_one();
+    if (!keep) {
+        run.stopped.store(true, std::memory_order_release);
+        Close(run);
+    }
 }
 
-void Audio::Fail(PaError error)
+// Device thread.
+void Audio::Close(Run& run)
 {
-    std::string text = Pa_GetErrorText(error);
-    if (error == paUnanticipatedHostError) {
-        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-        if (host && host->errorText && *host->errorText)
-            text += std::string(": ") + host->errorText;
+    std::lock_guard lifecycle(LifecycleMutex());
+    if (run.stream) {
+        // Abort rather than stop: stopping waits for queued sound to drain,
+        // which never happens once the sound server has gone away.
+        Pa_AbortStream(run.stream);
+        Pa_CloseStream(run.stream);
+        run.stream = nullptr;
     }
-    StopCapture();
-    messages_.ShowMessage(text);
+    if (run.initialized) {
+        QuietProbe quiet;
+        Pa_Terminate();
+        run.initialized = false;
+    }
+}
+
+void Audio::Queue(Run& run, int buffer)
+{
+    const unsigned position = run.queued.load(std::memory_order_relaxed);
+    run.queue[position % kBuffers] = buffer;
+    run.queued.store(position + 1, std::memory_order_release);
 }
 
 void Audio::OnBufferSignal()
 {
     std::uint64_t count;
-    while (read(signal_, &count, sizeof count) == sizeof count) {
+    while (read(device_->signal, &count, sizeof count) == sizeof count) {
     }
     if (BufferDone())
         NotifyBufferDone();
 }
 
 int Audio::Record(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                  PaStreamCallbackFlags, void* self)
+                  PaStreamCallbackFlags, void* data)
 {
+    Run& run = *static_cast<Run*>(data);
+    if (run.stopped.load(std::memory_order_acquire))
+        return paAbort;
     if (input)
-        static_cast<Audio*>(self)->Store(static_cast<const std::uint8_t*>(input), frames);
+        Store(run, static_cast<const std::uint8_t*>(input), frames);
     return paContinue;
 }
 
 // Audio thread: no allocation, no locks, no Qt.
-void Audio::Store(const std::uint8_t* input, unsigned long frames)
+void Audio::Store(Run& run, const std::uint8_t* input, unsigned long frames)
 {
     while (frames > 0) {
-        if (filling_ < 0) {
-            if (taken_ == queued_.load(std::memory_order_acquire))
+        if (run.filling < 0) {
+            if (run.taken == run.queued.load(std::memory_order_acquire))
                 return; // no buffer queued: this sound is not analysed
-            filling_ = queue_[taken_ % kBuffers];
-            filled_ = 0;
-            ++taken_;
+            run.filling = run.queue[run.taken % kBuffers];
+            run.filled = 0;
+            ++run.taken;
         }
-        const auto count = std::min<unsigned long>(frames, static_cast<unsigned long>(size_ - filled_));
-        std::memcpy(buffers_[filling_].get() + filled_, input, count);
+        const auto count = std::min<unsigned long>(frames, static_cast<unsigned long>(run.size - run.filled));
+        std::memcpy(run.buffers[run.filling].get() + run.filled, input, count);
         input += count;
         frames -= count;
-        filled_ += static_cast<int>(count);
-        if (filled_ == size_) {
-            done_[filling_].store(true, std::memory_order_release);
-            if (filling_ == 0) {
+        run.filled += static_cast<int>(count);
+        if (run.filled == run.size) {
+            run.done[run.filling].store(true, std::memory_order_release);
+            if (run.filling == 0) {
                 const std::uint64_t one = 1;
-                [[maybe_unused]] const auto written = write(signal_, &one, sizeof one);
+                [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
             }
-            filling_ = -1;
+            run.filling = -1;
         }
     }
 }

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -246,6 +247,44 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// A hung sound server holds PortAudio's calls for about a minute; none of the
+// caller's calls may wait on it for long, not even the one at program exit.
+TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    {
+        auto other = std::make_unique<Audio>(messages);
+        ASSERT_TRUE(other->StartCapture(32768, 4096));
+        ASSERT_GE(WaitForWindow(*other, 3000), 0);
+
+        FrozenServer frozen;
+        ASSERT_TRUE(frozen.Frozen());
+        QElapsedTimer timer;
+        timer.start();
+        other->StopCapture();
+        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_FALSE(other->BufferDone());
+        EXPECT_EQ(other->BufferSize(), 0);
+
+        timer.start();
+        EXPECT_FALSE(other->StartCapture(32768, 4096));
+        EXPECT_LT(timer.elapsed(), Audio::kStartTimeout.count() + 1000);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], kDeviceNotRespondingText);
+        EXPECT_FALSE(other->BufferDone());
+
+        timer.start();
+        other.reset();
+        EXPECT_LT(timer.elapsed(), Audio::kExitTimeout.count() + 1000);
+    }
+    // Awake again, the server serves the next recording.
+    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    TakeWindow(4096);
+    EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
+    EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 } // namespace

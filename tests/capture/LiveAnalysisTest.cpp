@@ -136,5 +136,66 @@ TEST_F(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
 }
 
+// A server that stops answering (frozen, not gone): the run still ends with
+// the message, and nothing waits on the frozen server for long.
+TEST_F(LiveAnalysisTest, AFrozenServerEndsTheRunWithoutHangingTheWindow)
+{
+    {
+        Tone tone(442.0);
+        ASSERT_TRUE(tone.Playing());
+        controller.Analyse();
+        ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty(); }, 5000));
+        FrozenServer frozen;
+        ASSERT_TRUE(frozen.Frozen());
+        QElapsedTimer timer;
+        timer.start();
+        // 125 ms window + 2 s without sound, then the stop.
+        ASSERT_TRUE(RunUntil([&] { return stages.state == AnalysisState::Idle; }, 8000));
+        EXPECT_LT(timer.elapsed(), 4000);
+        ASSERT_EQ(stages.messages.size(), 1u);
+        EXPECT_EQ(stages.messages[0], kCaptureStalledText);
+    }
+    // Awake again, the server serves the next run.
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    stages.readouts.clear();
+    controller.Analyse();
+    ASSERT_EQ(stages.state, AnalysisState::Running);
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2; }, 5000));
+    controller.Stop();
+    EXPECT_EQ(stages.messages.size(), 1u);
+}
+
+// Analyse pressed again while the server is still frozen: the window waits a
+// bounded time, says so once, and the server is used again once it resumes.
+TEST_F(LiveAnalysisTest, AnalyseOnAFrozenServerFailsWithOneMessageAndWorksOnceItResumes)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty(); }, 5000));
+    FrozenServer frozen;
+    ASSERT_TRUE(frozen.Frozen());
+    ASSERT_TRUE(RunUntil([&] { return stages.state == AnalysisState::Idle; }, 8000));
+    stages.messages.clear();
+
+    QElapsedTimer timer;
+    timer.start();
+    controller.Analyse();
+    EXPECT_LT(timer.elapsed(), Audio::kStartTimeout.count() + 1000);
+    EXPECT_EQ(stages.state, AnalysisState::Idle);
+    ASSERT_EQ(stages.messages.size(), 1u);
+    EXPECT_EQ(stages.messages[0], kDeviceNotRespondingText);
+
+    frozen.Resume();
+    stages.readouts.clear();
+    controller.Analyse();
+    ASSERT_EQ(stages.state, AnalysisState::Running);
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2; }, 5000));
+    controller.Stop();
+    EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
+    EXPECT_EQ(stages.messages.size(), 1u);
+}
+
 } // namespace
 } // namespace tonalux

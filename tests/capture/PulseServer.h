@@ -35,6 +35,11 @@ inline bool UsePulseServer()
         setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
         ++count;
     }
+    // A test killed while it held the server frozen must not stall the rest.
+    std::ifstream pidFile(PulseDir() + "/pid");
+    int pid = 0;
+    if (pidFile >> pid && pid > 0)
+        kill(pid, SIGCONT);
     return count > 0 && std::getenv("PULSE_SERVER");
 }
 
@@ -60,6 +65,35 @@ inline void KillServer()
     while (kill(pid, 0) == 0 && timer.elapsed() < 2000)
         QThread::msleep(20);
 }
+
+// Stops the server without ending it, as a hung server would be, until
+// resumed or destroyed.
+class FrozenServer {
+public:
+    FrozenServer()
+    {
+        std::ifstream file(PulseDir() + "/pid");
+        file >> pid_;
+        frozen_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0;
+    }
+    ~FrozenServer() { Resume(); }
+
+    FrozenServer(const FrozenServer&) = delete;
+    FrozenServer& operator=(const FrozenServer&) = delete;
+
+    bool Frozen() const { return frozen_; }
+
+    void Resume()
+    {
+        if (frozen_)
+            kill(pid_, SIGCONT);
+        frozen_ = false;
+    }
+
+private:
+    int pid_ = 0;
+    bool frozen_ = false;
+};
 
 // Plays a sine into the server's default sink until destroyed.
 class Tone {

@@ -140,6 +140,23 @@ struct Audio::Device {
 
 // One recording. The callback gets it as its user data, so a stopped run can
 // be handed to the device thread whole while the next one starts.
+namespace {
+
+// Sound arrives in blocks that divide the window evenly, at least two to a
+// window and none longer than about 30 ms: a window then ends exactly at the
+// end of a block, so none of its sound is left over, and the device and sound
+// server threads wake some 30 to 60 times a second instead of every few
+// milliseconds, which was most of what an analysis cost.
+unsigned long FramesPerCallback(int rate, int windowSize)
+{
+    int frames = windowSize / 2;
+    while (frames > 32 && frames * 32 > rate)
+        frames /= 2;
+    return static_cast<unsigned long>(frames);
+}
+
+} // namespace
+
 struct Audio::Run {
     Run(int bytes, int eventfd) : size(bytes), signal(eventfd)
     {
@@ -322,7 +339,7 @@ void Audio::Open(Start& start, int rate)
         input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
         {
             QuietProbe quiet;
-            result = Pa_OpenStream(&run.stream, &input, nullptr, rate, paFramesPerBufferUnspecified,
+            result = Pa_OpenStream(&run.stream, &input, nullptr, rate, FramesPerCallback(rate, run.size),
                                    paClipOff | paDitherOff, &Audio::Record, &run);
         }
         if (result != paNoError) {

@@ -108,7 +108,8 @@ TEST_F(LiveAnalysisTest, ServerGoneEndsTheRunWithAMessageAndAnalyseWorksAgain)
     stages.readouts.clear();
     controller.Analyse();
     ASSERT_EQ(stages.state, AnalysisState::Running);
-    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 3; }, 5000));
+    // The first windows after a restart may hold the start of the tone: judge a later one.
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 6; }, 5000));
     controller.Stop();
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
 }

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libgl-dev
   portaudio19-dev libasound2-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
-  pulseaudio pulseaudio-utils libasound2-plugins sox
+  pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev
   fonts-adf-gillius fonts-liberation2
 )

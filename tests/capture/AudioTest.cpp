@@ -24,7 +24,9 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tonalux {
@@ -247,6 +249,155 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// Sets environment variables for its lifetime and puts the previous values
+// back, so a device chosen through the environment stays inside one test.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+    void Set(const std::string& name, const std::string& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A private JACK server at 48000 Hz (scripts/jack-test-server.sh), stopped
+// when destroyed. Its environment makes it ALSA's default device, which then
+// records at that rate and no other, as many sound cards do.
+class JackServer {
+public:
+    JackServer() { started_ = Run("start") && Read(); }
+    ~JackServer() { Run("stop"); }
+
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    bool Started() const { return started_; }
+    void Use(ScopedEnvironment& environment) const
+    {
+        for (const auto& [name, value] : variables_)
+            environment.Set(name, value);
+    }
+
+    // Every port on the server: only its own four while no client is left
+    // connected.
+    QStringList Ports() const
+    {
+        QProcess list;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : variables_)
+            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+        list.setProcessEnvironment(environment);
+        list.start(QStringLiteral("jack_lsp"), {});
+        if (!list.waitForFinished(3000))
+            return {QStringLiteral("jack_lsp did not answer")};
+        return QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    static std::string Directory()
+    {
+        const char* dir = std::getenv("TONALUX_JACK_DIR");
+        return dir && *dir ? dir : PulseDir() + "-jack";
+    }
+
+    static bool Run(const char* command)
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(QStringLiteral(TONALUX_JACK_SCRIPT), {QString::fromLatin1(command)});
+        return script.waitForFinished(20000) && script.exitStatus() == QProcess::NormalExit
+            && script.exitCode() == 0;
+    }
+
+    bool Read()
+    {
+        std::ifstream file(Directory() + "/env");
+        std::string line;
+        while (std::getline(file, line)) {
+            const auto equals = line.find('=');
+            if (equals != std::string::npos)
+                variables_.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+        return variables_.size() == 2;
+    }
+
+    bool started_ = false;
+    std::vector<std::pair<std::string, std::string>> variables_;
+};
+
+TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWorks)
+{
+    JackServer jack;
+    ASSERT_TRUE(jack.Started()) << "the JACK test server did not start (scripts/jack-test-server.sh)";
+    const QStringList serverPorts = jack.Ports();
+    ASSERT_EQ(serverPorts.size(), 4) << serverPorts.join(' ').toStdString();
+
+    // Ends before the server: PortAudio aborts the program when it lets go of
+    // a JACK server that has gone.
+    Audio device(messages);
+    const auto takeWindow = [&device](int size) {
+        std::vector<std::uint8_t> window(size);
+        if (WaitForWindow(device, 3000) < 0)
+            ADD_FAILURE() << "no window within 3000 ms";
+        else
+            device.NextBuffer(window.data());
+        return window;
+    };
+    {
+        ScopedEnvironment environment;
+        jack.Use(environment);
+
+        QElapsedTimer timer;
+        timer.start();
+        const bool started = device.StartCapture(32768, 4096);
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_FALSE(started);
+        EXPECT_LT(elapsed, 2000);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], Pa_GetErrorText(paInvalidSampleRate));
+        EXPECT_FALSE(device.BufferDone());
+        EXPECT_EQ(device.BufferSize(), 0);
+        device.StopCapture(); // after a failed start: silent
+
+        // The refused device is let go: its client leaves the server.
+        QElapsedTimer gone;
+        gone.start();
+        while (jack.Ports() != serverPorts && gone.elapsed() < 2000)
+            QThread::msleep(50);
+        EXPECT_EQ(jack.Ports(), serverPorts) << "a client is left on the server";
+
+        // The same device records at its own rate: it refused the rate, not
+        // the recording. The dummy driver records silence.
+        ASSERT_TRUE(device.StartCapture(48000, 4096));
+        const std::vector<std::uint8_t> window = takeWindow(4096);
+        EXPECT_TRUE(std::all_of(window.begin(), window.end(), [](auto b) { return b == 128; }));
+        EXPECT_GT(jack.Ports().size(), serverPorts.size()) << "not recorded through JACK";
+        device.StopCapture();
+    }
+
+    // Back on the default device, which takes the refused rate.
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(device.StartCapture(32768, 4096));
+    takeWindow(4096);
+    EXPECT_NEAR(StrongestBin(takeWindow(4096)), ToneBin(32768, 4096), 1.0);
+    EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 // A hung sound server holds PortAudio's calls for about a minute; none of the

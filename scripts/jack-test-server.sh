@@ -1,0 +1,150 @@
+#!/bin/bash
+# Starts or stops a private JACK server for the sound tests: a device that
+# records only at its own rate (48000 Hz), as many sound cards do, where the
+# PulseAudio test server would resample any rate.
+#
+#   scripts/jack-test-server.sh start   start it, write the client environment
+#   scripts/jack-test-server.sh stop    kill it and remove its files
+#
+# The server runs the dummy driver (no sound card), without realtime priority,
+# under a name of its own, so no other JACK server is reached or disturbed.
+# Clients find it through the env file, KEY=VALUE lines that can be sourced by
+# a shell or read by a test:
+#
+#   ${TONALUX_JACK_DIR:-${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}-jack}/env
+#
+# JACK_DEFAULT_SERVER names the server; ALSA_CONFIG_PATH points at an ALSA
+# configuration that reads the system's and then makes ALSA's default device
+# the server's capture port through ALSA's jack plugin. Nothing outside that
+# directory, the server's mktemp home and the server's own files in /dev/shm
+# is written.
+set -euo pipefail
+
+# Next to the PulseAudio test server's directory, so runs kept apart by
+# TONALUX_PULSE_DIR keep their JACK servers apart too.
+state_dir=${TONALUX_JACK_DIR:-${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}-jack}
+env_file=$state_dir/env
+pid_file=$state_dir/pid
+name_file=$state_dir/name
+run_file=$state_dir/runtime
+log_file=$state_dir/server.log
+alsa_conf=$state_dir/asound.conf
+default_conf=$state_dir/default.conf
+start_timeout=${TONALUX_JACK_START_TIMEOUT:-10}
+rate=48000
+
+die() {
+    echo "jack-test-server: $*" >&2
+    exit 1
+}
+
+stop_server() {
+    if [[ -f $pid_file ]]; then
+        local pid
+        pid=$(<"$pid_file")
+        if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null || true
+            for _ in $(seq 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+    fi
+    if [[ -f $name_file ]]; then
+        local name
+        name=$(<"$name_file")
+        # A killed server leaves its socket and semaphores behind; only ever
+        # remove those of a name this script made.
+        if [[ $name =~ ^tonalux-test-[A-Za-z0-9]+$ ]]; then
+            rm -f -- /dev/shm/jack_"$name"_* /dev/shm/jack_sem.*_"$name"_*
+        fi
+    fi
+    if [[ -f $run_file ]]; then
+        local run_dir
+        run_dir=$(<"$run_file")
+        [[ $run_dir == /tmp/tonalux-jack-run.* ]] && rm -rf -- "$run_dir"
+    fi
+    rm -rf -- "$state_dir"
+}
+
+start_server() {
+    command -v jackd >/dev/null || die "jackd is not installed (jackd2)"
+    command -v jack_lsp >/dev/null || die "jack_lsp is not installed (jackd2)"
+    [[ -f /usr/share/alsa/alsa.conf ]] || die "no /usr/share/alsa/alsa.conf"
+
+    # A server left over from an interrupted run would keep the old name.
+    stop_server
+    mkdir -p "$state_dir"
+
+    local run_dir
+    run_dir=$(mktemp -d /tmp/tonalux-jack-run.XXXXXX)
+    chmod 700 "$run_dir"
+    echo "$run_dir" >"$run_file"
+    mkdir -p "$run_dir/home"
+
+    local name=tonalux-test-${run_dir##*.}
+    echo "$name" >"$name_file"
+
+    # ALSA reads the system's configuration, then this default in place of
+    # the system's. The system's configuration loads its files from a hook,
+    # and PulseAudio's default comes from a hook within those, so this default
+    # has to be loaded by a hook after them. Without the plug plugin nothing
+    # converts the rate: the jack plugin allows only the server's.
+    cat >"$default_conf" <<EOF
+pcm.!default {
+    type jack
+    capture_ports { 0 system:capture_1 }
+    playback_ports { 0 system:playback_1 }
+}
+EOF
+    cat >"$alsa_conf" <<EOF
+</usr/share/alsa/alsa.conf>
+@hooks.1 {
+    func load
+    files [ "$default_conf" ]
+}
+EOF
+
+    cat >"$env_file" <<EOF
+JACK_DEFAULT_SERVER=$name
+ALSA_CONFIG_PATH=$alsa_conf
+EOF
+
+    # No realtime priority (it needs limits that root or the audio group may
+    # not have here), no D-Bus device reservation, a home of its own.
+    (
+        export HOME=$run_dir/home XDG_CONFIG_HOME=$run_dir/home/.config
+        export JACK_NO_AUDIO_RESERVATION=1
+        unset DBUS_SESSION_BUS_ADDRESS JACK_DEFAULT_SERVER
+        exec jackd --no-realtime --name "$name" -d dummy -r "$rate" -p 1024 -C 2 -P 2 \
+            </dev/null >>"$log_file" 2>&1
+    ) &
+    echo $! >"$pid_file"
+    local pid=$!
+
+    local deadline=$((SECONDS + start_timeout))
+    until JACK_DEFAULT_SERVER=$name jack_lsp 2>/dev/null | grep -qx system:capture_1; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local log
+            log=$(tail -n 20 "$log_file" 2>/dev/null || true)
+            stop_server
+            die "jackd exited during startup:"$'\n'"$log"
+        fi
+        if ((SECONDS >= deadline)); then
+            stop_server
+            die "jackd did not answer within ${start_timeout}s"
+        fi
+        sleep 0.1
+    done
+    echo "jack-test-server: running (pid $pid, server $name), environment in $env_file"
+}
+
+case ${1:-} in
+start) start_server ;;
+stop) stop_server ;;
+*)
+    echo "usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac

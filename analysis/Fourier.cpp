@@ -211,6 +211,24 @@ __attribute__((target("avx"))) void ReorderFirstPassesAvx(const Complex* signal,
     }
 }
 
+// ButterfliesAvx, advancing the rotation for the next block on the way: one
+// pair of factors after every `spacing` butterfly pairs, at most `count`.
+__attribute__((target("avx"))) inline int ButterfliesAdvancingAvx(double* lo, int half, const __m256d* wr,
+                                                                   const __m256d* wi, int pairs, Rotation& w,
+                                                                   __m256d* nextWr, __m256d* nextWi, int count,
+                                                                   int spacing)
+{
+    int made = 0;
+    for (int b = 0; b < pairs; ++b) {
+        ButterfliesAvx(lo + 4 * b, half, wr + b, wi + b, 1);
+        if (made < count && b % spacing == 0) {
+            AdvancePairsAvx(w, nextWr + made, nextWi + made, 1);
+            ++made;
+        }
+    }
+    return made;
+}
+
 // The passes whose groups fit in a chunk of kChunk values run chunk by chunk,
 // right after the chunk is reordered, while it sits in the first-level cache;
 // their factors (fewer than kChunk) are made once for all chunks. The larger
@@ -244,14 +262,28 @@ __attribute__((target("avx"))) void TransformAvx(const Complex* signal, Complex*
         }
     }
 
+    // The larger passes sweep the whole window a block of factors at a time.
+    // The recurrence is a chain of dependent steps; the next block's steps are
+    // spread among the current block's butterflies, group by group, so the
+    // two run side by side instead of one after the other.
+    constexpr int kPairs = kBlock / 2;
     for (int half = chunk, step = 2 * chunk; step <= n; half = step, step *= 2) {
         Rotation w(step);
+        __m256d wr[2][kPairs];
+        __m256d wi[2][kPairs];
+        AdvancePairsAvx(w, wr[0], wi[0], kPairs);
+        const int groups = n / step;
+        const int perGroup = (kPairs + groups - 1) / groups;
+        const int spacing = kPairs / perGroup;
+        int current = 0;
         for (int j0 = 0; j0 < half; j0 += kBlock) {
-            __m256d wr[kBlock / 2];
-            __m256d wi[kBlock / 2];
-            AdvancePairsAvx(w, wr, wi, kBlock / 2);
+            const int next = 1 - current;
+            int made = j0 + kBlock < half ? 0 : kPairs; // nothing to make after the last block
             for (int k = 0; k < n; k += step)
-                ButterfliesAvx(s + 2 * (k + j0), half, wr, wi, kBlock / 2);
+                made += ButterfliesAdvancingAvx(s + 2 * (k + j0), half, wr[current], wi[current], kPairs, w,
+                                                wr[next] + made, wi[next] + made, std::min(perGroup, kPairs - made),
+                                                spacing);
+            current = next;
         }
     }
 }

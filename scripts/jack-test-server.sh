@@ -33,24 +33,16 @@ default_conf=$state_dir/default.conf
 start_timeout=${TONALUX_JACK_START_TIMEOUT:-10}
 rate=48000
 
+# shellcheck source=scripts/test-server-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
+
 die() {
     echo "jack-test-server: $*" >&2
     exit 1
 }
 
 stop_server() {
-    if [[ -f $pid_file ]]; then
-        local pid
-        pid=$(<"$pid_file")
-        if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
-            kill -TERM "$pid" 2>/dev/null || true
-            for _ in $(seq 50); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -KILL "$pid" 2>/dev/null || true
-        fi
-    fi
+    stop_pid_file "$pid_file"
     if [[ -f $name_file ]]; then
         local name
         name=$(<"$name_file")

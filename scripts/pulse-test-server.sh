@@ -24,6 +24,9 @@ run_file=$state_dir/runtime
 log_file=$state_dir/server.log
 start_timeout=${TONALUX_PULSE_START_TIMEOUT:-10}
 
+# shellcheck source=scripts/test-server-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
+
 die() {
     echo "pulse-test-server: $*" >&2
     exit 1
@@ -35,18 +38,7 @@ stop_server() {
         clock_pid=$(<"$clock_pid_file")
         [[ $clock_pid =~ ^[0-9]+$ ]] && kill -KILL "$clock_pid" 2>/dev/null || true
     fi
-    if [[ -f $pid_file ]]; then
-        local pid
-        pid=$(<"$pid_file")
-        if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
-            kill -TERM "$pid" 2>/dev/null || true
-            for _ in $(seq 50); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -KILL "$pid" 2>/dev/null || true
-        fi
-    fi
+    stop_pid_file "$pid_file"
     if [[ -f $run_file ]]; then
         local run_dir
         run_dir=$(<"$run_file")

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "notes/Pictures.h"
+#include "notes/QtColour.h"
 
 namespace tonalux {
 
@@ -33,7 +34,7 @@ void FullScreenWindow::SetColour(Colour colour)
 
 void FullScreenWindow::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(colour_.red, colour_.green, colour_.blue));
+    QPainter(this).fillRect(rect(), ToQColor(colour_));
 }
 
 void FullScreenWindow::mousePressEvent(QMouseEvent* event)

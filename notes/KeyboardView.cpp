@@ -9,6 +9,7 @@
 #include "common/Twips.h"
 #include "notes/Pictures.h"
 #include "notes/NoteLayout.h"
+#include "notes/QtColour.h"
 
 namespace tonalux {
 
@@ -32,7 +33,7 @@ void KeyButton::SetFaceColour(Colour colour)
 void KeyButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QBrush face(QColor(face_.red, face_.green, face_.blue));
+    const QBrush face(ToQColor(face_));
     qDrawWinButton(&painter, rect(), palette(), isDown(), &face);
     if (hasFocus()) {
         QStyleOptionFocusRect option;

@@ -6,6 +6,7 @@
 #include "common/Twips.h"
 #include "notes/Pictures.h"
 #include "notes/NoteLayout.h"
+#include "notes/QtColour.h"
 
 namespace tonalux {
 
@@ -40,7 +41,6 @@ QFrame* MakeLine(QWidget* parent, int k)
     return widget;
 }
 
-QColor ToQColor(Colour c) { return QColor(c.red, c.green, c.blue); }
 
 } // namespace
 

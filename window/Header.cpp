@@ -8,14 +8,13 @@
 
 #include "common/Colour.h"
 #include "common/Twips.h"
+#include "notes/QtColour.h"
 
 namespace tonalux {
 namespace {
 
 const QStringList kGillSans{"Gill Sans MT", "Gillius ADF No2", "Gillius ADF"};
 const QStringList kArial{"Arial", "Liberation Sans"};
-
-QColor ToQColor(Colour c) { return {c.red, c.green, c.blue}; }
 
 QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, int left, int top, int width, int height)
 {

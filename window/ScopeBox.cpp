@@ -7,6 +7,7 @@
 
 #include "common/Colour.h"
 #include "common/Twips.h"
+#include "notes/QtColour.h"
 
 namespace tonalux {
 
@@ -43,8 +44,7 @@ void ScopeBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const Colour green = colours::ReadoutGreen;
-    painter.setPen(QColor(green.red, green.green, green.blue));
+    painter.setPen(ToQColor(colours::ReadoutGreen));
     painter.drawPoints(dots_.data(), count_);
     count_ = 0;
 }

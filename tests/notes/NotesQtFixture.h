@@ -12,6 +12,7 @@
 #include "control/PanelSettings.h"
 #include "notes/FullScreenWindow.h"
 #include "notes/KeyboardView.h"
+#include "notes/QtColour.h"
 #include "notes/NoteLayout.h"
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
@@ -21,7 +22,6 @@ namespace tonalux {
 
 inline double FrequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 45) / 12.0); }
 inline bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
-inline QColor ToQColor(Colour c) { return QColor(c.red, c.green, c.blue); }
 
 // The note views where the main window places them, on a window of the main
 // window's size, with a note readout like its own, driven by a real presenter.

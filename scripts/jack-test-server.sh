@@ -52,11 +52,7 @@ stop_server() {
             rm -f -- /dev/shm/jack_"$name"_* /dev/shm/jack_sem.*_"$name"_*
         fi
     fi
-    if [[ -f $run_file ]]; then
-        local run_dir
-        run_dir=$(<"$run_file")
-        [[ $run_dir == /tmp/tonalux-jack-run.* ]] && rm -rf -- "$run_dir"
-    fi
+    remove_made_dir "$run_file" /tmp/tonalux-jack-run.
     rm -rf -- "$state_dir"
 }
 

@@ -39,12 +39,7 @@ stop_server() {
         [[ $clock_pid =~ ^[0-9]+$ ]] && kill -KILL "$clock_pid" 2>/dev/null || true
     fi
     stop_pid_file "$pid_file"
-    if [[ -f $run_file ]]; then
-        local run_dir
-        run_dir=$(<"$run_file")
-        # Only ever remove a directory this script made.
-        [[ $run_dir == /tmp/tonalux-pulse-run.* ]] && rm -rf -- "$run_dir"
-    fi
+    remove_made_dir "$run_file" /tmp/tonalux-pulse-run.
     rm -rf -- "$state_dir"
 }
 

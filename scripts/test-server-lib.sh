@@ -15,3 +15,13 @@ stop_pid_file() {
         kill -KILL "$pid" 2>/dev/null || true
     fi
 }
+
+# Removes the directory named in file $1, but only one this script made: its
+# path must start with $2.
+remove_made_dir() {
+    [[ -f $1 ]] || return 0
+    local dir
+    dir=$(<"$1")
+    [[ $dir == "$2"* ]] && rm -rf -- "$dir"
+    return 0
+}

@@ -56,8 +56,6 @@ public:
     int SampleRate() const { return SampleRate_; }
     int WindowSize() const { return WindowSize_; }
     const std::array<std::uint8_t, kMaxWindow>& Samples() const { return Samples_; }
-    const std::array<Complex, kMaxWindow>& Spectrum() const { return Spectrum_; }
-    const PitchEstimator& Estimator() const { return estimator_; }
 
 private:
     void TryFrame();

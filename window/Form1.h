@@ -47,9 +47,6 @@ public:
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     StaffView* Staff() const { return staff_; }
     KeyboardView* Keyboard() const { return keyboard_; }
-    FullScreen& FullScreenColour() { return *fullScreen_; }
-    const NotePresenter& Notes() const { return *notes_; }
-    const std::filesystem::path& FilesDirectory() const { return filesDirectory_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

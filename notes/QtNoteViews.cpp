@@ -2,18 +2,26 @@
 
 namespace tonalux {
 
-QtNoteViews::QtNoteViews(QLabel* readout, StaffView& staff, KeyboardView& keyboard, FullScreen& fullScreen)
-    : readout_(readout), staff_(staff), keyboard_(keyboard), fullScreen_(fullScreen)
-{
-}
+namespace {
 
-void QtNoteViews::SetNoteText(std::string_view text)
+void SetLabelText(QLabel* label, std::string_view text)
 {
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // Most frames repeat the text; setting it again would relayout the label.
-    if (readout_->text() != shown)
-        readout_->setText(shown);
+    if (label->text() != shown)
+        label->setText(shown);
 }
+
+} // namespace
+
+QtNoteViews::QtNoteViews(QLabel* readout, QLabel* deviation, StaffView& staff, KeyboardView& keyboard,
+                         FullScreen& fullScreen)
+    : readout_(readout), deviation_(deviation), staff_(staff), keyboard_(keyboard), fullScreen_(fullScreen)
+{
+}
+
+void QtNoteViews::SetNoteText(std::string_view text) { SetLabelText(readout_, text); }
+void QtNoteViews::SetDeviationText(std::string_view text) { SetLabelText(deviation_, text); }
 
 void QtNoteViews::ShowNoteHead(int octave, int step, std::string_view accidental)
 {

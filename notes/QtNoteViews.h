@@ -9,13 +9,14 @@
 
 namespace tonalux {
 
-// The note views on their widgets: the note readout label, the staff, the
-// keyboard and the full-screen window.
+// The note views on their widgets: the note readout label, the deviation
+// readout label, the staff, the keyboard and the full-screen window.
 class QtNoteViews : public NoteViews {
 public:
-    QtNoteViews(QLabel* readout, StaffView& staff, KeyboardView& keyboard, FullScreen& fullScreen);
+    QtNoteViews(QLabel* readout, QLabel* deviation, StaffView& staff, KeyboardView& keyboard, FullScreen& fullScreen);
 
     void SetNoteText(std::string_view text) override;
+    void SetDeviationText(std::string_view text) override;
     void ShowNoteHead(int octave, int step, std::string_view accidental) override;
     void SetNoteHeadColour(Colour colour) override;
     void HideNoteHead() override;
@@ -27,6 +28,7 @@ public:
 
 private:
     QLabel* readout_;
+    QLabel* deviation_;
     StaffView& staff_;
     KeyboardView& keyboard_;
     FullScreen& fullScreen_;

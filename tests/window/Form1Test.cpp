@@ -219,6 +219,10 @@ TEST_F(Form1Test, DeviationReadoutSitsOnTheFillerAndFollowsTheFrames)
         EXPECT_EQ(Text("Label10"), note);
         EXPECT_EQ(Text("Label8C"), cents) << Text("Label8").toStdString();
     }
+    // The help says what it means, and what the correction does not touch.
+    const QString help = Find<QTextBrowser>("RichTextBox1")->toPlainText();
+    EXPECT_TRUE(help.contains("l'écart en cents")) << help.toStdString();
+    EXPECT_TRUE(help.contains("étalonne seulement l'horloge de la carte son")) << help.toStdString();
     form.Controller().Stop();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <string>
+
 #include "notes/FullScreenWindow.h"
 #include "notes/KeyboardView.h"
 #include "notes/NoteViews.h"
@@ -29,6 +31,7 @@ public:
 private:
     QLabel* readout_;
     QLabel* deviation_;
+    std::string deviationShown_; // the deviation label's text, as it came
     StaffView& staff_;
     KeyboardView& keyboard_;
     FullScreen& fullScreen_;

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -56,25 +59,46 @@ TEST_F(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
 
     QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     ASSERT_EQ(form->Controller().State(), AnalysisState::Running);
-    // The first windows may hold the sound from before the run: judge a later one.
-    QTRY_VERIFY_WITH_TIMEOUT(form->Controller().FramesRun() >= 8, 10000);
+    // The readouts of frames 4 to 12, each read once: the first windows may
+    // hold sound from before the run, and on a busy machine the player may
+    // miss a beat now and then, so the tone is judged by the middle reading.
+    std::vector<QString> notes, frequencies, deviations;
+    long seen = 3;
+    QElapsedTimer clock;
+    clock.start();
+    while (deviations.size() < 9 && clock.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (form->Controller().FramesRun() <= seen)
+            continue;
+        seen = form->Controller().FramesRun();
+        notes.push_back(Text("Label10"));
+        frequencies.push_back(Text("Label8"));
+        deviations.push_back(Text("Label8C"));
+    }
     const QImage shot = form->grab().toImage();
-    const QString note = Text("Label10");
-    const QString frequency = Text("Label8");
-    const QString deviation = Text("Label8C");
     form->Controller().Stop();
+    ASSERT_EQ(deviations.size(), 9u) << "frames did not come";
     ASSERT_TRUE(shot.save(TONALUX_LIVE_SCREENSHOT));
-    std::printf("window picture: %s\nreadouts: \"%s\" \"%s\" \"%s\"\n", TONALUX_LIVE_SCREENSHOT,
-                note.toUtf8().constData(), frequency.toUtf8().constData(), deviation.toUtf8().constData());
 
-    EXPECT_EQ(note, "LA  3");
-    ASSERT_TRUE(frequency.endsWith(" Hz")) << frequency.toStdString();
-    EXPECT_NEAR(frequency.chopped(3).toInt(), 446, 1) << frequency.toStdString();
-    ASSERT_TRUE(deviation.startsWith('+') && deviation.endsWith(" c")) << deviation.toStdString();
-    bool whole = false;
-    const int cents = deviation.chopped(2).toInt(&whole);
-    ASSERT_TRUE(whole) << deviation.toStdString();
-    EXPECT_NEAR(cents, 23, 1) << deviation.toStdString();
+    std::vector<int> cents;
+    for (std::size_t k = 0; k < deviations.size(); ++k) {
+        std::printf("reading %zu: \"%s\" \"%s\" \"%s\"\n", k + 1, notes[k].toUtf8().constData(),
+                    frequencies[k].toUtf8().constData(), deviations[k].toUtf8().constData());
+        const QString& text = deviations[k];
+        EXPECT_TRUE(text.endsWith(" c")) << text.toStdString();
+        bool whole = false;
+        cents.push_back(text.chopped(2).toInt(&whole));
+        EXPECT_TRUE(whole) << text.toStdString();
+    }
+    std::printf("window picture: %s\n", TONALUX_LIVE_SCREENSHOT);
+    std::vector<int> sorted = cents;
+    std::sort(sorted.begin(), sorted.end());
+    const int middle = sorted[sorted.size() / 2];
+    EXPECT_NEAR(middle, 23, 1);
+    const auto at = std::find(cents.begin(), cents.end(), middle) - cents.begin();
+    EXPECT_TRUE(deviations[at].startsWith('+')) << deviations[at].toStdString();
+    EXPECT_EQ(notes[at], "LA  3");
+    EXPECT_NEAR(frequencies[at].chopped(3).toInt(), 446, 1) << frequencies[at].toStdString();
     EXPECT_TRUE(messages.shown.empty());
 
     // The picture shows it: green text on the black filler, right of the

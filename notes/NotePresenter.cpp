@@ -17,6 +17,7 @@ void NotePresenter::ShowNote(double f)
     if (!IsShownNote(A)) {
         // PrevNote stays: restoring the same key again next frame is harmless.
         views_.SetNoteText(kNoNoteText);
+        views_.SetDeviationText("");
         views_.HideNoteHead();
         if (views_.FullScreenActive())
             views_.SetFullScreenColour(colours::Black);
@@ -25,6 +26,7 @@ void NotePresenter::ShowNote(double f)
 
     const int p = PitchClass(A);
     views_.SetNoteText(NoteText(A));
+    views_.SetDeviationText(DeviationText(CentsFrom(f, A)));
     views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
     views_.RememberKey(A);
 

@@ -8,6 +8,8 @@ namespace tonalux {
 
 // The last stage of every frame: maps the frequency to a note and shows it on
 // the readout, the staff, the keyboard and, when open, the full-screen window.
+// Beside the frequency it shows how far that frequency lies from the note, in
+// cents, whichever estimate the frame passes in.
 class NotePresenter : public NoteDisplay {
 public:
     NotePresenter(const PanelSettings& panel, NoteViews& views);

@@ -51,6 +51,16 @@ constexpr int Octave(int a) { return a / 12; }     // a in 0..83
 // infinities and NaN need a guard: they give kNoNote.
 int NoteNumberOf(double F);
 
+// How far F lies from the equal-tempered pitch of note `a`, 440·2^((a−45)/12),
+// in cents: 1200·log2(F / that pitch). For a = NoteNumberOf(F) it lies
+// within −50..+50, the same scale position rounded the same way, so the
+// deviation and the note shown always agree. F must be finite and above 0.
+double CentsFrom(double F, int a);
+
+// The deviation readout: cents rounded to a whole number, halves away from
+// zero, with its sign and " c": "+12 c", "-3 c", "0 c".
+std::string DeviationText(double cents);
+
 // Name, accidental, two spaces, octave: "LA  3", "DO#  3", "SIb  4".
 // `a` must be a shown note (0..83).
 std::string NoteText(int a);

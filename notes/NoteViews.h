@@ -6,14 +6,17 @@
 
 namespace tonalux {
 
-// What ShowNote drives: the note readout, the staff, the keyboard and the
-// full-screen colour window. The widgets in the program, a recorder in tests.
+// What ShowNote drives: the note readout and its deviation, the staff, the
+// keyboard and the full-screen colour window. The widgets in the program, a
+// recorder in tests.
 class NoteViews {
 public:
     virtual ~NoteViews() = default;
 
     // Note readout.
     virtual void SetNoteText(std::string_view text) = 0;
+    // Deviation readout beside the frequency: "+12 c", or empty with no note.
+    virtual void SetDeviationText(std::string_view text) = 0;
 
     // Staff: place and show the head and its accidental ("#", "b" or "").
     virtual void ShowNoteHead(int octave, int step, std::string_view accidental) = 0;

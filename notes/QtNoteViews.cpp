@@ -2,17 +2,39 @@
 
 namespace tonalux {
 
-QtNoteViews::QtNoteViews(QLabel* readout, StaffView& staff, KeyboardView& keyboard, FullScreen& fullScreen)
-    : readout_(readout), staff_(staff), keyboard_(keyboard), fullScreen_(fullScreen)
-{
-}
+namespace {
 
-void QtNoteViews::SetNoteText(std::string_view text)
+void SetLabelText(QLabel* label, std::string_view text)
 {
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // Most frames repeat the text; setting it again would relayout the label.
-    if (readout_->text() != shown)
-        readout_->setText(shown);
+    if (label->text() != shown)
+        label->setText(shown);
+}
+
+} // namespace
+
+QtNoteViews::QtNoteViews(QLabel* readout, QLabel* deviation, StaffView& staff, KeyboardView& keyboard,
+                         FullScreen& fullScreen)
+    : readout_(readout),
+      deviation_(deviation),
+      deviationShown_(deviation->text().toStdString()),
+      staff_(staff),
+      keyboard_(keyboard),
+      fullScreen_(fullScreen)
+{
+}
+
+void QtNoteViews::SetNoteText(std::string_view text) { SetLabelText(readout_, text); }
+
+void QtNoteViews::SetDeviationText(std::string_view text)
+{
+    // Checked against a copy kept in place, not the label's own text, so a
+    // frame that repeats the deviation builds no text at all.
+    if (text == deviationShown_)
+        return;
+    deviationShown_.assign(text);
+    deviation_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void QtNoteViews::ShowNoteHead(int octave, int step, std::string_view accidental)

@@ -61,7 +61,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     staff_->move(Px(120), Px(2340));
     keyboard_->move(Px(2760), Px(4740));
 
-    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), *staff_, *keyboard_, *fullScreen_);
+    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *staff_, *keyboard_,
+                                               *fullScreen_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_);
     controller_ = std::make_unique<AnalysisController>(
         AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});

@@ -16,6 +16,11 @@ namespace {
 const QStringList kGillSans{"Gill Sans MT", "Gillius ADF No2", "Gillius ADF"};
 const QStringList kArial{"Arial", "Liberation Sans"};
 
+// The deviation readout's place on the filler strip, in twips: "-50 c" and
+// "+50 c" fit with room to spare.
+constexpr int kDeviationLeft = 8700;
+constexpr int kDeviationWidth = 1500;
+
 QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, window);
@@ -65,6 +70,12 @@ Header::Header(QWidget* window)
 
     auto* filler = MakeLabel(window, "Label8D", "", 8460, 0, 6555, 375);
     Paint(filler, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
+
+    // On the filler, a gap after the frequency's " Hz": how far the frequency
+    // lies from the note, in cents. Its text stands on the frequency's
+    // baseline, and it stops above the trace and well short of the duration.
+    deviation_ = MakeLabel(window, "Label8C", "", kDeviationLeft, 0, kDeviationWidth, 360);
+    Paint(deviation_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
 
     // On top of the filler at its right end.
     duration_ = MakeLabel(window, "Label7", " ms ", 13740, 120, 1275, 255);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "notes/KeyColours.h"
@@ -22,6 +23,8 @@ struct Views : NoteViews {
     std::vector<std::string> log;
     KeyColours keys;
     std::string text = "---";
+    std::string deviation = "never set";
+    int deviationsSet = 0;
     bool headVisible = false;
     bool fullScreenActive = false;
     Colour fullScreen = colours::Black;
@@ -30,6 +33,12 @@ struct Views : NoteViews {
     {
         text = t;
         log.push_back("text " + text);
+    }
+    // Kept out of the log: the frame's order is the note readout's.
+    void SetDeviationText(std::string_view t) override
+    {
+        deviation = t;
+        ++deviationsSet;
     }
     void ShowNoteHead(int octave, int step, std::string_view accidental) override
     {
@@ -165,6 +174,28 @@ TEST_F(NotePresenterTest, BlackAndWhiteTakesEffectAtTheNextFrame)
     Frame(440.0);
     EXPECT_EQ(views.keys.Current(45), Yellow);
     EXPECT_EQ(views.fullScreen, Yellow);
+}
+
+// Every frame sets the deviation with the note readout, from the F it is
+// given: a note's deviation, or nothing with "---". A frame never leaves the
+// deviation of an earlier frame behind.
+TEST_F(NotePresenterTest, EveryFrameShowsTheDeviationOfItsOwnFrequencyFromItsNote)
+{
+    const std::tuple<double, const char*, const char*> frames[] = {
+        {446.0, "LA  3", "+23 c"},   {0.0, "---", ""},          {440.0, "LA  3", "0 c"},
+        {435.0, "LA  3", "-20 c"},   {4200.0, "---", ""},       {453.0, "SIb  3", "-50 c"},
+        {452.0, "LA  3", "+47 c"},   {30.0, "---", ""},         {3951.0, "SI  6", "0 c"},
+        {std::nan(""), "---", ""},   {277.18, "DO#  3", "0 c"},
+    };
+    int frameCount = 0;
+    for (const auto& [f, note, deviation] : frames) {
+        SCOPED_TRACE(f);
+        Frame(f);
+        ++frameCount;
+        EXPECT_EQ(views.text, note);
+        EXPECT_EQ(views.deviation, deviation);
+        EXPECT_EQ(views.deviationsSet, frameCount) << "once per frame";
+    }
 }
 
 TEST_F(NotePresenterTest, TheFullScreenIsLeftAloneWhileClosed)

@@ -24,7 +24,8 @@ inline double FrequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 45) /
 inline bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
 
 // The note views where the main window places them, on a window of the main
-// window's size, with a note readout like its own, driven by a real presenter.
+// window's size, with a note readout like its own and a deviation readout,
+// driven by a real presenter.
 class NotesWindowTest : public ::testing::Test {
 protected:
     NotesWindowTest()
@@ -43,12 +44,15 @@ protected:
         font.setFamilies({"Gill Sans MT", "Gillius ADF No2", "Gillius ADF"});
         font.setPointSizeF(18);
         readout->setFont(font);
+        deviation = new QLabel(window.get());
+        deviation->setObjectName("Label8C");
+        deviation->setGeometry(Px(8700), Px(0), Px(1500), Px(360));
         staff = new StaffView(window.get());
         staff->move(Px(layout::kStaffPanel.left), Px(layout::kStaffPanel.top));
         keyboard = new KeyboardView(window.get());
         keyboard->move(Px(layout::kKeyboardPanel.left), Px(layout::kKeyboardPanel.top));
         fullScreen = new FullScreen(window.get());
-        views = std::make_unique<QtNoteViews>(readout, *staff, *keyboard, *fullScreen);
+        views = std::make_unique<QtNoteViews>(readout, deviation, *staff, *keyboard, *fullScreen);
         presenter = std::make_unique<NotePresenter>(panel, *views);
         window->show();
     }
@@ -66,6 +70,7 @@ protected:
     PanelSettings panel;
     std::unique_ptr<QWidget> window;
     QLabel* readout;
+    QLabel* deviation;
     StaffView* staff;
     KeyboardView* keyboard;
     FullScreen* fullScreen;

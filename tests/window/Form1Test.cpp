@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -178,6 +179,51 @@ TEST_F(Form1Test, LaysOutTheWindowToThePixel)
     }
     EXPECT_EQ(Find<QLabel>("Label10")->font().families().first(), "Gill Sans MT");
     EXPECT_EQ(Find<QLabel>("Label8")->font().families().first(), "Arial");
+}
+
+// The deviation readout stands on the black filler right of the frequency,
+// in the frequency's looks, clear of every readout and of the trace; it is
+// empty until a frame shows a note and again when a frame shows none.
+TEST_F(Form1Test, DeviationReadoutSitsOnTheFillerAndFollowsTheFrames)
+{
+    auto* deviation = Find<QLabel>("Label8C");
+    auto* frequency = Find<QLabel>("Label8");
+    const QRect place = deviation->geometry();
+    EXPECT_TRUE(Find("Label8D")->geometry().contains(place)) << "on the filler";
+    EXPECT_GT(place.left(), frequency->geometry().right()) << "clear of the frequency";
+    // The thin strip lies over the top row of the whole band, this too.
+    for (const char* other : {"Label10", "Label8", "Label7", "scopeBox"})
+        EXPECT_FALSE(place.intersects(Find(other)->geometry())) << other;
+    EXPECT_EQ(deviation->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(deviation->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_TRUE(deviation->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(deviation->font(), frequency->font());
+    // "-50 c", the widest text, fits whole.
+    EXPECT_LE(deviation->fontMetrics().horizontalAdvance("-50 c"), place.width());
+    EXPECT_EQ(deviation->text(), "") << "before the first frame";
+
+    // One frame each, read at once; 4410 and 5010 Hz lie in the band but
+    // above the keyboard. (A tone on a bin gives the weighting nothing to go
+    // on, so none of these is.)
+    const std::vector<std::tuple<double, QString, QString>> frames{
+        {442.0, "LA  3", "+8 c"}, {436.0, "LA  3", "-16 c"}, {4410.0, "---", ""},
+        {519.0, "DO  4", "-14 c"}, {5010.0, "---", ""},    {271.0, "DO#  3", "-39 c"},
+    };
+    form.Controller().Analyse();
+    for (const auto& [f, note, cents] : frames) {
+        SCOPED_TRACE(f);
+        tone.SetFrequency(f);
+        const long before = form.Controller().FramesRun();
+        form.Timer().Tick();
+        ASSERT_EQ(form.Controller().FramesRun(), before + 1);
+        EXPECT_EQ(Text("Label10"), note);
+        EXPECT_EQ(Text("Label8C"), cents) << Text("Label8").toStdString();
+    }
+    // The help says what it means, and what the correction does not touch.
+    const QString help = Find<QTextBrowser>("RichTextBox1")->toPlainText();
+    EXPECT_TRUE(help.contains("l'écart en cents")) << help.toStdString();
+    EXPECT_TRUE(help.contains("étalonne seulement l'horloge de la carte son")) << help.toStdString();
+    form.Controller().Stop();
 }
 
 TEST_F(Form1Test, ScrollBarsStepBetweenTheirLimits)

@@ -14,7 +14,9 @@
 #   names in StartupWMClass;
 # - started from the unpacked /usr/bin by a user who cannot write there
 #   (offscreen), then ended with SIGTERM, it closes cleanly, keeps Tonalux.ini
-#   in that user's configuration directory and writes nothing beside itself.
+#   in that user's configuration directory and writes nothing beside itself;
+#   started as /usr/bin/tonalux by root, who could write there, it still
+#   keeps its files in root's configuration directory.
 # Any failure ends the script with a message and exit status 1. It needs
 # root (as CI runs) to take an unprivileged user's identity.
 set -euo pipefail
@@ -194,44 +196,72 @@ wm_class=$(sed -E 's/^"[^"]*", "([^"]*)"$/\1/' <<<"$class")
   || fail "window class $class does not match StartupWMClass=$(entry StartupWMClass)"
 step "window class: $class, StartupWMClass=$(entry StartupWMClass)"
 
-# --- An ordinary user starts the installed program -------------------------------
+# --- The installed program, started and closed --------------------------------
+# run_and_close NAME CONFIG COMMAND...: starts COMMAND (the program), waits
+# until it has made its configuration directory CONFIG (after that a SIGTERM
+# is caught and closes the window), sends SIGTERM, and checks that it ends
+# with status 0 leaving Tonalux.ini, and nothing else, in CONFIG.
+run_and_close() {
+  local name=$1 config=$2
+  shift 2
+  "$@" >"$work/$name.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  for _ in $(seq 600); do
+    [ -d "$config" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -d "$config" ] || { cat "$work/$name.log" >&2; fail "$name: the program made no $config"; }
+  kill -TERM "$pid"
+  for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$name: the program did not end within a minute of SIGTERM"
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/$name.log" >&2; fail "$name: the program ended with status $status after SIGTERM"; }
+  [ -f "$config/Tonalux.ini" ] || fail "$name: no Tonalux.ini in $config after closing"
+  [ "$(head -n 1 "$config/Tonalux.ini")" = $'15\r' ] \
+    || fail "$name: Tonalux.ini starts with '$(head -n 1 "$config/Tonalux.ini")'"
+  local left
+  left=$(cd "$config" && ls -A | grep -vx Tonalux.ini || true)
+  [ -z "$left" ] || fail "$name: left in $config besides Tonalux.ini: $left"
+}
+
+# An ordinary user, who cannot write beside the program.
 home=$work/home
 mkdir -p "$home"
 chown "$unprivileged_uid:$unprivileged_gid" "$home"
+chmod 700 "$home"
 chmod -R a-w "$root"
 before=$(cd "$root" && find . | sort)
 as_user=(setpriv --reuid="$unprivileged_uid" --regid="$unprivileged_gid" --clear-groups --)
 "${as_user[@]}" sh -c 'touch "$1/usr/bin/probe"' sh "$root" 2>/dev/null \
   && fail "the unprivileged user can write beside the unpacked program"
-"${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-  XDG_RUNTIME_DIR="$home" "$binary" >"$work/user.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-config=$home/.config/Tonalux
-# The configuration directory is made while the program starts; after that
-# a SIGTERM is caught and closes the window.
-for _ in $(seq 600); do
-  [ -d "$config" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -d "$config" ] || { cat "$work/user.log" >&2; fail "the program made no $config"; }
-kill -TERM "$pid"
-status=0
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within a minute of SIGTERM"
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/user.log" >&2; fail "the program ended with status $status after SIGTERM"; }
-[ -f "$config/Tonalux.ini" ] || fail "no Tonalux.ini in $config after closing"
-[ "$(stat -c %u "$config/Tonalux.ini")" -eq "$unprivileged_uid" ] || fail "Tonalux.ini is not the user's own"
-[ "$(head -n 1 "$config/Tonalux.ini")" = $'15\r' ] || fail "Tonalux.ini starts with '$(head -n 1 "$config/Tonalux.ini")'"
-left=$(cd "$config" && ls -A | grep -vx Tonalux.ini || true)
-[ -z "$left" ] || fail "left in $config besides Tonalux.ini: $left"
+run_and_close user "$home/.config/Tonalux" "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" \
+  LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home" "$binary"
+[ "$(stat -c %u "$home/.config/Tonalux/Tonalux.ini")" -eq "$unprivileged_uid" ] || fail "Tonalux.ini is not the user's own"
 after=$(cd "$root" && find . | sort)
 [ "$before" = "$after" ] || fail "the program wrote into its own tree: $(diff <(echo "$before") <(echo "$after") || true)"
 step "ordinary user: Tonalux.ini in ~/.config/Tonalux, nothing beside /usr/bin/tonalux"
+
+# Root, who could write beside the program: started as /usr/bin/tonalux (the
+# unpacked bin directory mounted over /usr/bin in a mount namespace of its
+# own), it must still keep its files out of /usr/bin, so that removing the
+# package leaves nothing behind.
+sysroot=$work/sysroot
+mkdir "$sysroot"
+dpkg -x "$deb" "$sysroot"
+roothome=$work/roothome
+mkdir -m 700 "$roothome"
+run_and_close root "$roothome/.config/Tonalux" env -i PATH=/usr/bin:/bin HOME="$roothome" LANG=C.UTF-8 \
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$roothome" \
+  unshare --mount --propagation private /bin/sh -c 'mount --bind "$1" /usr/bin && exec /usr/bin/tonalux' \
+  sh "$sysroot/usr/bin"
+left=$(ls -A "$sysroot/usr/bin")
+[ "$left" = tonalux ] || fail "root's run wrote beside /usr/bin/tonalux: $left"
+step "root: Tonalux.ini in ~/.config/Tonalux, nothing written into /usr/bin"
 
 echo "check-package: all checks passed for $(basename "$deb")"

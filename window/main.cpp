@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "capture/Audio.h"
@@ -15,6 +16,7 @@
 #include "window/CommandLine.h"
 #include "window/Form1.h"
 #include "window/MessageBoxes.h"
+#include "window/SystemDirectory.h"
 
 namespace {
 
@@ -72,14 +74,19 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     // Names the user's configuration directory, where the files go when the
-    // program's own directory cannot be written.
+    // program's own directory cannot be written or is a system directory.
     QCoreApplication::setApplicationName("Tonalux");
     // Lets Wayland desktops match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(TONALUX_APP_ID);
 
-    const auto filesDirectory = tonalux::SettingsLocation(
-        tonalux::ProgramDirectory(),
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+    const std::filesystem::path programDirectory = tonalux::ProgramDirectory();
+    const std::filesystem::path configDirectory =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
+    // Installed in a system directory, the program keeps its files in the
+    // user's configuration directory even where it could write beside itself.
+    const bool installed = tonalux::IsSystemProgramDirectory(programDirectory) && !configDirectory.empty();
+    const auto filesDirectory =
+        tonalux::SettingsLocation(installed ? configDirectory : programDirectory, configDirectory);
 
     tonalux::MessageBoxes messages;
     tonalux::Audio capture(messages);

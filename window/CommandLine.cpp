@@ -73,9 +73,10 @@ std::string HelpText()
            "  --version    affiche la version et quitte\n"
            "\n"
            "Les réglages (Tonalux.ini) et l'export du spectre (Spectre.xls) sont\n"
-           "écrits à côté du programme ou, si ce dossier est protégé en écriture,\n"
-           "dans le dossier de configuration de l'utilisateur (en général\n"
-           "~/.config/Tonalux). Les options de Qt, comme -platform, sont acceptées.\n"
+           "écrits à côté du programme ou, s'il est installé dans le système\n"
+           "(/usr/bin) ou que ce dossier est protégé en écriture, dans le dossier\n"
+           "de configuration de l'utilisateur (en général ~/.config/Tonalux).\n"
+           "Les options de Qt, comme -platform, sont acceptées.\n"
            "Voir aussi : man tonalux\n";
 }
 

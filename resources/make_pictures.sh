@@ -119,13 +119,14 @@ for c in "${WHEEL_COLOURS[@]}" white black '#404040' '#808080' '#c0c0c0' none; d
 done
 convert "${palette_args[@]}" +append PNG32:"$PALETTE"
 
-# wheel_mvg CENTRE RADIUS INNER_RADIUS: the eight sectors (oversized; clipped
-# to the disc later) and the white middle.
+# wheel_mvg CENTRE RADIUS INNER_RADIUS [OVERLAP]: the eight sectors (oversized;
+# clipped to the disc later) and the white middle. OVERLAP widens each sector
+# by that many degrees so smoothed edges leave no seam between neighbours.
 wheel_mvg() {
-    awk -v c="$1" -v r="$2" -v ri="$3" -v cols="${WHEEL_COLOURS[*]}" 'BEGIN{
+    awk -v c="$1" -v r="$2" -v ri="$3" -v o="${4:-0}" -v cols="${WHEEL_COLOURS[*]}" 'BEGIN{
         split(cols, col, " "); pi = atan2(0, -1); R = 2 * r
         for (i = 0; i < 8; i++) {
-            a1 = (i * 45 - 90 - 22.5) * pi / 180; a2 = a1 + 45 * pi / 180
+            a1 = (i * 45 - 90 - 22.5) * pi / 180; a2 = a1 + (45 + o) * pi / 180
             printf "fill %s path \"M %.2f,%.2f L %.2f,%.2f L %.2f,%.2f Z\" ", col[i + 1],
                    c, c, c + R * cos(a1), c + R * sin(a1), c + R * cos(a2), c + R * sin(a2) }
         printf "fill white circle %.2f,%.2f %.2f,%.2f", c, c, c + ri, c }'
@@ -147,3 +148,28 @@ make_icon 32 15.5 15.6 10.6 "translate 13.5,19.5 rotate -25 ellipse 0,0 4.6,3.3 
     path 'M 16.5,6 L 18.1,6 C 19,9.5 23.5,11 21.8,16.5 C 21.8,13.5 20,12.5 18.1,12.2 Z'" - icon32.png
 make_icon 16 7.5 7.7 5.7 "rectangle 6,9 8,9 rectangle 5,10 8,10 rectangle 5,11 7,11
     rectangle 8,3 8,10 point 9,4 point 9,5 point 10,5 point 10,6 point 10,7" + icon16.png
+
+# --- Desktop icons ----------------------------------------------------------
+# The menu and the panel ask for 16, 32, 48, 64, 128 and 256 px. 16 and 32 are
+# the window icons above; the larger ones are drawn afresh at their own size
+# from the 32 px design (its coordinates scaled about the pixel centres),
+# smoothed and in full colour, with a small margin round the disc.
+QUAVER_32="translate 13.5,19.5 rotate -25 ellipse 0,0 4.6,3.3 0,360
+    rotate 25 translate -13.5,-19.5 rectangle 16.5,6 18.1,19.5
+    path 'M 16.5,6 L 18.1,6 C 19,9.5 23.5,11 21.8,16.5 C 21.8,13.5 20,12.5 18.1,12.2 Z'"
+
+# make_large_icon SIZE OUT
+make_large_icon() {
+    local n=$1 out=$2
+    local scale
+    scale=$(awk -v n="$n" 'BEGIN{ s = n / 32; printf "affine %.6f,0,0,%.6f,%.6f,%.6f", s, s, s / 2 - 0.5, s / 2 - 0.5 }')
+    convert -size "${n}x${n}" xc:none -draw "$scale $(wheel_mvg 15.5 15.0 10.2 0.6)" \
+        \( -size "${n}x${n}" xc:none -fill white -draw "$scale circle 15.5,15.5 30.5,15.5" \) \
+        -compose DstIn -composite \
+        \( -size "${n}x${n}" xc:none -fill black -stroke none -draw "$scale $QUAVER_32" \) \
+        -compose Over -composite "${PNG_OPTS[@]}" PNG32:"$out"
+}
+
+for size in 48 64 128 256; do
+    make_large_icon "$size" "icon$size.png"
+done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and then starts the program ("run") or
-# runs every test ("test"). Works on Debian 12 as root, or as a user with sudo.
+# Installs what is missing, builds, and then starts the program ("run"), runs
+# every test ("test") or makes the Debian package ("package"). Works on
+# Debian 12 as root, or as a user with sudo.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +15,7 @@ packages=(
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev
   fonts-adf-gillius fonts-liberation2
+  dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils
 )
 
 install_missing() {
@@ -32,6 +34,16 @@ install_missing() {
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build
+}
+
+# Makes build/package/tonalux_<version>_<arch>.deb from the build in build/
+# and prints its path.
+make_package() {
+  rm -f build/package/tonalux_*.deb
+  cpack --config build/CPackConfig.cmake -B build/package >/dev/null
+  local debs=(build/package/tonalux_*.deb)
+  [ -f "${debs[0]}" ] || { echo "no package made" >&2; return 1; }
+  echo "${debs[0]}"
 }
 
 # Runs one ctest tree, keeps its counts for the closing line.
@@ -68,6 +80,13 @@ case "${1:-}" in
     install_missing
     build
     run_ctest build
+    # The Debian package, checked as a user meets it (scripts/check-package.sh).
+    if deb=$(make_package) && bash scripts/check-package.sh "$deb"; then
+      passed=$((passed + 1))
+    else
+      echo "the package check failed" >&2
+      failed=$((failed + 1))
+    fi
     # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
     # any report fails its test.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTONALUX_SANITIZE=ON \
@@ -83,8 +102,14 @@ case "${1:-}" in
     echo "tonalux: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
     ;;
+  package)
+    install_missing
+    build
+    deb=$(make_package)
+    echo "Made $deb; install it with: apt-get install ./$deb"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,30 @@
+// The transform's passes with 256-bit registers, two values to a register.
+// This source is compiled for AVX and only runs where the processor has it.
+// No multiply-add is fused: the results are those of the portable build.
+
+#include <immintrin.h>
+
+#include "analysis/FourierPasses.h"
+
+namespace tonalux::detail {
+namespace {
+
+struct AvxOps {
+    static constexpr int kComplex = 2;
+    using T = __m256d;
+    static T Load(const double* p) { return _mm256_loadu_pd(p); }
+    static void Store(double* p, T x) { _mm256_storeu_pd(p, x); }
+    static T Add(T a, T b) { return _mm256_add_pd(a, b); }
+    static T Sub(T a, T b) { return _mm256_sub_pd(a, b); }
+    static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
+    static T Swap(T a) { return _mm256_permute_pd(a, 0x5); }
+};
+
+} // namespace
+
+void RunPassesAvx(const double* in, double* out, int n, const double* real, const double* imag)
+{
+    RunPasses<AvxOps, 512>(in, out, n, real, imag);
+}
+
+} // namespace tonalux::detail

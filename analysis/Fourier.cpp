@@ -79,7 +79,7 @@ constinit TransformFactors programFactors;
 
 void RunPortable(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    RunPasses<ScalarOps, 512>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
+    RunPasses<ScalarOps, ScalarOps, 512>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
 }
 
 #ifdef TONALUX_VECTOR_PASSES

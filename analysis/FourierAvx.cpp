@@ -9,6 +9,18 @@
 namespace tonalux::detail {
 namespace {
 
+// One value in a 128-bit register, for the reordering.
+struct SseOps {
+    static constexpr int kComplex = 1;
+    using T = __m128d;
+    static T Load(const double* p) { return _mm_loadu_pd(p); }
+    static void Store(double* p, T x) { _mm_storeu_pd(p, x); }
+    static T Add(T a, T b) { return _mm_add_pd(a, b); }
+    static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
+    static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
+    static T Swap(T a) { return _mm_shuffle_pd(a, a, 1); }
+};
+
 struct AvxOps {
     static constexpr int kComplex = 2;
     using T = __m256d;
@@ -24,7 +36,7 @@ struct AvxOps {
 
 void RunPassesAvx(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    RunPasses<AvxOps, 512>(in, out, n, real, imag);
+    RunPasses<AvxOps, SseOps, 512>(in, out, n, real, imag);
 }
 
 } // namespace tonalux::detail

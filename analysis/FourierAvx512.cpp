@@ -9,6 +9,18 @@
 namespace tonalux::detail {
 namespace {
 
+// One value in a 128-bit register, for the reordering.
+struct SseOps {
+    static constexpr int kComplex = 1;
+    using T = __m128d;
+    static T Load(const double* p) { return _mm_loadu_pd(p); }
+    static void Store(double* p, T x) { _mm_storeu_pd(p, x); }
+    static T Add(T a, T b) { return _mm_add_pd(a, b); }
+    static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
+    static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
+    static T Swap(T a) { return _mm_shuffle_pd(a, a, 1); }
+};
+
 struct Avx512Ops {
     static constexpr int kComplex = 4;
     using T = __m512d;
@@ -26,7 +38,7 @@ struct Avx512Ops {
 
 void RunPassesAvx512(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    RunPasses<Avx512Ops, 512>(in, out, n, real, imag);
+    RunPasses<Avx512Ops, SseOps, 512>(in, out, n, real, imag);
 }
 
 } // namespace tonalux::detail

@@ -78,6 +78,97 @@ void PassPair(double* s, int begin, int end, int h, const double* real, const do
     }
 }
 
+// The passes of half-lengths h, 2h and 4h together, for a group of 8h.
+template <class O>
+void PassTriple(double* s, int begin, int end, int h, const double* real, const double* imag)
+{
+    using T = typename O::T;
+    const double* ar = real + 2 * h;
+    const double* ai = imag + 2 * h;
+    const double* br = real + 4 * h;
+    const double* bi = imag + 4 * h;
+    const double* cr = real + 8 * h;
+    const double* ci = imag + 8 * h;
+    for (int k = begin; k < end; k += 8 * h) {
+        double* p = s + 2 * k;
+        for (int j = 0; j < h; j += O::kComplex) {
+            T x[8];
+            #pragma GCC unroll 8
+            for (int m = 0; m < 8; ++m)
+                x[m] = O::Load(p + 2 * (j + m * h));
+            const T wr = O::Load(ar + 2 * j);
+            const T wi = O::Load(ai + 2 * j);
+            #pragma GCC unroll 8
+            for (int m = 0; m < 8; m += 2)
+                Butterfly<O>(x[m], x[m + 1], wr, wi);
+            #pragma GCC unroll 8
+            for (int m = 0; m < 2; ++m) {
+                const T vr = O::Load(br + 2 * (j + m * h));
+                const T vi = O::Load(bi + 2 * (j + m * h));
+                Butterfly<O>(x[m], x[m + 2], vr, vi);
+                Butterfly<O>(x[m + 4], x[m + 6], vr, vi);
+            }
+            #pragma GCC unroll 8
+            for (int m = 0; m < 4; ++m)
+                Butterfly<O>(x[m], x[m + 4], O::Load(cr + 2 * (j + m * h)), O::Load(ci + 2 * (j + m * h)));
+            #pragma GCC unroll 8
+            for (int m = 0; m < 8; ++m)
+                O::Store(p + 2 * (j + m * h), x[m]);
+        }
+    }
+}
+
+// Copies the signal into spectrum values begin..end-1 (multiples of 8) in
+// bit-reversed order of the indices and runs the first three passes on the
+// way, a value to a register of O1. Output r + m (r a multiple of 8) is input
+// i + rev(m)·n/8, where i is r reversed and rev reverses three bits. The
+// first pass's only rotation factor is 1 and the second pass's first one
+// too: those butterflies are a sum and a difference. `reversed` carries the
+// reversed index from one call to the next and starts at 0.
+template <class O1>
+inline void ReorderFirstThreePasses(const double* in, double* out, int n, int begin, int end, int& reversed,
+                                    const double* real, const double* imag)
+{
+    using T = typename O1::T;
+    const int eighth = n / 8;
+    const int offsets[8] = {0, 4 * eighth, 2 * eighth, 6 * eighth, eighth, 5 * eighth, 3 * eighth, 7 * eighth};
+    const T w1r = O1::Load(real + 6);
+    const T w1i = O1::Load(imag + 6);
+    for (int r = begin; r < end; r += 8) {
+        T x[8];
+        #pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m)
+            x[m] = O1::Load(in + 2 * (reversed + offsets[m]));
+        T y[8];
+        #pragma GCC unroll 8
+        for (int m = 0; m < 8; m += 2) {
+            y[m] = O1::Add(x[m], x[m + 1]);
+            y[m + 1] = O1::Sub(x[m], x[m + 1]);
+        }
+        #pragma GCC unroll 8
+        for (int m = 0; m < 8; m += 4) {
+            const T t = O1::Add(O1::Mul(w1r, y[m + 3]), O1::Mul(w1i, O1::Swap(y[m + 3])));
+            x[m] = O1::Add(y[m], y[m + 2]);
+            x[m + 2] = O1::Sub(y[m], y[m + 2]);
+            x[m + 1] = O1::Add(y[m + 1], t);
+            x[m + 3] = O1::Sub(y[m + 1], t);
+        }
+        double* z = out + 2 * r;
+        #pragma GCC unroll 8
+        for (int m = 0; m < 4; ++m) {
+            Butterfly<O1>(x[m], x[m + 4], O1::Load(real + 8 + 2 * m), O1::Load(imag + 8 + 2 * m));
+            O1::Store(z + 2 * m, x[m]);
+            O1::Store(z + 2 * (m + 4), x[m + 4]);
+        }
+        int bit = eighth >> 1;
+        while (reversed & bit) {
+            reversed ^= bit;
+            bit >>= 1;
+        }
+        reversed |= bit;
+    }
+}
+
 // Copies the signal into spectrum values begin..end-1 (multiples of 4) in
 // bit-reversed order of the indices and runs the first two passes on the way.
 // Output group r..r+3 takes the inputs i, i + n/2, i + n/4 and i + 3n/4,
@@ -121,12 +212,13 @@ inline void ReorderFirstPasses(const double* in, double* out, int n, int begin, 
 // The whole transform of n points (a power of two, 1 to the table's size).
 // The passes whose groups fit in a chunk of kChunk values run chunk by chunk,
 // right after the chunk is reordered, while it sits in the first-level cache;
-// the larger ones sweep the whole window. Passes go two by two; when their
-// count is odd the first runs alone.
-template <class O, int kChunk>
+// the larger ones sweep the whole window. After the first three, passes go
+// two by two; when their count is odd the first three of them go together.
+// O1 holds one value, for the reordering.
+template <class O, class O1, int kChunk>
 void RunPasses(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    if (n < 4) {
+    if (n < 8) {
         out[0] = in[0];
         out[1] = in[1];
         if (n == 2) {
@@ -135,27 +227,38 @@ void RunPasses(const double* in, double* out, int n, const double* real, const d
             out[0] = in[0] + in[2];
             out[1] = in[1] + in[3];
         }
+        else if (n == 4) {
+            int reversed = 0;
+            ReorderFirstPasses(in, out, n, 0, 4, reversed, real[6], imag[7]);
+        }
         return;
     }
-    int passes = 0; // after the first two
-    for (int step = 8; step <= n; step *= 2)
+    int passes = 0; // after the first three
+    for (int step = 16; step <= n; step *= 2)
         ++passes;
     const int chunk = n < kChunk ? n : kChunk;
-    // The second pass's factor 1 (its factors start at factor 2).
-    const double w1r = real[6];
-    const double w1i = imag[7];
 
     int reversed = 0;
-    int h = 4;
+    int h = 8;
     for (int c = 0; c < n; c += chunk) {
-        ReorderFirstPasses(in, out, n, c, c + chunk, reversed, w1r, w1i);
-        h = 4;
-        if (passes % 2 == 1) {
-            Pass<O>(out, c, c + chunk, h, real, imag);
-            h *= 2;
+        ReorderFirstThreePasses<O1>(in, out, n, c, c + chunk, reversed, real, imag);
+        h = 8;
+        if (passes % 2 == 1 && 8 * h <= chunk) {
+            PassTriple<O>(out, c, c + chunk, h, real, imag);
+            h *= 8;
         }
         for (; 4 * h <= chunk; h *= 4)
             PassPair<O>(out, c, c + chunk, h, real, imag);
+    }
+    if (passes % 2 == 1 && h == 8) {
+        if (8 * h <= n) {
+            PassTriple<O>(out, 0, n, h, real, imag);
+            h *= 8;
+        }
+        else {
+            Pass<O>(out, 0, n, h, real, imag);
+            h *= 2;
+        }
     }
     for (; 4 * h <= n; h *= 4)
         PassPair<O>(out, 0, n, h, real, imag);

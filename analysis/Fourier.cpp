@@ -50,6 +50,12 @@ struct ScalarOps {
     static T Sub(T a, T b) { return {a.re - b.re, a.im - b.im}; }
     static T Mul(T a, T b) { return {a.re * b.re, a.im * b.im}; }
     static T Swap(T a) { return {a.im, a.re}; }
+    static T Broadcast(const double* p) { return Load(p); }
+    static void StoreGroups(double* out, int, const T* x)
+    {
+        for (int m = 0; m < 8; ++m)
+            Store(out + 2 * m, x[m]);
+    }
 };
 
 // The recurrence that advances the rotation factor by the pass angle.
@@ -79,7 +85,7 @@ constinit TransformFactors programFactors;
 
 void RunPortable(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    RunPasses<ScalarOps, ScalarOps, 512>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
+    RunPasses<ScalarOps, ScalarOps, 2048>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
 }
 
 #ifdef TONALUX_VECTOR_PASSES

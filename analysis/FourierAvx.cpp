@@ -19,6 +19,12 @@ struct SseOps {
     static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
     static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
     static T Swap(T a) { return _mm_shuffle_pd(a, a, 1); }
+    static T Broadcast(const double* p) { return Load(p); }
+    static void StoreGroups(double* out, int, const T* x)
+    {
+        for (int m = 0; m < 8; ++m)
+            Store(out + 2 * m, x[m]);
+    }
 };
 
 struct AvxOps {
@@ -30,13 +36,22 @@ struct AvxOps {
     static T Sub(T a, T b) { return _mm256_sub_pd(a, b); }
     static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
     static T Swap(T a) { return _mm256_permute_pd(a, 0x5); }
+    static T Broadcast(const double* p) { return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(p)); }
+    // Lane 0 of x[0..7] is the group at out, lane 1 the one half a window on.
+    static void StoreGroups(double* out, int part, const T* x)
+    {
+        for (int m = 0; m < 8; m += 2) {
+            Store(out + 2 * m, _mm256_permute2f128_pd(x[m], x[m + 1], 0x20));
+            Store(out + 2 * (part + m), _mm256_permute2f128_pd(x[m], x[m + 1], 0x31));
+        }
+    }
 };
 
 } // namespace
 
 void RunPassesAvx(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    RunPasses<AvxOps, SseOps, 512>(in, out, n, real, imag);
+    RunPasses<AvxOps, SseOps, 2048>(in, out, n, real, imag);
 }
 
 } // namespace tonalux::detail

@@ -19,6 +19,12 @@ struct SseOps {
     static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
     static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
     static T Swap(T a) { return _mm_shuffle_pd(a, a, 1); }
+    static T Broadcast(const double* p) { return Load(p); }
+    static void StoreGroups(double* out, int, const T* x)
+    {
+        for (int m = 0; m < 8; ++m)
+            Store(out + 2 * m, x[m]);
+    }
 };
 
 struct Avx512Ops {
@@ -32,13 +38,37 @@ struct Avx512Ops {
     // Masked with every lane on, which is the plain instruction; the unmasked
     // intrinsic draws a may-be-uninitialized warning from GCC's header.
     static T Swap(T a) { return _mm512_mask_permute_pd(a, 0xFF, a, 0x55); }
+    static T Broadcast(const double* p)
+    {
+        return _mm512_set_pd(p[1], p[0], p[1], p[0], p[1], p[0], p[1], p[0]);
+    }
+    // Lane q of x[0..7] is the group at out + rev(q)·part, rev reversing two
+    // bits: a transpose of 128-bit blocks, four registers at a time.
+    template <int kSelect>
+    static T Blocks(T a, T b)
+    {
+        return _mm512_mask_shuffle_f64x2(a, 0xFF, a, b, kSelect); // masked for the reason Swap is
+    }
+    static void StoreGroups(double* out, int part, const T* x)
+    {
+        for (int m = 0; m < 8; m += 4) {
+            const T t0 = Blocks<0x44>(x[m], x[m + 1]);
+            const T t1 = Blocks<0xEE>(x[m], x[m + 1]);
+            const T t2 = Blocks<0x44>(x[m + 2], x[m + 3]);
+            const T t3 = Blocks<0xEE>(x[m + 2], x[m + 3]);
+            Store(out + 2 * m, Blocks<0x88>(t0, t2));
+            Store(out + 2 * (2 * part + m), Blocks<0xDD>(t0, t2));
+            Store(out + 2 * (part + m), Blocks<0x88>(t1, t3));
+            Store(out + 2 * (3 * part + m), Blocks<0xDD>(t1, t3));
+        }
+    }
 };
 
 } // namespace
 
 void RunPassesAvx512(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    RunPasses<Avx512Ops, SseOps, 512>(in, out, n, real, imag);
+    RunPasses<Avx512Ops, SseOps, 2048>(in, out, n, real, imag);
 }
 
 } // namespace tonalux::detail

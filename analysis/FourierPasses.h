@@ -8,8 +8,9 @@
 // another's at link time.
 //
 // Values are interleaved (re, im). A register T holds O::kComplex of them and
-// O supplies Load, Store, Add, Sub, Mul (lane by lane) and Swap (re and im of
-// every value exchanged).
+// O supplies Load, Store, Add, Sub, Mul (lane by lane), Swap (re and im of
+// every value exchanged), Broadcast (one value into every lane) and
+// StoreGroups (see ReorderFirstThreePasses).
 //
 // Rotation factors come from a table (see TransformFactors in Fourier.h):
 // the pass of half-length h keeps its h factors from factor h on, factor j as
@@ -118,48 +119,60 @@ void PassTriple(double* s, int begin, int end, int h, const double* real, const 
     }
 }
 
-// Copies the signal into spectrum values begin..end-1 (multiples of 8) in
-// bit-reversed order of the indices and runs the first three passes on the
-// way, a value to a register of O1. Output r + m (r a multiple of 8) is input
-// i + rev(m)·n/8, where i is r reversed and rev reverses three bits. The
-// first pass's only rotation factor is 1 and the second pass's first one
-// too: those butterflies are a sum and a difference. `reversed` carries the
-// reversed index from one call to the next and starts at 0.
-template <class O1>
+// Copies the signal into the spectrum in bit-reversed order of the indices
+// and runs the first three passes on the way. Output r + m (r a multiple of
+// 8, m below 8) is input i + rev(m)·n/8, where i is r reversed and rev
+// reverses three bits.
+//
+// The window is seen as L = O::kComplex parts of n/L values. One round makes
+// the groups of 8 at r, r + 8, ... from `begin` to `end` (multiples of 8
+// below n/L) in every part at once: lane q of a register holds the group at
+// r + rev(q)·n/L, whose inputs are i + q + rev(m)·n/8, so each load takes L
+// neighbouring inputs. O::StoreGroups turns the lanes into the groups.
+//
+// The first pass's only rotation factor is 1 and the second pass's first one
+// too: those butterflies are a sum and a difference. `reversed` carries i
+// from one round to the next and starts at 0.
+template <class O>
 inline void ReorderFirstThreePasses(const double* in, double* out, int n, int begin, int end, int& reversed,
                                     const double* real, const double* imag)
 {
-    using T = typename O1::T;
+    using T = typename O::T;
     const int eighth = n / 8;
+    const int part = n / O::kComplex;
     const int offsets[8] = {0, 4 * eighth, 2 * eighth, 6 * eighth, eighth, 5 * eighth, 3 * eighth, 7 * eighth};
-    const T w1r = O1::Load(real + 6);
-    const T w1i = O1::Load(imag + 6);
+    const T w1r = O::Broadcast(real + 6);
+    const T w1i = O::Broadcast(imag + 6);
+    T w2r[4];
+    T w2i[4];
+#pragma GCC unroll 8
+    for (int m = 0; m < 4; ++m) {
+        w2r[m] = O::Broadcast(real + 8 + 2 * m);
+        w2i[m] = O::Broadcast(imag + 8 + 2 * m);
+    }
     for (int r = begin; r < end; r += 8) {
         T x[8];
-        #pragma GCC unroll 8
+#pragma GCC unroll 8
         for (int m = 0; m < 8; ++m)
-            x[m] = O1::Load(in + 2 * (reversed + offsets[m]));
+            x[m] = O::Load(in + 2 * (reversed + offsets[m]));
         T y[8];
-        #pragma GCC unroll 8
+#pragma GCC unroll 8
         for (int m = 0; m < 8; m += 2) {
-            y[m] = O1::Add(x[m], x[m + 1]);
-            y[m + 1] = O1::Sub(x[m], x[m + 1]);
+            y[m] = O::Add(x[m], x[m + 1]);
+            y[m + 1] = O::Sub(x[m], x[m + 1]);
         }
-        #pragma GCC unroll 8
+#pragma GCC unroll 8
         for (int m = 0; m < 8; m += 4) {
-            const T t = O1::Add(O1::Mul(w1r, y[m + 3]), O1::Mul(w1i, O1::Swap(y[m + 3])));
-            x[m] = O1::Add(y[m], y[m + 2]);
-            x[m + 2] = O1::Sub(y[m], y[m + 2]);
-            x[m + 1] = O1::Add(y[m + 1], t);
-            x[m + 3] = O1::Sub(y[m + 1], t);
+            const T t = O::Add(O::Mul(w1r, y[m + 3]), O::Mul(w1i, O::Swap(y[m + 3])));
+            x[m] = O::Add(y[m], y[m + 2]);
+            x[m + 2] = O::Sub(y[m], y[m + 2]);
+            x[m + 1] = O::Add(y[m + 1], t);
+            x[m + 3] = O::Sub(y[m + 1], t);
         }
-        double* z = out + 2 * r;
-        #pragma GCC unroll 8
-        for (int m = 0; m < 4; ++m) {
-            Butterfly<O1>(x[m], x[m + 4], O1::Load(real + 8 + 2 * m), O1::Load(imag + 8 + 2 * m));
-            O1::Store(z + 2 * m, x[m]);
-            O1::Store(z + 2 * (m + 4), x[m + 4]);
-        }
+#pragma GCC unroll 8
+        for (int m = 0; m < 4; ++m)
+            Butterfly<O>(x[m], x[m + 4], w2r[m], w2i[m]);
+        O::StoreGroups(out + 2 * r, part, x);
         int bit = eighth >> 1;
         while (reversed & bit) {
             reversed ^= bit;
@@ -209,12 +222,29 @@ inline void ReorderFirstPasses(const double* in, double* out, int n, int begin, 
     }
 }
 
+// The passes after the first three whose groups fit in `chunk` values.
+template <class O>
+inline int LocalPasses(double* s, int begin, int chunk, int passes, const double* real, const double* imag)
+{
+    int h = 8;
+    if (passes % 2 == 1) {
+        if (8 * h > chunk)
+            return h; // the three go first, over the whole window
+        PassTriple<O>(s, begin, begin + chunk, h, real, imag);
+        h *= 8;
+    }
+    for (; 4 * h <= chunk; h *= 4)
+        PassPair<O>(s, begin, begin + chunk, h, real, imag);
+    return h;
+}
+
 // The whole transform of n points (a power of two, 1 to the table's size).
-// The passes whose groups fit in a chunk of kChunk values run chunk by chunk,
-// right after the chunk is reordered, while it sits in the first-level cache;
-// the larger ones sweep the whole window. After the first three, passes go
-// two by two; when their count is odd the first three of them go together.
-// O1 holds one value, for the reordering.
+// Each round of the reordering is followed by the passes whose groups fit in
+// what it made (kChunk values in all), while that sits in the first-level
+// cache; the larger passes then sweep the whole window. After the first
+// three, passes go two by two; when their count is odd the first three of
+// them go together. O1 holds one value to a register: it serves windows too
+// small to split in O's lanes.
 template <class O, class O1, int kChunk>
 void RunPasses(const double* in, double* out, int n, const double* real, const double* imag)
 {
@@ -233,22 +263,23 @@ void RunPasses(const double* in, double* out, int n, const double* real, const d
         }
         return;
     }
+    constexpr int kLanes = O::kComplex;
+    if constexpr (kLanes > 1) {
+        if (n < 8 * kLanes)
+            return RunPasses<O1, O1, kChunk>(in, out, n, real, imag);
+    }
     int passes = 0; // after the first three
     for (int step = 16; step <= n; step *= 2)
         ++passes;
-    const int chunk = n < kChunk ? n : kChunk;
+    const int part = n / kLanes;
+    const int chunk = part < kChunk / kLanes ? part : kChunk / kLanes;
 
     int reversed = 0;
     int h = 8;
-    for (int c = 0; c < n; c += chunk) {
-        ReorderFirstThreePasses<O1>(in, out, n, c, c + chunk, reversed, real, imag);
-        h = 8;
-        if (passes % 2 == 1 && 8 * h <= chunk) {
-            PassTriple<O>(out, c, c + chunk, h, real, imag);
-            h *= 8;
-        }
-        for (; 4 * h <= chunk; h *= 4)
-            PassPair<O>(out, c, c + chunk, h, real, imag);
+    for (int c = 0; c < part; c += chunk) {
+        ReorderFirstThreePasses<O>(in, out, n, c, c + chunk, reversed, real, imag);
+        for (int q = 0; q < kLanes; ++q)
+            h = LocalPasses<O>(out, q * part + c, chunk, passes, real, imag);
     }
     if (passes % 2 == 1 && h == 8) {
         if (8 * h <= n) {

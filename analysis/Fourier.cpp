@@ -33,28 +33,78 @@ void RunPassesAvx512(const double* in, double* out, int n, const double* real, c
 
 namespace {
 
-// One value in a pair of doubles, for the portable build.
-struct ScalarOps {
-    static constexpr int kComplex = 1;
+// kLanes values in plain doubles, for the portable build: what the compiler
+// makes of the lane loops is its own choice.
+template <int kLanes>
+struct PlainOps {
+    static constexpr int kComplex = kLanes;
     struct T {
-        double re;
-        double im;
+        double v[2 * kLanes];
     };
-    static T Load(const double* p) { return {p[0], p[1]}; }
-    static void Store(double* p, T x)
+    static T Load(const double* p)
     {
-        p[0] = x.re;
-        p[1] = x.im;
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = p[l];
+        return x;
     }
-    static T Add(T a, T b) { return {a.re + b.re, a.im + b.im}; }
-    static T Sub(T a, T b) { return {a.re - b.re, a.im - b.im}; }
-    static T Mul(T a, T b) { return {a.re * b.re, a.im * b.im}; }
-    static T Swap(T a) { return {a.im, a.re}; }
-    static T Broadcast(const double* p) { return Load(p); }
-    static void StoreGroups(double* out, int, const T* x)
+    static void Store(double* p, const T& x)
     {
-        for (int m = 0; m < 8; ++m)
-            Store(out + 2 * m, x[m]);
+        for (int l = 0; l < 2 * kLanes; ++l)
+            p[l] = x.v[l];
+    }
+    static T Add(const T& a, const T& b)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = a.v[l] + b.v[l];
+        return x;
+    }
+    static T Sub(const T& a, const T& b)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = a.v[l] - b.v[l];
+        return x;
+    }
+    static T Mul(const T& a, const T& b)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = a.v[l] * b.v[l];
+        return x;
+    }
+    static T Swap(const T& a)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; l += 2) {
+            x.v[l] = a.v[l + 1];
+            x.v[l + 1] = a.v[l];
+        }
+        return x;
+    }
+    static T Broadcast(const double* p)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; l += 2) {
+            x.v[l] = p[0];
+            x.v[l + 1] = p[1];
+        }
+        return x;
+    }
+    // Lane q of x[0..7] is the group at out + rev(q)·part.
+    static void StoreGroups(double* out, int part, const T* x)
+    {
+        for (int q = 0; q < kLanes; ++q) {
+            int reversed = 0;
+            for (int bit = 1, r = kLanes / 2; bit < kLanes; bit *= 2, r /= 2)
+                reversed |= q & bit ? r : 0;
+            double* group = out + 2 * reversed * part;
+            for (int m = 0; m < 8; ++m) {
+                group[2 * m] = x[m].v[2 * q];
+                group[2 * m + 1] = x[m].v[2 * q + 1];
+            }
+        }
     }
 };
 
@@ -85,7 +135,7 @@ constinit TransformFactors programFactors;
 
 void RunPortable(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    RunPasses<ScalarOps, ScalarOps, 2048>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
+    RunPasses<PlainOps<1>, PlainOps<1>, 2048, 4>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
 }
 
 #ifdef TONALUX_VECTOR_PASSES

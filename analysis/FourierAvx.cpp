@@ -51,7 +51,7 @@ struct AvxOps {
 
 void RunPassesAvx(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    RunPasses<AvxOps, SseOps, 2048>(in, out, n, real, imag);
+    RunPasses<AvxOps, SseOps, 2048, 2>(in, out, n, real, imag);
 }
 
 } // namespace tonalux::detail

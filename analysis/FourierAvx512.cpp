@@ -68,7 +68,7 @@ struct Avx512Ops {
 
 void RunPassesAvx512(const double* in, double* out, int n, const double* real, const double* imag)
 {
-    RunPasses<Avx512Ops, SseOps, 2048>(in, out, n, real, imag);
+    RunPasses<Avx512Ops, SseOps, 2048, 4>(in, out, n, real, imag);
 }
 
 } // namespace tonalux::detail

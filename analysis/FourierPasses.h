@@ -133,13 +133,14 @@ void PassTriple(double* s, int begin, int end, int h, const double* real, const 
 // The first pass's only rotation factor is 1 and the second pass's first one
 // too: those butterflies are a sum and a difference. `reversed` carries i
 // from one round to the next and starts at 0.
-template <class O>
+template <class O, int kParts>
 inline void ReorderFirstThreePasses(const double* in, double* out, int n, int begin, int end, int& reversed,
                                     const double* real, const double* imag)
 {
+    static_assert(kParts == O::kComplex || O::kComplex == 1);
     using T = typename O::T;
     const int eighth = n / 8;
-    const int part = n / O::kComplex;
+    const int part = n / kParts;
     const int offsets[8] = {0, 4 * eighth, 2 * eighth, 6 * eighth, eighth, 5 * eighth, 3 * eighth, 7 * eighth};
     const T w1r = O::Broadcast(real + 6);
     const T w1i = O::Broadcast(imag + 6);
@@ -151,10 +152,12 @@ inline void ReorderFirstThreePasses(const double* in, double* out, int n, int be
         w2i[m] = O::Broadcast(imag + 8 + 2 * m);
     }
     for (int r = begin; r < end; r += 8) {
+      // With one value to a register, the parts' groups are made one by one.
+      for (int q = 0; q < kParts / O::kComplex; ++q) {
         T x[8];
 #pragma GCC unroll 8
         for (int m = 0; m < 8; ++m)
-            x[m] = O::Load(in + 2 * (reversed + offsets[m]));
+            x[m] = O::Load(in + 2 * (reversed + q + offsets[m]));
         T y[8];
 #pragma GCC unroll 8
         for (int m = 0; m < 8; m += 2) {
@@ -172,7 +175,11 @@ inline void ReorderFirstThreePasses(const double* in, double* out, int n, int be
 #pragma GCC unroll 8
         for (int m = 0; m < 4; ++m)
             Butterfly<O>(x[m], x[m + 4], w2r[m], w2i[m]);
-        O::StoreGroups(out + 2 * r, part, x);
+        int at = r; // the group of part rev(q)
+        for (int bit = 1, to = kParts / 2; bit < kParts / O::kComplex; bit *= 2, to /= 2)
+            at += q & bit ? to * part : 0;
+        O::StoreGroups(out + 2 * at, part, x);
+      }
         int bit = eighth >> 1;
         while (reversed & bit) {
             reversed ^= bit;
@@ -222,30 +229,47 @@ inline void ReorderFirstPasses(const double* in, double* out, int n, int begin, 
     }
 }
 
-// The passes after the first three whose groups fit in `chunk` values.
-template <class O>
-inline int LocalPasses(double* s, int begin, int chunk, int passes, const double* real, const double* imag)
+// How the passes after the first three go together: `widths` receives, in
+// order, 2 for two passes in one sweep, 3 for three when their count is odd
+// (first), 1 for a single pass alone. Returns the count.
+inline int PassWidths(int passes, int* widths)
 {
-    int h = 8;
-    if (passes % 2 == 1) {
-        if (8 * h > chunk)
-            return h; // the three go first, over the whole window
-        PassTriple<O>(s, begin, begin + chunk, h, real, imag);
-        h *= 8;
+    int count = 0;
+    int left = passes;
+    if (left % 2 == 1) {
+        widths[count] = left >= 3 ? 3 : 1;
+        left -= widths[count++];
     }
-    for (; 4 * h <= chunk; h *= 4)
-        PassPair<O>(s, begin, begin + chunk, h, real, imag);
-    return h;
+    for (; left >= 2; left -= 2)
+        widths[count++] = 2;
+    return count;
+}
+
+// Runs widths[from..] over [begin, begin + size) as long as their groups fit
+// in it; returns the index of the first that does not. h is the half-length
+// of the next pass, updated.
+template <class O>
+inline int RunWidths(double* s, int begin, int size, const int* widths, int count, int from, int& h,
+                     const double* real, const double* imag)
+{
+    for (; from < count && (h << widths[from]) <= size; h <<= widths[from], ++from) {
+        if (widths[from] == 3)
+            PassTriple<O>(s, begin, begin + size, h, real, imag);
+        else if (widths[from] == 2)
+            PassPair<O>(s, begin, begin + size, h, real, imag);
+        else
+            Pass<O>(s, begin, begin + size, h, real, imag);
+    }
+    return from;
 }
 
 // The whole transform of n points (a power of two, 1 to the table's size).
-// Each round of the reordering is followed by the passes whose groups fit in
-// what it made (kChunk values in all), while that sits in the first-level
-// cache; the larger passes then sweep the whole window. After the first
-// three, passes go two by two; when their count is odd the first three of
-// them go together. O1 holds one value to a register: it serves windows too
-// small to split in O's lanes.
-template <class O, class O1, int kChunk>
+// The window is seen as kParts parts (at least O's lanes). Each round of the
+// reordering is followed by the passes whose groups fit in what it made
+// (kChunk values in all), while that sits in the first-level cache; the
+// larger passes then sweep the whole window. O1 holds one value to a
+// register: it serves windows too small to split in kParts.
+template <class O, class O1, int kChunk, int kParts>
 void RunPasses(const double* in, double* out, int n, const double* real, const double* imag)
 {
     if (n < 8) {
@@ -263,36 +287,29 @@ void RunPasses(const double* in, double* out, int n, const double* real, const d
         }
         return;
     }
-    constexpr int kLanes = O::kComplex;
-    if constexpr (kLanes > 1) {
-        if (n < 8 * kLanes)
-            return RunPasses<O1, O1, kChunk>(in, out, n, real, imag);
+    if constexpr (kParts > 1) {
+        if (n < 8 * kParts)
+            return RunPasses<O1, O1, kChunk, 1>(in, out, n, real, imag);
     }
     int passes = 0; // after the first three
     for (int step = 16; step <= n; step *= 2)
         ++passes;
-    const int part = n / kLanes;
-    const int chunk = part < kChunk / kLanes ? part : kChunk / kLanes;
+    int widths[16]{};
+    const int count = PassWidths(passes, widths);
+    const int part = n / kParts;
+    const int chunk = part < kChunk / kParts ? part : kChunk / kParts;
 
     int reversed = 0;
+    int next = 0;
     int h = 8;
     for (int c = 0; c < part; c += chunk) {
-        ReorderFirstThreePasses<O>(in, out, n, c, c + chunk, reversed, real, imag);
-        for (int q = 0; q < kLanes; ++q)
-            h = LocalPasses<O>(out, q * part + c, chunk, passes, real, imag);
-    }
-    if (passes % 2 == 1 && h == 8) {
-        if (8 * h <= n) {
-            PassTriple<O>(out, 0, n, h, real, imag);
-            h *= 8;
-        }
-        else {
-            Pass<O>(out, 0, n, h, real, imag);
-            h *= 2;
+        ReorderFirstThreePasses<O, kParts>(in, out, n, c, c + chunk, reversed, real, imag);
+        for (int q = 0; q < kParts; ++q) {
+            h = 8;
+            next = RunWidths<O>(out, q * part + c, chunk, widths, count, 0, h, real, imag);
         }
     }
-    for (; 4 * h <= n; h *= 4)
-        PassPair<O>(out, 0, n, h, real, imag);
+    RunWidths<O>(out, 0, n, widths, count, next, h, real, imag);
 }
 
 } // namespace

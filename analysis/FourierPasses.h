@@ -38,6 +38,7 @@ void Pass(double* s, int begin, int end, int h, const double* real, const double
     const double* wi = imag + 2 * h;
     for (int k = begin; k < end; k += 2 * h) {
         double* p = s + 2 * k;
+        #pragma GCC unroll 2
         for (int j = 0; j < h; j += O::kComplex) {
             typename O::T lo = O::Load(p + 2 * j);
             typename O::T hi = O::Load(p + 2 * (j + h));
@@ -60,6 +61,7 @@ void PassPair(double* s, int begin, int end, int h, const double* real, const do
     const double* bi = imag + 4 * h;
     for (int k = begin; k < end; k += 4 * h) {
         double* p = s + 2 * k;
+        #pragma GCC unroll 2
         for (int j = 0; j < h; j += O::kComplex) {
             typename O::T a = O::Load(p + 2 * j);
             typename O::T b = O::Load(p + 2 * (j + h));
@@ -92,6 +94,7 @@ void PassTriple(double* s, int begin, int end, int h, const double* real, const 
     const double* ci = imag + 8 * h;
     for (int k = begin; k < end; k += 8 * h) {
         double* p = s + 2 * k;
+        #pragma GCC unroll 2
         for (int j = 0; j < h; j += O::kComplex) {
             T x[8];
             #pragma GCC unroll 8

@@ -1,15 +1,21 @@
-// Transform against FFTW's double-precision complex transform of the same
-// sizes, and one whole frame's analysis (transform and estimate) at 4096.
+// Transform (the build the processor runs, and the portable one) against
+// FFTW's double-precision complex transform of the same sizes; one whole
+// frame's analysis (transform and estimate) at 4096; and the one-off making
+// of the rotation factors for 4096 points, the recurrence a frame no longer
+// runs.
 //
-//   build/bench/tonalux_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bench/tonalux_bench --benchmark_repetitions=9 --benchmark_min_time=0.2
+//     --benchmark_report_aggregates_only=true   (one line)
 //
-// Compare the ratios within one run: the machines are shared.
+// Compare the ratios of medians within one run: the machines are shared.
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -44,7 +50,23 @@ void BM_Transform(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Transform<tonalux::Transform>)->Name("Transform")->Arg(256)->Arg(1024)->Arg(4096);
-BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(4096);
+BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(256)->Arg(1024)->Arg(4096);
+
+void BM_MakeFactors(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto factors = std::make_unique<tonalux::detail::TransformFactors>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        factors->~TransformFactors();
+        new (factors.get()) tonalux::detail::TransformFactors;
+        state.ResumeTiming();
+        factors->Prepare(n);
+        benchmark::DoNotOptimize(factors->Real());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MakeFactors)->Name("MakeFactors")->Arg(4096);
 
 void BM_Fftw(benchmark::State& state)
 {

@@ -134,8 +134,10 @@ void PassTriple(double* s, int begin, int end, int h, const double* real, const 
 // neighbouring inputs. O::StoreGroups turns the lanes into the groups.
 //
 // The first pass's only rotation factor is 1 and the second pass's first one
-// too: those butterflies are a sum and a difference. `reversed` carries i
-// from one round to the next and starts at 0.
+// too: those butterflies are a sum and a difference. For finite values that
+// is the product by (1, 0) to the bit, but for the sign of a zero made from
+// a negative zero (samples never hold one). `reversed` carries i from one
+// round to the next and starts at 0.
 template <class O, int kParts>
 inline void ReorderFirstThreePasses(const double* in, double* out, int n, int begin, int end, int& reversed,
                                     const double* real, const double* imag)
@@ -149,40 +151,40 @@ inline void ReorderFirstThreePasses(const double* in, double* out, int n, int be
     const T w1i = O::Broadcast(imag + 6);
     T w2r[4];
     T w2i[4];
-#pragma GCC unroll 8
+    #pragma GCC unroll 8
     for (int m = 0; m < 4; ++m) {
         w2r[m] = O::Broadcast(real + 8 + 2 * m);
         w2i[m] = O::Broadcast(imag + 8 + 2 * m);
     }
     for (int r = begin; r < end; r += 8) {
-      // With one value to a register, the parts' groups are made one by one.
-      for (int q = 0; q < kParts / O::kComplex; ++q) {
-        T x[8];
-#pragma GCC unroll 8
-        for (int m = 0; m < 8; ++m)
-            x[m] = O::Load(in + 2 * (reversed + q + offsets[m]));
-        T y[8];
-#pragma GCC unroll 8
-        for (int m = 0; m < 8; m += 2) {
-            y[m] = O::Add(x[m], x[m + 1]);
-            y[m + 1] = O::Sub(x[m], x[m + 1]);
+        // With one value to a register, the parts' groups are made one by one.
+        for (int q = 0; q < kParts / O::kComplex; ++q) {
+            T x[8];
+            #pragma GCC unroll 8
+            for (int m = 0; m < 8; ++m)
+                x[m] = O::Load(in + 2 * (reversed + q + offsets[m]));
+            T y[8];
+            #pragma GCC unroll 8
+            for (int m = 0; m < 8; m += 2) {
+                y[m] = O::Add(x[m], x[m + 1]);
+                y[m + 1] = O::Sub(x[m], x[m + 1]);
+            }
+            #pragma GCC unroll 8
+            for (int m = 0; m < 8; m += 4) {
+                const T t = O::Add(O::Mul(w1r, y[m + 3]), O::Mul(w1i, O::Swap(y[m + 3])));
+                x[m] = O::Add(y[m], y[m + 2]);
+                x[m + 2] = O::Sub(y[m], y[m + 2]);
+                x[m + 1] = O::Add(y[m + 1], t);
+                x[m + 3] = O::Sub(y[m + 1], t);
+            }
+            #pragma GCC unroll 8
+            for (int m = 0; m < 4; ++m)
+                Butterfly<O>(x[m], x[m + 4], w2r[m], w2i[m]);
+            int at = r; // the group of part rev(q)
+            for (int bit = 1, to = kParts / 2; bit < kParts / O::kComplex; bit *= 2, to /= 2)
+                at += q & bit ? to * part : 0;
+            O::StoreGroups(out + 2 * at, part, x);
         }
-#pragma GCC unroll 8
-        for (int m = 0; m < 8; m += 4) {
-            const T t = O::Add(O::Mul(w1r, y[m + 3]), O::Mul(w1i, O::Swap(y[m + 3])));
-            x[m] = O::Add(y[m], y[m + 2]);
-            x[m + 2] = O::Sub(y[m], y[m + 2]);
-            x[m + 1] = O::Add(y[m + 1], t);
-            x[m + 3] = O::Sub(y[m + 1], t);
-        }
-#pragma GCC unroll 8
-        for (int m = 0; m < 4; ++m)
-            Butterfly<O>(x[m], x[m + 4], w2r[m], w2i[m]);
-        int at = r; // the group of part rev(q)
-        for (int bit = 1, to = kParts / 2; bit < kParts / O::kComplex; bit *= 2, to /= 2)
-            at += q & bit ? to * part : 0;
-        O::StoreGroups(out + 2 * at, part, x);
-      }
         int bit = eighth >> 1;
         while (reversed & bit) {
             reversed ^= bit;

@@ -56,6 +56,17 @@ std::vector<Complex> RandomSamples(int n, unsigned seed)
     return signal;
 }
 
+// Values with both parts set, of both signs and many magnitudes.
+std::vector<Complex> RandomComplex(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> part(-1000.0, 1000.0);
+    std::vector<Complex> signal(n);
+    for (auto& c : signal)
+        c = {part(random), part(random) * 1e-3};
+    return signal;
+}
+
 TEST(BitsTest, Log2FloorAndBitReverse)
 {
     EXPECT_EQ(Log2Floor(256), 8);
@@ -151,7 +162,8 @@ TEST(TransformFactorsTest, SizesAlternatingBetweenRunsKeepTheLiteralBits)
         factors->Prepare(n);
         largest = std::max(largest, n);
         EXPECT_EQ(factors->Prepared(), largest);
-        ExpectBuildsMatchLiteral(RandomSamples(n, seed++), n, *factors, "alternating");
+        ExpectBuildsMatchLiteral(RandomSamples(n, seed++), n, *factors, "alternating, samples");
+        ExpectBuildsMatchLiteral(RandomComplex(n, seed++), n, *factors, "alternating, complex values");
     }
 }
 

@@ -27,11 +27,13 @@ namespace detail {
 
 #ifdef TONALUX_VECTOR_PASSES
 // In their own sources, compiled for their instruction sets.
-void RunPassesAvx(const double* in, double* out, int n, const double* real, const double* imag);
-void RunPassesAvx512(const double* in, double* out, int n, const double* real, const double* imag);
+void RunPassesAvx(const double* in, double* out, int n, const double* factors);
+void RunPassesAvx512(const double* in, double* out, int n, const double* factors);
 #endif
 
 namespace {
+
+static_assert(TransformFactors::kImagAt == kImagAt, "the passes find the imaginary parts where the table keeps them");
 
 // kLanes values in plain doubles, for the portable build: what the compiler
 // makes of the lane loops is its own choice.
@@ -135,18 +137,18 @@ constinit TransformFactors programFactors;
 
 void RunPortable(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    RunPasses<PlainOps<1>, PlainOps<1>, 2048, 4>(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
+    RunPasses<PlainOps<1>, PlainOps<1>, 2048, 4>(&signal[0].re, &spectrum[0].re, n, factors.Real());
 }
 
 #ifdef TONALUX_VECTOR_PASSES
 void RunAvx(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    RunPassesAvx(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
+    RunPassesAvx(&signal[0].re, &spectrum[0].re, n, factors.Real());
 }
 
 void RunAvx512(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    RunPassesAvx512(&signal[0].re, &spectrum[0].re, n, factors.Real(), factors.Imag());
+    RunPassesAvx512(&signal[0].re, &spectrum[0].re, n, factors.Real());
 }
 #endif
 
@@ -189,10 +191,10 @@ void TransformFactors::Prepare(int n)
         Rotation w(2 * h);
         for (int j = 0; j < h; ++j) {
             const int at = 2 * (h + j);
-            real_[at] = w.wr;
-            real_[at + 1] = w.wr;
-            imag_[at] = -w.wi;
-            imag_[at + 1] = w.wi;
+            factors_[at] = w.wr;
+            factors_[at + 1] = w.wr;
+            factors_[kImagAt + at] = -w.wi;
+            factors_[kImagAt + at + 1] = w.wi;
             w.Advance();
         }
     }

@@ -52,12 +52,13 @@ public:
     void Prepare(int n);
     // The largest size whose factors are all made.
     int Prepared() const { return prepared_.load(std::memory_order_acquire); }
-    const double* Real() const { return real_; }
-    const double* Imag() const { return imag_; }
+    const double* Real() const { return factors_; }
+    const double* Imag() const { return factors_ + kImagAt; }
+    // Imag() - Real(): one array holds both, a constant apart.
+    static constexpr int kImagAt = 2 * kMaxWindow;
 
 private:
-    alignas(64) double real_[2 * kMaxWindow]{};
-    alignas(64) double imag_[2 * kMaxWindow]{};
+    alignas(64) double factors_[2 * kImagAt]{};
     std::atomic<int> prepared_{1};
     std::mutex making_;
 };

@@ -49,9 +49,9 @@ struct AvxOps {
 
 } // namespace
 
-void RunPassesAvx(const double* in, double* out, int n, const double* real, const double* imag)
+void RunPassesAvx(const double* in, double* out, int n, const double* factors)
 {
-    RunPasses<AvxOps, SseOps, 2048, 2>(in, out, n, real, imag);
+    RunPasses<AvxOps, SseOps, 2048, 2>(in, out, n, factors);
 }
 
 } // namespace tonalux::detail

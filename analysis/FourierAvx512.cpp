@@ -66,9 +66,9 @@ struct Avx512Ops {
 
 } // namespace
 
-void RunPassesAvx512(const double* in, double* out, int n, const double* real, const double* imag)
+void RunPassesAvx512(const double* in, double* out, int n, const double* factors)
 {
-    RunPasses<Avx512Ops, SseOps, 2048, 4>(in, out, n, real, imag);
+    RunPasses<Avx512Ops, SseOps, 2048, 4>(in, out, n, factors);
 }
 
 } // namespace tonalux::detail

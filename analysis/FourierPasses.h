@@ -14,13 +14,17 @@
 //
 // Rotation factors come from a table (see TransformFactors in Fourier.h):
 // the pass of half-length h keeps its h factors from factor h on, factor j as
-// (wr, wr) in `real` and (-wi, wi) in `imag`, at doubles 2(h + j) and
-// 2(h + j) + 1. With those, one multiplication of each and one addition give
+// (wr, wr) in `real` and (-wi, wi) in `imag` (= real + kImagAt), at doubles
+// 2(h + j) and 2(h + j) + 1. With those, one multiplication of each and one addition give
 // (wr·re − wi·im, wr·im + wi·re) to the bit: (−wi)·im is −(wi·im) exactly
 // and adding it is subtracting wi·im.
 
 namespace tonalux::detail {
 namespace {
+
+// Where the imaginary parts start, counted from the real parts, in the
+// table's one array: a constant, so one pointer walks both.
+constexpr int kImagAt = 8192;
 
 template <class O>
 inline void Butterfly(typename O::T& lo, typename O::T& hi, typename O::T wr, typename O::T wi)
@@ -32,8 +36,9 @@ inline void Butterfly(typename O::T& lo, typename O::T& hi, typename O::T wr, ty
 
 // One pass of half-length h over the groups in [begin, end) (whole groups).
 template <class O>
-void Pass(double* s, int begin, int end, int h, const double* real, const double* imag)
+void Pass(double* s, int begin, int end, int h, const double* real)
 {
+    const double* imag = real + kImagAt;
     const double* wr = real + 2 * h;
     const double* wi = imag + 2 * h;
     for (int k = begin; k < end; k += 2 * h) {
@@ -53,8 +58,9 @@ void Pass(double* s, int begin, int end, int h, const double* real, const double
 // is loaded and stored once for both. Each butterfly is the one the two
 // passes would do one after the other.
 template <class O>
-void PassPair(double* s, int begin, int end, int h, const double* real, const double* imag)
+void PassPair(double* s, int begin, int end, int h, const double* real)
 {
+    const double* imag = real + kImagAt;
     const double* ar = real + 2 * h;
     const double* ai = imag + 2 * h;
     const double* br = real + 4 * h;
@@ -83,8 +89,9 @@ void PassPair(double* s, int begin, int end, int h, const double* real, const do
 
 // The passes of half-lengths h, 2h and 4h together, for a group of 8h.
 template <class O>
-void PassTriple(double* s, int begin, int end, int h, const double* real, const double* imag)
+void PassTriple(double* s, int begin, int end, int h, const double* real)
 {
+    const double* imag = real + kImagAt;
     using T = typename O::T;
     const double* ar = real + 2 * h;
     const double* ai = imag + 2 * h;
@@ -140,8 +147,9 @@ void PassTriple(double* s, int begin, int end, int h, const double* real, const 
 // round to the next and starts at 0.
 template <class O, int kParts>
 inline void ReorderFirstThreePasses(const double* in, double* out, int n, int begin, int end, int& reversed,
-                                    const double* real, const double* imag)
+                                    const double* real)
 {
+    const double* imag = real + kImagAt;
     static_assert(kParts == O::kComplex || O::kComplex == 1);
     using T = typename O::T;
     const int eighth = n / 8;
@@ -255,15 +263,15 @@ inline int PassWidths(int passes, int* widths)
 // of the next pass, updated.
 template <class O>
 inline int RunWidths(double* s, int begin, int size, const int* widths, int count, int from, int& h,
-                     const double* real, const double* imag)
+                     const double* real)
 {
     for (; from < count && (h << widths[from]) <= size; h <<= widths[from], ++from) {
         if (widths[from] == 3)
-            PassTriple<O>(s, begin, begin + size, h, real, imag);
+            PassTriple<O>(s, begin, begin + size, h, real);
         else if (widths[from] == 2)
-            PassPair<O>(s, begin, begin + size, h, real, imag);
+            PassPair<O>(s, begin, begin + size, h, real);
         else
-            Pass<O>(s, begin, begin + size, h, real, imag);
+            Pass<O>(s, begin, begin + size, h, real);
     }
     return from;
 }
@@ -275,8 +283,9 @@ inline int RunWidths(double* s, int begin, int size, const int* widths, int coun
 // larger passes then sweep the whole window. O1 holds one value to a
 // register: it serves windows too small to split in kParts.
 template <class O, class O1, int kChunk, int kParts>
-void RunPasses(const double* in, double* out, int n, const double* real, const double* imag)
+void RunPasses(const double* in, double* out, int n, const double* real)
 {
+    const double* imag = real + kImagAt;
     if (n < 8) {
         out[0] = in[0];
         out[1] = in[1];
@@ -294,7 +303,7 @@ void RunPasses(const double* in, double* out, int n, const double* real, const d
     }
     if constexpr (kParts > 1) {
         if (n < 8 * kParts)
-            return RunPasses<O1, O1, kChunk, 1>(in, out, n, real, imag);
+            return RunPasses<O1, O1, kChunk, 1>(in, out, n, real);
     }
     int passes = 0; // after the first three
     for (int step = 16; step <= n; step *= 2)
@@ -308,13 +317,13 @@ void RunPasses(const double* in, double* out, int n, const double* real, const d
     int next = 0;
     int h = 8;
     for (int c = 0; c < part; c += chunk) {
-        ReorderFirstThreePasses<O, kParts>(in, out, n, c, c + chunk, reversed, real, imag);
+        ReorderFirstThreePasses<O, kParts>(in, out, n, c, c + chunk, reversed, real);
         for (int q = 0; q < kParts; ++q) {
             h = 8;
-            next = RunWidths<O>(out, q * part + c, chunk, widths, count, 0, h, real, imag);
+            next = RunWidths<O>(out, q * part + c, chunk, widths, count, 0, h, real);
         }
     }
-    RunWidths<O>(out, 0, n, widths, count, next, h, real, imag);
+    RunWidths<O>(out, 0, n, widths, count, next, h, real);
 }
 
 } // namespace

@@ -8,10 +8,16 @@
 //     --benchmark_report_aggregates_only=true   (one line)
 //
 // Compare the ratios of medians within one run: the machines are shared.
+// Where other work loads the machine, the fastest repetition is the steadier
+// figure: every benchmark also reports its minimum, and
+//   --benchmark_repetitions=30 --benchmark_min_time=0.05
+//   --benchmark_enable_random_interleaving=true
+// spreads each one's repetitions over the whole run.
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -37,6 +43,8 @@ std::vector<Complex> Samples(int n)
     return signal;
 }
 
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 template <void (*transform)(const Complex*, Complex*, int)>
 void BM_Transform(benchmark::State& state)
 {
@@ -49,8 +57,8 @@ void BM_Transform(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Transform<tonalux::Transform>)->Name("Transform")->Arg(256)->Arg(1024)->Arg(4096);
-BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(256)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_Transform<tonalux::Transform>)->Name("Transform")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
 
 void BM_MakeFactors(benchmark::State& state)
 {
@@ -66,7 +74,7 @@ void BM_MakeFactors(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_MakeFactors)->Name("MakeFactors")->Arg(4096);
+BENCHMARK(BM_MakeFactors)->Name("MakeFactors")->Arg(4096)->ComputeStatistics("min", Fastest);
 
 void BM_Fftw(benchmark::State& state)
 {
@@ -88,7 +96,7 @@ void BM_Fftw(benchmark::State& state)
     fftw_free(in);
     fftw_free(out);
 }
-BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
 
 void BM_FrameAnalysis(benchmark::State& state)
 {
@@ -103,7 +111,7 @@ void BM_FrameAnalysis(benchmark::State& state)
         benchmark::DoNotOptimize(estimator.EstimatePitch(spectrum.data(), rate, n, panel));
     }
 }
-BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096);
+BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096)->ComputeStatistics("min", Fastest);
 
 } // namespace
 

@@ -1,12 +1,9 @@
 #include "analysis/Fourier.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TONALUX_X86 1
-#endif
+#include "analysis/FourierPasses.h"
 
 namespace tonalux {
 
@@ -26,57 +23,94 @@ std::int16_t BitReverse(std::int16_t a, std::uint8_t bits)
     return static_cast<std::int16_t>(r);
 }
 
+namespace detail {
+
+#ifdef TONALUX_VECTOR_PASSES
+// In their own sources, compiled for their instruction sets.
+void RunPassesAvx(const double* in, double* out, int n, const double* factors);
+void RunPassesAvx512(const double* in, double* out, int n, const double* factors);
+#endif
+
 namespace {
 
-// Copies signal into spectrum in bit-reversed order of the indices and runs
-// the first two passes on the way. Output group r..r+3 (r a multiple of 4)
-// takes the inputs i, i + n/2, i + n/4 and i + 3n/4, where i is r reversed.
-// The first pass's only rotation factor is 1, so its butterflies are a sum and
-// a difference; the second pass uses 1 and the recurrence's first step.
-// Outputs from `begin` to `end` (multiples of 4) are made; `reversed` carries
-// the reversed index from one call to the next and starts at 0.
-void ReorderFirstPasses(const Complex* signal, Complex* spectrum, int n, int begin, int end, int& reversed,
-                        double w1r, double w1i)
-{
-    const int quarter = n / 4;
-    for (int r = begin; r < end; r += 4) {
-        const Complex x0 = signal[reversed];
-        const Complex x1 = signal[reversed + 2 * quarter];
-        const Complex x2 = signal[reversed + quarter];
-        const Complex x3 = signal[reversed + 3 * quarter];
-        const Complex y0{x0.re + x1.re, x0.im + x1.im};
-        const Complex y1{x0.re - x1.re, x0.im - x1.im};
-        const Complex y2{x2.re + x3.re, x2.im + x3.im};
-        const Complex y3{x2.re - x3.re, x2.im - x3.im};
-        const double tr = w1r * y3.re - w1i * y3.im;
-        const double ti = w1r * y3.im + w1i * y3.re;
-        spectrum[r] = {y0.re + y2.re, y0.im + y2.im};
-        spectrum[r + 2] = {y0.re - y2.re, y0.im - y2.im};
-        spectrum[r + 1] = {y1.re + tr, y1.im + ti};
-        spectrum[r + 3] = {y1.re - tr, y1.im - ti};
-        int bit = quarter >> 1;
-        while (reversed & bit) {
-            reversed ^= bit;
-            bit >>= 1;
+static_assert(TransformFactors::kImagAt == kImagAt, "the passes find the imaginary parts where the table keeps them");
+
+// kLanes values in plain doubles, for the portable build: what the compiler
+// makes of the lane loops is its own choice.
+template <int kLanes>
+struct PlainOps {
+    static constexpr int kComplex = kLanes;
+    struct T {
+        double v[2 * kLanes];
+    };
+    static T Load(const double* p)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = p[l];
+        return x;
+    }
+    static void Store(double* p, const T& x)
+    {
+        for (int l = 0; l < 2 * kLanes; ++l)
+            p[l] = x.v[l];
+    }
+    static T Add(const T& a, const T& b)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = a.v[l] + b.v[l];
+        return x;
+    }
+    static T Sub(const T& a, const T& b)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = a.v[l] - b.v[l];
+        return x;
+    }
+    static T Mul(const T& a, const T& b)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            x.v[l] = a.v[l] * b.v[l];
+        return x;
+    }
+    static T Swap(const T& a)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; l += 2) {
+            x.v[l] = a.v[l + 1];
+            x.v[l + 1] = a.v[l];
         }
-        reversed |= bit;
+        return x;
     }
-}
-
-// Small transforms (n < 4) take the plain route.
-void ReorderSmall(const Complex* signal, Complex* spectrum, int n)
-{
-    spectrum[0] = signal[0];
-    if (n == 2) {
-        spectrum[1] = {signal[0].re - signal[1].re, signal[0].im - signal[1].im};
-        spectrum[0] = {signal[0].re + signal[1].re, signal[0].im + signal[1].im};
+    static T Broadcast(const double* p)
+    {
+        T x;
+        for (int l = 0; l < 2 * kLanes; l += 2) {
+            x.v[l] = p[0];
+            x.v[l + 1] = p[1];
+        }
+        return x;
     }
-}
+    // Lane q of x[0..7] is the group at out + rev(q)·part.
+    static void StoreGroups(double* out, int part, const T* x)
+    {
+        for (int q = 0; q < kLanes; ++q) {
+            int reversed = 0;
+            for (int bit = 1, r = kLanes / 2; bit < kLanes; bit *= 2, r /= 2)
+                reversed |= q & bit ? r : 0;
+            double* group = out + 2 * reversed * part;
+            for (int m = 0; m < 8; ++m) {
+                group[2 * m] = x[m].v[2 * q];
+                group[2 * m + 1] = x[m].v[2 * q + 1];
+            }
+        }
+    }
+};
 
-// The recurrence that advances the rotation factor by the pass angle. The
-// factor restarts at 1 in every group, so the j-th factor of a pass is the
-// same in every group: it is advanced once per j and used for all groups,
-// which gives the very values a group-by-group walk would.
+// The recurrence that advances the rotation factor by the pass angle.
 struct Rotation {
     double alpha;
     double beta;
@@ -99,216 +133,97 @@ struct Rotation {
     }
 };
 
-// The second pass's factor for j = 1: one step of the recurrence from 1.
-Rotation SecondPassFactor()
+constinit TransformFactors programFactors;
+
+void RunPortable(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
 {
-    Rotation w(4);
-    w.Advance();
-    return w;
+    RunPasses<PlainOps<1>, PlainOps<1>, 2048, 4>(&signal[0].re, &spectrum[0].re, n, factors.Real());
 }
 
-// Butterflies are done for a block of consecutive j at a time, so the inner
-// loop runs over adjacent values.
-constexpr int kBlock = 64;
+#ifdef TONALUX_VECTOR_PASSES
+void RunAvx(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
+{
+    RunPassesAvx(&signal[0].re, &spectrum[0].re, n, factors.Real());
+}
+
+void RunAvx512(const Complex* signal, Complex* spectrum, int n, const TransformFactors& factors)
+{
+    RunPassesAvx512(&signal[0].re, &spectrum[0].re, n, factors.Real());
+}
+#endif
+
+struct Builds {
+    std::array<TransformBuild, 3> list{};
+    int count = 0;
+
+    Builds()
+    {
+        list[count++] = {"portable", RunPortable};
+#ifdef TONALUX_VECTOR_PASSES
+        if (__builtin_cpu_supports("avx"))
+            list[count++] = {"avx", RunAvx};
+        if (__builtin_cpu_supports("avx512f"))
+            list[count++] = {"avx512", RunAvx512};
+#endif
+    }
+};
+
+const Builds& ProcessorBuilds()
+{
+    static const Builds builds;
+    return builds;
+}
 
 } // namespace
 
-namespace detail {
+void TransformFactors::Prepare(int n)
+{
+    if (n <= Prepared())
+        return;
+    const std::lock_guard<std::mutex> lock(making_);
+    const int made = prepared_.load(std::memory_order_relaxed);
+    if (n <= made)
+        return;
+    // The pass of half-length h belongs to every size from 2h up; the
+    // factors of size `made` (a power of two) are there already.
+    int h = made;
+    for (; 2 * h <= n; h *= 2) {
+        Rotation w(2 * h);
+        for (int j = 0; j < h; ++j) {
+            const int at = 2 * (h + j);
+            factors_[at] = w.wr;
+            factors_[at + 1] = w.wr;
+            factors_[kImagAt + at] = -w.wi;
+            factors_[kImagAt + at + 1] = w.wi;
+            w.Advance();
+        }
+    }
+    prepared_.store(h, std::memory_order_release); // the largest power of two up to n
+}
+
+TransformFactors& ProgramFactors() { return programFactors; }
+
+std::span<const TransformBuild> AvailableBuilds()
+{
+    const Builds& builds = ProcessorBuilds();
+    return {builds.list.data(), static_cast<std::size_t>(builds.count)};
+}
 
 void TransformPortable(const Complex* signal, Complex* spectrum, int n)
 {
-    if (n < 4)
-        return ReorderSmall(signal, spectrum, n);
-    const Rotation second = SecondPassFactor();
-    int reversed = 0;
-    ReorderFirstPasses(signal, spectrum, n, 0, n, reversed, second.wr, second.wi);
-    for (int half = 4, step = 8; step <= n; half = step, step *= 2) {
-        Rotation w(step);
-        const int count = std::min(kBlock, half);
-        for (int j0 = 0; j0 < half; j0 += count) {
-            double wr[kBlock];
-            double wi[kBlock];
-            for (int b = 0; b < count; ++b) {
-                wr[b] = w.wr;
-                wi[b] = w.wi;
-                w.Advance();
-            }
-            for (int k = 0; k < n; k += step) {
-                Complex* lo = spectrum + k + j0;
-                Complex* hi = lo + half;
-                for (int b = 0; b < count; ++b) {
-                    const double tr = wr[b] * hi[b].re - wi[b] * hi[b].im;
-                    const double ti = wr[b] * hi[b].im + wi[b] * hi[b].re;
-                    hi[b] = {lo[b].re - tr, lo[b].im - ti};
-                    lo[b] = {lo[b].re + tr, lo[b].im + ti};
-                }
-            }
-        }
-    }
+    programFactors.Prepare(n);
+    RunPortable(signal, spectrum, n, programFactors);
 }
-
-#ifdef TONALUX_X86
-
-// Two butterflies per 256-bit register: (re, im) of two adjacent values. The
-// operations are those of the portable build, in the same order, and no
-// multiply-add is fused, so both builds give the same bits.
-__attribute__((target("avx"))) inline void ButterfliesAvx(double* lo, int half, const __m256d* wr,
-                                                           const __m256d* wi, int pairs)
-{
-    double* hi = lo + 2 * half;
-    for (int b = 0; b < pairs; ++b) {
-        const __m256d x = _mm256_loadu_pd(hi + 4 * b);
-        const __m256d u = _mm256_loadu_pd(lo + 4 * b);
-        const __m256d a = _mm256_mul_pd(wr[b], x);
-        const __m256d c = _mm256_mul_pd(wi[b], _mm256_permute_pd(x, 0x5));
-        const __m256d t = _mm256_addsub_pd(a, c);
-        _mm256_storeu_pd(hi + 4 * b, _mm256_sub_pd(u, t));
-        _mm256_storeu_pd(lo + 4 * b, _mm256_add_pd(u, t));
-    }
-}
-
-// The next `pairs` factors of a pass, two to a register.
-__attribute__((target("avx"))) inline void AdvancePairsAvx(Rotation& w, __m256d* wr, __m256d* wi, int pairs)
-{
-    for (int b = 0; b < pairs; ++b) {
-        const double r0 = w.wr, i0 = w.wi;
-        w.Advance();
-        wr[b] = _mm256_set_pd(w.wr, w.wr, r0, r0);
-        wi[b] = _mm256_set_pd(w.wi, w.wi, i0, i0);
-        w.Advance();
-    }
-}
-
-// ReorderFirstPasses with each output pair written as one 256-bit store, so
-// the next pass's 256-bit loads are served straight from those stores.
-__attribute__((target("avx"))) void ReorderFirstPassesAvx(const Complex* signal, Complex* spectrum, int n,
-                                                          int begin, int end, int& reversed, double w1r,
-                                                          double w1i)
-{
-    const int quarter = n / 4;
-    const __m128d wr = _mm_set1_pd(w1r);
-    const __m128d wi = _mm_set1_pd(w1i);
-    const double* in = &signal[0].re;
-    double* out = &spectrum[0].re;
-    for (int r = begin; r < end; r += 4) {
-        const __m128d x0 = _mm_loadu_pd(in + 2 * reversed);
-        const __m128d x1 = _mm_loadu_pd(in + 2 * (reversed + 2 * quarter));
-        const __m128d x2 = _mm_loadu_pd(in + 2 * (reversed + quarter));
-        const __m128d x3 = _mm_loadu_pd(in + 2 * (reversed + 3 * quarter));
-        const __m128d y0 = _mm_add_pd(x0, x1);
-        const __m128d y1 = _mm_sub_pd(x0, x1);
-        const __m128d y2 = _mm_add_pd(x2, x3);
-        const __m128d y3 = _mm_sub_pd(x2, x3);
-        const __m128d t = _mm_addsub_pd(_mm_mul_pd(wr, y3), _mm_mul_pd(wi, _mm_shuffle_pd(y3, y3, 1)));
-        _mm256_storeu_pd(out + 2 * r, _mm256_set_m128d(_mm_add_pd(y1, t), _mm_add_pd(y0, y2)));
-        _mm256_storeu_pd(out + 2 * (r + 2), _mm256_set_m128d(_mm_sub_pd(y1, t), _mm_sub_pd(y0, y2)));
-        int bit = quarter >> 1;
-        while (reversed & bit) {
-            reversed ^= bit;
-            bit >>= 1;
-        }
-        reversed |= bit;
-    }
-}
-
-// ButterfliesAvx, advancing the rotation for the next block on the way: one
-// pair of factors after every `spacing` butterfly pairs, at most `count`.
-__attribute__((target("avx"))) inline int ButterfliesAdvancingAvx(double* lo, int half, const __m256d* wr,
-                                                                   const __m256d* wi, int pairs, Rotation& w,
-                                                                   __m256d* nextWr, __m256d* nextWi, int count,
-                                                                   int spacing)
-{
-    int made = 0;
-    for (int b = 0; b < pairs; ++b) {
-        ButterfliesAvx(lo + 4 * b, half, wr + b, wi + b, 1);
-        if (made < count && b % spacing == 0) {
-            AdvancePairsAvx(w, nextWr + made, nextWi + made, 1);
-            ++made;
-        }
-    }
-    return made;
-}
-
-// The passes whose groups fit in a chunk of kChunk values run chunk by chunk,
-// right after the chunk is reordered, while it sits in the first-level cache;
-// their factors (fewer than kChunk) are made once for all chunks. The larger
-// passes sweep the whole window, a block of factors at a time.
-__attribute__((target("avx"))) void TransformAvx(const Complex* signal, Complex* spectrum, int n)
-{
-    if (n < 4)
-        return ReorderSmall(signal, spectrum, n);
-    constexpr int kChunk = 2 * kBlock;
-    const int chunk = std::min(n, kChunk);
-    const Rotation second = SecondPassFactor();
-
-    __m256d chunkWr[kChunk / 2];
-    __m256d chunkWi[kChunk / 2];
-    int made = 0;
-    for (int half = 4; 2 * half <= chunk; half *= 2) {
-        Rotation w(2 * half);
-        AdvancePairsAvx(w, chunkWr + made, chunkWi + made, half / 2);
-        made += half / 2;
-    }
-
-    double* s = &spectrum[0].re;
-    int reversed = 0;
-    for (int c = 0; c < n; c += chunk) {
-        ReorderFirstPassesAvx(signal, spectrum, n, c, c + chunk, reversed, second.wr, second.wi);
-        int at = 0;
-        for (int half = 4; 2 * half <= chunk; half *= 2) {
-            for (int k = c; k < c + chunk; k += 2 * half)
-                ButterfliesAvx(s + 2 * k, half, chunkWr + at, chunkWi + at, half / 2);
-            at += half / 2;
-        }
-    }
-
-    // The larger passes sweep the whole window a block of factors at a time.
-    // The recurrence is a chain of dependent steps; the next block's steps are
-    // spread among the current block's butterflies, group by group, so the
-    // two run side by side instead of one after the other.
-    constexpr int kPairs = kBlock / 2;
-    for (int half = chunk, step = 2 * chunk; step <= n; half = step, step *= 2) {
-        Rotation w(step);
-        __m256d wr[2][kPairs];
-        __m256d wi[2][kPairs];
-        AdvancePairsAvx(w, wr[0], wi[0], kPairs);
-        const int groups = n / step;
-        const int perGroup = (kPairs + groups - 1) / groups;
-        const int spacing = kPairs / perGroup;
-        int current = 0;
-        for (int j0 = 0; j0 < half; j0 += kBlock) {
-            const int next = 1 - current;
-            int made = j0 + kBlock < half ? 0 : kPairs; // nothing to make after the last block
-            for (int k = 0; k < n; k += step)
-                made += ButterfliesAdvancingAvx(s + 2 * (k + j0), half, wr[current], wi[current], kPairs, w,
-                                                wr[next] + made, wi[next] + made, std::min(perGroup, kPairs - made),
-                                                spacing);
-            current = next;
-        }
-    }
-}
-
-bool HasAvx()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
-
-#else
-
-void TransformAvx(const Complex* signal, Complex* spectrum, int n) { TransformPortable(signal, spectrum, n); }
-bool HasAvx() { return false; }
-
-#endif
 
 } // namespace detail
 
+void PrepareTransform(int n) { detail::programFactors.Prepare(n); }
+
 void Transform(const Complex* signal, Complex* spectrum, int n)
 {
-    if (detail::HasAvx())
-        detail::TransformAvx(signal, spectrum, n);
-    else
-        detail::TransformPortable(signal, spectrum, n);
+    static const auto run = detail::AvailableBuilds().back().run;
+    detail::programFactors.Prepare(n);
+    run(signal, spectrum, n, detail::programFactors);
 }
 
 int FindPeak(const Complex* spectrum, double* magnitude, int lo, int hi)

@@ -1,15 +1,27 @@
-// Transform against FFTW's double-precision complex transform of the same
-// sizes, and one whole frame's analysis (transform and estimate) at 4096.
+// Transform (the build the processor runs, and the portable one) against
+// FFTW's double-precision complex transform of the same sizes; one whole
+// frame's analysis (transform and estimate) at 4096; and the one-off making
+// of the rotation factors for 4096 points, the recurrence a frame no longer
+// runs.
 //
-//   build/bench/tonalux_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bench/tonalux_bench --benchmark_repetitions=9 --benchmark_min_time=0.2
+//     --benchmark_report_aggregates_only=true   (one line)
 //
-// Compare the ratios within one run: the machines are shared.
+// Compare the ratios of medians within one run: the machines are shared.
+// Where other work loads the machine, the fastest repetition is the steadier
+// figure: every benchmark also reports its minimum, and
+//   --benchmark_repetitions=30 --benchmark_min_time=0.05
+//   --benchmark_enable_random_interleaving=true
+// spreads each one's repetitions over the whole run.
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -31,6 +43,8 @@ std::vector<Complex> Samples(int n)
     return signal;
 }
 
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 template <void (*transform)(const Complex*, Complex*, int)>
 void BM_Transform(benchmark::State& state)
 {
@@ -43,8 +57,24 @@ void BM_Transform(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Transform<tonalux::Transform>)->Name("Transform")->Arg(256)->Arg(1024)->Arg(4096);
-BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(4096);
+BENCHMARK(BM_Transform<tonalux::Transform>)->Name("Transform")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Transform<tonalux::detail::TransformPortable>)->Name("TransformPortable")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
+
+void BM_MakeFactors(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto factors = std::make_unique<tonalux::detail::TransformFactors>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        factors->~TransformFactors();
+        new (factors.get()) tonalux::detail::TransformFactors;
+        state.ResumeTiming();
+        factors->Prepare(n);
+        benchmark::DoNotOptimize(factors->Real());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MakeFactors)->Name("MakeFactors")->Arg(4096)->ComputeStatistics("min", Fastest);
 
 void BM_Fftw(benchmark::State& state)
 {
@@ -66,7 +96,7 @@ void BM_Fftw(benchmark::State& state)
     fftw_free(in);
     fftw_free(out);
 }
-BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
 
 void BM_FrameAnalysis(benchmark::State& state)
 {
@@ -81,7 +111,7 @@ void BM_FrameAnalysis(benchmark::State& state)
         benchmark::DoNotOptimize(estimator.EstimatePitch(spectrum.data(), rate, n, panel));
     }
 }
-BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096);
+BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096)->ComputeStatistics("min", Fastest);
 
 } // namespace
 

@@ -14,6 +14,9 @@ void AnalysisController::Analyse()
         return;
     SampleRate_ = parts_.panel.SampleRate();
     WindowSize_ = parts_.panel.WindowSize();
+    // The transform's rotation factors for this size, made now rather than
+    // in the first frame (once for the program's lifetime).
+    PrepareTransform(WindowSize_);
     if (!parts_.capture.StartCapture(SampleRate_, WindowSize_)) {
         // The capture has told the user why; release what it holds and
         // never run without a device.

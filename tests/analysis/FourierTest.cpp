@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -54,6 +56,17 @@ std::vector<Complex> RandomSamples(int n, unsigned seed)
     return signal;
 }
 
+// Values with both parts set, of both signs and many magnitudes.
+std::vector<Complex> RandomComplex(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> part(-1000.0, 1000.0);
+    std::vector<Complex> signal(n);
+    for (auto& c : signal)
+        c = {part(random), part(random) * 1e-3};
+    return signal;
+}
+
 TEST(BitsTest, Log2FloorAndBitReverse)
 {
     EXPECT_EQ(Log2Floor(256), 8);
@@ -68,26 +81,52 @@ TEST(BitsTest, Log2FloorAndBitReverse)
     EXPECT_EQ(BitReverse(4095, 12), 4095);
 }
 
+// Every bin of every build against the literal algorithm, with equality of
+// doubles; the failure names the build and the bin.
+void ExpectBuildsMatchLiteral(const std::vector<Complex>& signal, int n, const detail::TransformFactors& factors,
+                              const char* when)
+{
+    std::vector<Complex> expected(n), got(n);
+    LiteralTransform(signal.data(), expected.data(), n);
+    for (const detail::TransformBuild& build : detail::AvailableBuilds()) {
+        build.run(signal.data(), got.data(), n, factors);
+        for (int k = 0; k < n; ++k) {
+            ASSERT_EQ(got[k].re, expected[k].re) << build.name << ", n " << n << ", " << when << ", bin " << k;
+            ASSERT_EQ(got[k].im, expected[k].im) << build.name << ", n " << n << ", " << when << ", bin " << k;
+        }
+    }
+    Transform(signal.data(), got.data(), n);
+    for (int k = 0; k < n; ++k) {
+        ASSERT_EQ(got[k].re, expected[k].re) << "Transform, n " << n << ", " << when << ", bin " << k;
+        ASSERT_EQ(got[k].im, expected[k].im) << "Transform, n " << n << ", " << when << ", bin " << k;
+    }
+}
+
+TEST(TransformBuildsTest, ThePortableBuildIsThereAndTransformUsesTheWidest)
+{
+    const auto builds = detail::AvailableBuilds();
+    ASSERT_FALSE(builds.empty());
+    EXPECT_STREQ(builds.front().name, "portable");
+#if defined(__x86_64__)
+    // Every x86-64 processor this runs on has at least SSE2; one that has
+    // AVX must get a vector build, else the speed silently falls back.
+    if (__builtin_cpu_supports("avx")) {
+        EXPECT_GE(builds.size(), 2u);
+    }
+    if (__builtin_cpu_supports("avx512f")) {
+        EXPECT_STREQ(builds.back().name, "avx512");
+    }
+#endif
+}
+
 class TransformSizes : public ::testing::TestWithParam<int> {};
 
-// Both builds of the passes give the recurrence's very bits, not merely close values.
-TEST_P(TransformSizes, BothBuildsMatchTheLiteralAlgorithmBitForBit)
+// All builds of the passes give the recurrence's very bits, not merely close values.
+TEST_P(TransformSizes, EveryBuildMatchesTheLiteralAlgorithmBitForBit)
 {
     const int n = GetParam();
-    const auto signal = RandomSamples(n, static_cast<unsigned>(n));
-    std::vector<Complex> expected(n), portable(n), vector(n), chosen(n);
-    LiteralTransform(signal.data(), expected.data(), n);
-    detail::TransformPortable(signal.data(), portable.data(), n);
-    detail::TransformAvx(signal.data(), vector.data(), n);
-    Transform(signal.data(), chosen.data(), n);
-    for (int k = 0; k < n; ++k) {
-        ASSERT_EQ(portable[k].re, expected[k].re) << "bin " << k;
-        ASSERT_EQ(portable[k].im, expected[k].im) << "bin " << k;
-        ASSERT_EQ(vector[k].re, expected[k].re) << "bin " << k;
-        ASSERT_EQ(vector[k].im, expected[k].im) << "bin " << k;
-        ASSERT_EQ(chosen[k].re, expected[k].re) << "bin " << k;
-        ASSERT_EQ(chosen[k].im, expected[k].im) << "bin " << k;
-    }
+    detail::ProgramFactors().Prepare(n);
+    ExpectBuildsMatchLiteral(RandomSamples(n, static_cast<unsigned>(n)), n, detail::ProgramFactors(), "alone");
 }
 
 // Against a direct DFT with the positive exponent sign.
@@ -106,7 +145,57 @@ TEST_P(TransformSizes, AgreesWithADirectTransform)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PowersOfTwo, TransformSizes, ::testing::Values(2, 4, 8, 16, 32, 64, 256, 1024, 4096));
+INSTANTIATE_TEST_SUITE_P(PowersOfTwo, TransformSizes,
+                         ::testing::Values(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096));
+
+// Runs whose window sizes alternate, on a table that starts empty: a larger
+// size adds its passes after a smaller one made its own, a smaller size
+// reads the larger one's table, and nothing made earlier is disturbed.
+TEST(TransformFactorsTest, SizesAlternatingBetweenRunsKeepTheLiteralBits)
+{
+    const auto factors = std::make_unique<detail::TransformFactors>();
+    EXPECT_EQ(factors->Prepared(), 1);
+    const int sizes[] = {256, 4096, 8, 1024, 4096, 2, 512, 256, 2048, 16, 4096};
+    unsigned seed = 11;
+    int largest = 1;
+    for (const int n : sizes) {
+        factors->Prepare(n);
+        largest = std::max(largest, n);
+        EXPECT_EQ(factors->Prepared(), largest);
+        ExpectBuildsMatchLiteral(RandomSamples(n, seed++), n, *factors, "alternating, samples");
+        ExpectBuildsMatchLiteral(RandomComplex(n, seed++), n, *factors, "alternating, complex values");
+    }
+}
+
+// The table holds the recurrence's values themselves: factor j of a pass is
+// the recurrence advanced j times from 1, whatever size made it.
+TEST(TransformFactorsTest, EachPassHoldsTheRecurrenceStepByStep)
+{
+    const auto small = std::make_unique<detail::TransformFactors>();
+    const auto large = std::make_unique<detail::TransformFactors>();
+    small->Prepare(64);
+    small->Prepare(4096);
+    large->Prepare(4096);
+    for (int h = 1; h <= 2048; h *= 2) {
+        const double theta = 8.0 * std::atan(1.0) / (2 * h);
+        const double s = std::sin(theta * 0.5);
+        const double alpha = 2.0 * (s * s);
+        const double beta = std::sin(theta);
+        double wr = 1.0, wi = 0.0;
+        for (int j = 0; j < h; ++j) {
+            for (const auto* table : {small.get(), large.get()}) {
+                const int at = 2 * (h + j);
+                ASSERT_EQ(table->Real()[at], wr) << "pass " << h << ", factor " << j;
+                ASSERT_EQ(table->Real()[at + 1], wr) << "pass " << h << ", factor " << j;
+                ASSERT_EQ(table->Imag()[at], -wi) << "pass " << h << ", factor " << j;
+                ASSERT_EQ(table->Imag()[at + 1], wi) << "pass " << h << ", factor " << j;
+            }
+            const double t = wr * alpha + wi * beta;
+            wi = wi - (wi * alpha - wr * beta);
+            wr = wr - t;
+        }
+    }
+}
 
 TEST(TransformTest, ConstantInputGoesToBinZeroUnscaled)
 {

@@ -257,6 +257,16 @@ TEST_F(AnalysisControllerTest, AnalyseFixesRateAndSizeForTheRun)
     EXPECT_EQ(r_.points, 256);
 }
 
+// Each case runs in a process of its own, where nothing has used the
+// transform yet: the run makes the factors of its size before any frame.
+TEST_F(AnalysisControllerTest, AnalyseMakesTheTransformFactorsBeforeTheFirstFrame)
+{
+    panel_.WindowExp = 11;
+    controller_.Analyse();
+    EXPECT_GE(detail::ProgramFactors().Prepared(), 2048);
+    EXPECT_EQ(r_.points, 0);
+}
+
 TEST_F(AnalysisControllerTest, ColourModeAndCorrectionAreReadEveryFrame)
 {
     controller_.Analyse();

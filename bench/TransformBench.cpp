@@ -1,5 +1,6 @@
 // Transform against FFTW's double-precision complex transform of the same
-// sizes, and one whole frame's analysis (transform and estimate) at 4096.
+// sizes, and one whole frame's analysis (transform and estimate) at 4096 in
+// both readings: FrameAnalysis/4096/0 the strongest peak, /1 the fundamental.
 //
 //   build/bench/tonalux_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -71,17 +74,21 @@ BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096);
 void BM_FrameAnalysis(benchmark::State& state)
 {
     constexpr int n = 4096, rate = 32768;
+    std::vector<std::uint8_t> samples(n);
     std::vector<Complex> signal(n), spectrum(n);
     for (int i = 0; i < n; ++i)
-        signal[i] = {std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)), 0.0};
+        samples[i] = static_cast<std::uint8_t>(std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)));
     tonalux::PanelSettings panel;
-    tonalux::PitchEstimator estimator;
+    panel.Fundamental = state.range(1) != 0;
+    auto estimator = std::make_unique<tonalux::PitchEstimator>();
     for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            signal[i] = {static_cast<double>(samples[i]), 0.0};
         tonalux::Transform(signal.data(), spectrum.data(), n);
-        benchmark::DoNotOptimize(estimator.EstimatePitch(spectrum.data(), rate, n, panel));
+        benchmark::DoNotOptimize(estimator->EstimatePitch(spectrum.data(), rate, n, panel, samples.data()));
     }
 }
-BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096);
+BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Args({4096, 0})->Args({4096, 1});
 
 } // namespace
 

@@ -57,6 +57,12 @@ for line in "${instruments[@]}"; do
     fluidsynth -ni -q -R 0 -C 0 -g 0.5 -r 32768 -T wav -F "$work/n.wav" "$font" "$work/n.mid" >/dev/null
     sox -D "$work/n.wav" -r 32768 -c 1 -e unsigned-integer -b 8 -t raw "$out/$name-$note.raw" \
       remix - trim 0 1 gain -n -1
+    # The font has no sound for a few keys (the violin's 94): drop silence.
+    if python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(max(d) == min(d))' \
+      "$out/$name-$note.raw"; then :; else
+      echo "$name $note renders silent: left out"
+      rm "$out/$name-$note.raw"
+    fi
   done
 done
 ls "$out" | wc -l

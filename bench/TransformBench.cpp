@@ -77,7 +77,8 @@ void BM_FrameAnalysis(benchmark::State& state)
     std::vector<std::uint8_t> samples(n);
     std::vector<Complex> signal(n), spectrum(n);
     for (int i = 0; i < n; ++i)
-        samples[i] = static_cast<std::uint8_t>(std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)));
+        samples[i] = static_cast<std::uint8_t>(
+            std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)));
     tonalux::PanelSettings panel;
     panel.Fundamental = state.range(1) != 0;
     auto estimator = std::make_unique<tonalux::PitchEstimator>();

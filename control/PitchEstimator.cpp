@@ -27,7 +27,8 @@ double PitchEstimator::EstimatePitch(const Complex* spectrum, int sampleRate, in
     if (panel.Fundamental && samples != nullptr) {
         // The band above half the rate holds only mirror images.
         const double high = std::min(static_cast<double>(panel.MaxFrequency()), sampleRate / 2.0);
-        const double f0 = fundamental_.EstimateFundamental(samples, spectrum, n, sampleRate, panel.MinFrequency(), high);
+        const double f0 =
+            fundamental_.EstimateFundamental(samples, spectrum, n, sampleRate, panel.MinFrequency(), high);
         if (f0 > 0.0)
             uncorrected_ = f0;
     } else if (a + b > 0.0) {

@@ -281,7 +281,8 @@ TEST(StrongestPeakReading, IsUnchangedByTheSamplesBesideIt)
     for (std::size_t k = 0; k < notes.size(); k += 7)
         for (int w = 0; w < 8; ++w) {
             const Framed frame(notes[k].samples, w * 4096, 4096);
-            const double a = withSamples.EstimatePitch(frame.spectrum.data(), kNoteRate, 4096, panel, frame.window.data());
+            const double a =
+                withSamples.EstimatePitch(frame.spectrum.data(), kNoteRate, 4096, panel, frame.window.data());
             const double b = without.EstimatePitch(frame.spectrum.data(), kNoteRate, 4096, panel);
             ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << notes[k].instrument << " " << notes[k].midi;
         }

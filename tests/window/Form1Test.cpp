@@ -565,6 +565,13 @@ TEST_F(ReadingTest, ToggleSitsWhereNothingElseIsAndNamesTheReadingItSwitchesTo)
     EXPECT_FALSE(form.Settings().Fundamental);
 }
 
+TEST_F(ReadingTest, HelpExplainsBothReadings)
+{
+    const QString help = form.findChild<QTextBrowser*>("RichTextBox1")->toPlainText();
+    for (const char* words : {"« Fondamentale »", "« Pic dominant »", "accorder un instrument"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
+}
+
 TEST_F(ReadingTest, AClickTakesEffectFromTheNextFrameWhileRunning)
 {
     QTest::mouseClick(form.Panel().AnalyseButton(), Qt::LeftButton);
@@ -613,8 +620,8 @@ TEST_F(ReadingTest, ScreenshotOfTheFundamentalReading)
 
     EXPECT_EQ(Readout(), "220 Hz");
     EXPECT_EQ(Note(), "LA  2");
-    EXPECT_EQ(shot.pixelColor(Toggle()->mapTo(&form, QPoint(4, 12))), shot.pixelColor(Toggle()->mapTo(&form, QPoint(80, 12))))
-        << "the button is drawn";
+    EXPECT_TRUE(Toggle()->isVisible());
+    EXPECT_EQ(Toggle()->text(), "Pic dominant");
     // Key 33 (LA 2) lit yellow, key 45 (LA 3) back to white.
     EXPECT_EQ(shot.pixelColor(620, 440), QColor(Qt::white));
     int yellowKeys = 0;

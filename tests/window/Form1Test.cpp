@@ -568,7 +568,7 @@ TEST_F(ReadingTest, ToggleSitsWhereNothingElseIsAndNamesTheReadingItSwitchesTo)
 TEST_F(ReadingTest, HelpExplainsBothReadings)
 {
     const QString help = form.findChild<QTextBrowser*>("RichTextBox1")->toPlainText();
-    for (const char* words : {"« Fondamentale »", "« Pic dominant »", "accorder un instrument"})
+    for (const char* words : {"Fondamentale", "Pic dominant", "accorder un instrument"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
 }
 

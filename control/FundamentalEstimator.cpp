@@ -71,36 +71,39 @@ __attribute__((target("avx"))) void AvxPass(double* re, double* im, const double
 }
 
 // The first two passes of decimation in time, or the last two of decimation
-// in frequency, rotate by 1 and -i only: no products.
+// in frequency, rotate by 1 and -i only: no products, both in one sweep over
+// each four points.
 inline void ShortPasses(double* re, double* im, int size, bool dif)
 {
-    const auto pair = [](double& ar, double& ai, double& br, double& bi) {
-        const double dr = ar - br, di = ai - bi;
-        ar += br;
-        ai += bi;
-        br = dr;
-        bi = di;
-    };
-    // b · -i, before (time) or after (frequency) the butterfly.
-    const auto quarter = [](double& br, double& bi) {
-        const double r = br;
-        br = bi;
-        bi = -r;
-    };
-    if (!dif)
-        for (int i = 0; i < size; i += 2)
-            pair(re[i], im[i], re[i + 1], im[i + 1]);
     for (int i = 0; i < size; i += 4) {
-        pair(re[i], im[i], re[i + 2], im[i + 2]);
-        if (!dif)
-            quarter(re[i + 3], im[i + 3]);
-        pair(re[i + 1], im[i + 1], re[i + 3], im[i + 3]);
-        if (dif)
-            quarter(re[i + 3], im[i + 3]);
+        double* r = re + i;
+        double* m = im + i;
+        if (dif) {
+            // Distance 2, the odd difference turned by -i; then distance 1.
+            const double r0 = r[0] + r[2], i0 = m[0] + m[2], r2 = r[0] - r[2], i2 = m[0] - m[2];
+            const double r1 = r[1] + r[3], i1 = m[1] + m[3], r3 = m[1] - m[3], i3 = -(r[1] - r[3]);
+            r[0] = r0 + r1;
+            m[0] = i0 + i1;
+            r[1] = r0 - r1;
+            m[1] = i0 - i1;
+            r[2] = r2 + r3;
+            m[2] = i2 + i3;
+            r[3] = r2 - r3;
+            m[3] = i2 - i3;
+        } else {
+            // Distance 1; then distance 2, the odd point turned by -i.
+            const double r0 = r[0] + r[1], i0 = m[0] + m[1], r1 = r[0] - r[1], i1 = m[0] - m[1];
+            const double r2 = r[2] + r[3], i2 = m[2] + m[3], r3 = m[2] - m[3], i3 = -(r[2] - r[3]);
+            r[0] = r0 + r2;
+            m[0] = i0 + i2;
+            r[2] = r0 - r2;
+            m[2] = i0 - i2;
+            r[1] = r1 + r3;
+            m[1] = i1 + i3;
+            r[3] = r1 - r3;
+            m[3] = i1 - i3;
+        }
     }
-    if (dif)
-        for (int i = 0; i < size; i += 2)
-            pair(re[i], im[i], re[i + 1], im[i + 1]);
 }
 
 template <bool avx>

@@ -255,7 +255,7 @@ double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, co
     // function is computed a little further, for the parabolas and the
     // refinement, and the stretch is what the window leaves beside them.
     const int longest = LongestPeriod(n);
-    const int shortest = std::max(2, static_cast<int>(std::floor(sampleRate / high)));
+    const int shortest = static_cast<int>(std::clamp(std::floor(sampleRate / high), 2.0, longest + 1.0));
     const int last = low > 0.0 ? static_cast<int>(std::min<double>(longest, std::ceil(sampleRate / low))) : longest;
     if (shortest > last)
         return 0.0;

@@ -225,6 +225,29 @@ TEST(FundamentalEstimator, QuietNoisyAndSilentWindowsGiveNoReading)
     }
 }
 
+TEST(FundamentalEstimator, ArgumentsOutsideItsRangeGiveNoReading)
+{
+    struct Case {
+        const char* name;
+        int n;
+        int rate;
+        double low;
+        double high;
+    };
+    const std::vector<Case> cases{
+        {"window of four", 4, 32768, 32, 8192},          {"window not a power of two", 3000, 32768, 32, 8192},
+        {"window too long", 8192, 32768, 32, 8192},      {"no rate", 4096, 0, 32, 8192},
+        {"band upside down", 4096, 32768, 8192, 32},     {"band not a number", 4096, 32768, 32, std::nan("")},
+        {"band below every lag", 4096, 32768, 1e-300, 1e-300}, {"band above every lag", 4096, 32768, 20000, 1e300},
+    };
+    const auto tone = HarmonicTone(440.0, kNoteRate, 2 * kMaxWindow, 1.0, 4, 1);
+    std::vector<Complex> spectrum(2 * kMaxWindow, Complex{1.0, 1.0});
+    FundamentalEstimator estimator;
+    for (const Case& c : cases)
+        EXPECT_EQ(estimator.EstimateFundamental(tone.data(), spectrum.data(), c.n, c.rate, c.low, c.high), 0.0)
+            << c.name;
+}
+
 // The frame's estimate in the fundamental reading: after a held note, noise
 // and silence keep it, so the display never wanders between notes; before any
 // note they show none.

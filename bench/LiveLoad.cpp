@@ -1,7 +1,7 @@
 // The processor time a live analysis of the sound card costs, through the
 // real window (drawn offscreen):
 //
-//   build/bench/tonalux_live_load SECONDS default|fastest
+//   build/bench/tonalux_live_load SECONDS default|fastest [peak|fundamental]
 //
 // scripts/measure-live-load.sh starts a private sound server, plays a tone
 // into it and runs both settings. Prints the share of one core the whole
@@ -49,6 +49,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const bool fastest = argc > 2 && std::strcmp(argv[2], "fastest") == 0;
+    const bool fundamental = argc > 3 && std::strcmp(argv[3], "fundamental") == 0;
 
     QTemporaryDir files;
     PrintedMessages messages;
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
         panel.ScrollBar(Bar::Window)->setValue(8);
         panel.ScrollBar(Bar::Refresh)->setValue(0);
     }
+    if (fundamental)
+        panel.ReadingButton()->click();
     panel.AnalyseButton()->click();
     if (form.Controller().State() != tonalux::AnalysisState::Running)
         return 1;
@@ -81,11 +84,11 @@ int main(int argc, char* argv[])
     const double elapsed = wall.elapsed() / 1000.0;
     const double cpu = ProcessorSeconds() - startCpu;
     const long frames = form.Controller().FramesRun() - startFrames;
-    std::printf("%s settings (%d points at %d Hz, %d ms refresh): %.1f s, processor %.2f s = %.2f%% of one core, "
-                "%ld frames = %.1f per second, readout \"%s\"\n",
+    std::printf("%s settings (%d points at %d Hz, %d ms refresh, %s reading): %.1f s, processor %.2f s = %.2f%% "
+                "of one core, %ld frames = %.1f per second, readout \"%s\"\n",
                 fastest ? "fastest" : "default", form.Settings().WindowSize(), form.Settings().SampleRate(),
-                form.Settings().RefreshPeriod(), elapsed, cpu, 100.0 * cpu / elapsed, frames, frames / elapsed,
-                qPrintable(form.findChild<QLabel*>("Label8")->text()));
+                form.Settings().RefreshPeriod(), fundamental ? "fundamental" : "strongest-peak", elapsed, cpu,
+                100.0 * cpu / elapsed, frames, frames / elapsed, qPrintable(form.findChild<QLabel*>("Label8")->text()));
     panel.StopButton()->click();
     return form.Controller().State() == tonalux::AnalysisState::Idle && frames > 0 ? 0 : 1;
 }

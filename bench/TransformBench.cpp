@@ -1,8 +1,9 @@
 // Transform (the build the processor runs, and the portable one) against
 // FFTW's double-precision complex transform of the same sizes; one whole
-// frame's analysis (transform and estimate) at 4096; and the one-off making
-// of the rotation factors for 4096 points, the recurrence a frame no longer
-// runs.
+// frame's analysis (transform and estimate) at 4096 in both readings:
+// FrameAnalysis/4096/0 the strongest peak, /1 the fundamental; and the
+// one-off making of the rotation factors for 4096 points, the recurrence a
+// frame no longer runs.
 //
 //   build/bench/tonalux_bench --benchmark_repetitions=9 --benchmark_min_time=0.2
 //     --benchmark_report_aggregates_only=true   (one line)
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -101,17 +103,22 @@ BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096)->C
 void BM_FrameAnalysis(benchmark::State& state)
 {
     constexpr int n = 4096, rate = 32768;
+    std::vector<std::uint8_t> samples(n);
     std::vector<Complex> signal(n), spectrum(n);
     for (int i = 0; i < n; ++i)
-        signal[i] = {std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)), 0.0};
+        samples[i] = static_cast<std::uint8_t>(
+            std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)));
     tonalux::PanelSettings panel;
-    tonalux::PitchEstimator estimator;
+    panel.Fundamental = state.range(1) != 0;
+    auto estimator = std::make_unique<tonalux::PitchEstimator>();
     for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            signal[i] = {static_cast<double>(samples[i]), 0.0};
         tonalux::Transform(signal.data(), spectrum.data(), n);
-        benchmark::DoNotOptimize(estimator.EstimatePitch(spectrum.data(), rate, n, panel));
+        benchmark::DoNotOptimize(estimator->EstimatePitch(spectrum.data(), rate, n, panel, samples.data()));
     }
 }
-BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Arg(4096)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Args({4096, 0})->Args({4096, 1})->ComputeStatistics("min", Fastest);
 
 } // namespace
 

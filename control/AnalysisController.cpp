@@ -97,7 +97,7 @@ void AnalysisController::RunFrame()
     }
 
     Transform(Signal_.data(), Spectrum_.data(), n);
-    const double f = estimator_.EstimatePitch(Spectrum_.data(), SampleRate_, n, parts_.panel);
+    const double f = estimator_.EstimatePitch(Spectrum_.data(), SampleRate_, n, parts_.panel, Samples_.data());
     parts_.readout.ShowFrequency(WholeText(f) + " Hz");
 
     if (SaveRequested_) {

@@ -20,8 +20,8 @@ inline constexpr std::array<std::int16_t, kBarCount> kDefaultPositions{15, 12, 5
 inline constexpr std::array<int, 8> kRefreshPeriods{1, 10, 20, 50, 100, 200, 500, 1000};
 inline constexpr const char* kDefaultCorrection = "1.00000";
 
-// The user's settings: one position per scroll bar, the correction as typed
-// and the colour mode. Everything else is derived from these.
+// The user's settings: one position per scroll bar, the correction as typed,
+// the colour mode and the reading. Everything else is derived from these.
 struct PanelSettings {
     std::int16_t SampleRateExp = kDefaultPositions[0];
     std::int16_t WindowExp = kDefaultPositions[1];
@@ -31,6 +31,9 @@ struct PanelSettings {
     std::int16_t DampingTens = kDefaultPositions[5];
     std::string CorrectionText = kDefaultCorrection;
     bool ColourMode = true; // false: black and white
+    // true: the frame reads the fundamental of the sound; false: its
+    // strongest frequency in the band.
+    bool Fundamental = false;
 
     // The position of one bar, by its place on the panel.
     std::int16_t& Position(Bar bar);

@@ -7,7 +7,8 @@
 
 namespace tonalux {
 
-double PitchEstimator::EstimatePitch(const Complex* spectrum, int sampleRate, int n, const PanelSettings& panel)
+double PitchEstimator::EstimatePitch(const Complex* spectrum, int sampleRate, int n, const PanelSettings& panel,
+                                     const std::uint8_t* samples)
 {
     int lo = static_cast<int>(RoundEven(static_cast<double>(panel.MinFrequency()) / sampleRate * n));
     int hi = static_cast<int>(RoundEven(static_cast<double>(panel.MaxFrequency()) / sampleRate * n));
@@ -23,7 +24,14 @@ double PitchEstimator::EstimatePitch(const Complex* spectrum, int sampleRate, in
     const auto neighbour = [&](int k) { return k <= top ? Magnitude_[k] : 0.0; };
     const double a = neighbour(p - 1);
     const double b = neighbour(p + 1);
-    if (a + b > 0.0) {
+    if (panel.Fundamental && samples != nullptr) {
+        // The band above half the rate holds only mirror images.
+        const double high = std::min(static_cast<double>(panel.MaxFrequency()), sampleRate / 2.0);
+        const double f0 =
+            fundamental_.EstimateFundamental(samples, spectrum, n, sampleRate, panel.MinFrequency(), high);
+        if (f0 > 0.0)
+            uncorrected_ = f0;
+    } else if (a + b > 0.0) {
         const auto f = [&](int k) { return static_cast<double>(k * sampleRate) / n; };
         uncorrected_ = (f(p - 1) * a + f(p + 1) * b) / (a + b);
     }

@@ -158,6 +158,10 @@ SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWi
     save_ = MakeButton("Command3", "Enregistrer", TwipRect(10740, 180, 1275, 375), this);
     help_ = MakeButton("Command7", "Aide...", TwipRect(10740, 1920, 1275, 375), this);
     connect(colour_, &QPushButton::clicked, this, &SettingsPanel::ToggleColour);
+    // The reading toggle sits under the colour toggle, in a part of the
+    // panel nothing else uses.
+    reading_ = MakeButton("Command8", kToFundamentalText, TwipRect(5460, 600, 1275, 375), this);
+    connect(reading_, &QPushButton::clicked, this, &SettingsPanel::ToggleReading);
 
     ShowAnalysisState(AnalysisState::Idle);
 }
@@ -168,6 +172,7 @@ void SettingsPanel::ShowSettings()
         bars_[k]->setValue(settings_.Position(static_cast<Bar>(k)));
     correction_->setText(QString::fromStdString(settings_.CorrectionText));
     colour_->setText(settings_.ColourMode ? "Noir et blanc" : "Couleur");
+    reading_->setText(settings_.Fundamental ? kToPeakText : kToFundamentalText);
     for (int k = 0; k < kBarCount; ++k)
         RefreshDerived(static_cast<Bar>(k));
 }
@@ -205,6 +210,13 @@ void SettingsPanel::ToggleColour()
     // The caption names the presentation the button switches to.
     settings_.ColourMode = colour_->text() == "Couleur";
     colour_->setText(settings_.ColourMode ? "Noir et blanc" : "Couleur");
+}
+
+// Read by the next frame, in either analysis state.
+void SettingsPanel::ToggleReading()
+{
+    settings_.Fundamental = reading_->text() == kToFundamentalText;
+    reading_->setText(settings_.Fundamental ? kToPeakText : kToFundamentalText);
 }
 
 QString SettingsPanel::Shown(double value) const

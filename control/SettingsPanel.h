@@ -15,8 +15,8 @@ class QScrollBar;
 namespace tonalux {
 
 // The settings panel: six stepped settings as up/down scroll bars with the
-// values they stand for, the correction field, the colour toggle and the
-// command buttons. It keeps PanelSettings in step with what the user sets and
+// values they stand for, the correction field, the colour and reading toggles
+// and the command buttons. It keeps PanelSettings in step with what the user sets and
 // follows the analysis state; what the commands do is wired by the window.
 class SettingsPanel : public QFrame, public PanelStateView {
     Q_OBJECT
@@ -43,6 +43,7 @@ public:
     QPushButton* FullScreenButton() const { return fullScreen_; }
     QPushButton* ColourButton() const { return colour_; }
     QPushButton* HelpButton() const { return help_; }
+    QPushButton* ReadingButton() const { return reading_; }
 
 signals:
     // The window duration readout's new text.
@@ -51,6 +52,7 @@ signals:
 private:
     void OnBarMoved(Bar bar, int position);
     void ToggleColour();
+    void ToggleReading();
     QString Shown(double value) const;
 
     PanelSettings& settings_;
@@ -64,6 +66,11 @@ private:
     QPushButton* stop_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* help_ = nullptr;
+    QPushButton* reading_ = nullptr;
 };
+
+// The reading toggle's captions: each names the reading a click switches to.
+inline constexpr const char* kToFundamentalText = "Fondamentale";
+inline constexpr const char* kToPeakText = "Pic dominant";
 
 } // namespace tonalux

@@ -16,11 +16,12 @@ namespace tonalux {
 
 namespace {
 
-constexpr int kLineCount = 8;
+constexpr int kLineCount = 9;
 constexpr int kCorrectionLine = 6; // zero-based
 constexpr int kColourLine = 7;
+constexpr int kReadingLine = 8; // after the panel's eight: the reading
 
-// Eight full lines and their endings fit well inside this; nothing past it is
+// Nine full lines and their endings fit well inside this; nothing past it is
 // read, so a huge or endless file costs no more than a small one.
 constexpr std::size_t kMaxRead = 2 * kLineCount * (kMaxSettingsLine + 2);
 
@@ -55,7 +56,7 @@ std::string ReadStart(int fd)
     return bytes;
 }
 
-// Up to eight lines, each ended by CR LF, or by a lone LF or CR from an editor
+// Up to nine lines, each ended by CR LF, or by a lone LF or CR from an editor
 // elsewhere; a last line without an ending still counts.
 std::vector<std::string> SplitLines(std::string_view text)
 {
@@ -183,6 +184,9 @@ PanelSettings LoadSettings(const std::filesystem::path& file)
         settings.CorrectionText = lines[kCorrectionLine];
     if (kColourLine < count)
         settings.ColourMode = ReadNumber(lines[kColourLine]) != 0.0;
+    // Only a line that reads as 1 chooses the fundamental: a file of eight
+    // lines, or anything else, keeps the strongest peak.
+    settings.Fundamental = kReadingLine < count && ReadNumber(lines[kReadingLine]) == 1.0;
     return settings;
 }
 
@@ -196,6 +200,7 @@ bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settin
     text += correction.substr(0, std::min(correction.find_first_of("\r\n"), kMaxSettingsLine));
     text += "\r\n";
     text += settings.ColourMode ? "1\r\n" : "0\r\n";
+    text += settings.Fundamental ? "1\r\n" : "0\r\n";
     return WriteFileSafely(file, text, error);
 }
 

@@ -276,20 +276,45 @@ TEST_F(AnalysisControllerTest, ColourModeAndCorrectionAreReadEveryFrame)
     EXPECT_NEAR(r_.noteF, 221.0, 0.01);
 }
 
-TEST_F(AnalysisControllerTest, AFrameAllocatesNothing)
+TEST_F(AnalysisControllerTest, AFrameAllocatesNothingInEitherReading)
 {
     controller_.Analyse();
     controller_.Save();
     r_.logging = false;
     controller_.OnTick(); // first frame warms everything up
-    controller_.Save();
-    allocations = 0;
-    countAllocations = true;
-    for (int k = 0; k < 20; ++k)
-        controller_.OnTick();
-    countAllocations = false;
-    EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(tone_.WindowsDelivered(), 21);
+    long frames = 1;
+    for (const bool fundamental : {false, true}) {
+        SCOPED_TRACE(fundamental ? "fundamental" : "strongest peak");
+        panel_.Fundamental = fundamental;
+        controller_.Save();
+        allocations = 0;
+        countAllocations = true;
+        for (int k = 0; k < 20; ++k)
+            controller_.OnTick();
+        countAllocations = false;
+        frames += 20;
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(tone_.WindowsDelivered(), frames);
+        EXPECT_EQ(r_.frequency, "442 Hz");
+    }
+}
+
+TEST_F(AnalysisControllerTest, TheReadingIsReadEveryFrame)
+{
+    // A 442 Hz tone under a band that ends at 256 Hz: the strongest bin in
+    // the band is noise, the fundamental reading finds the largest whole
+    // fraction of the tone inside the band, 221 Hz.
+    panel_.MaxFreqExp = 8;
+    controller_.Analyse();
+    controller_.OnTick();
+    const std::string peak = r_.frequency;
+    EXPECT_NE(peak, "221 Hz");
+    panel_.Fundamental = true;
+    controller_.OnTick();
+    EXPECT_EQ(r_.frequency, "221 Hz");
+    panel_.Fundamental = false;
+    controller_.OnTick();
+    EXPECT_EQ(r_.frequency, peak);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ namespace {
 using test::FileSizeLimit;
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDefaultsFile = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n";
+// The panel's eight lines at the defaults, then the reading's line.
+constexpr std::string_view kDefaultPanelLines = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n";
+const std::string kDefaultsFile = std::string(kDefaultPanelLines) + "0\r\n";
 
 // The whole of a settings value, for readable comparisons.
 std::string Describe(const PanelSettings& s)
@@ -20,18 +22,20 @@ std::string Describe(const PanelSettings& s)
     std::ostringstream out;
     for (int bar = 0; bar < kBarCount; ++bar)
         out << s.Position(static_cast<Bar>(bar)) << ' ';
-    out << '[' << s.CorrectionText << "] " << (s.ColourMode ? "colour" : "black and white");
+    out << '[' << s.CorrectionText << "] " << (s.ColourMode ? "colour" : "black and white")
+        << (s.Fundamental ? ", fundamental" : ", strongest peak");
     return out.str();
 }
 
 PanelSettings Make(std::array<std::int16_t, kBarCount> positions, std::string correction = kDefaultCorrection,
-                   bool colour = true)
+                   bool colour = true, bool fundamental = false)
 {
     PanelSettings s;
     for (int bar = 0; bar < kBarCount; ++bar)
         s.Position(static_cast<Bar>(bar)) = positions[bar];
     s.CorrectionText = std::move(correction);
     s.ColourMode = colour;
+    s.Fundamental = fundamental;
     return s;
 }
 
@@ -52,7 +56,7 @@ TEST_F(SettingsFile, EveryPositionOfEveryBarReadsBackAsWritten)
     // Step k puts each bar at min + k, wrapping: fourteen steps visit every
     // position of the widest bar and so of all of them.
     for (int k = 0; k < 14; ++k) {
-        PanelSettings written = Make({}, k % 2 ? " 0.98" : "1,5 ou plus", k % 3 != 0);
+        PanelSettings written = Make({}, k % 2 ? " 0.98" : "1,5 ou plus", k % 3 != 0, k % 4 < 2);
         for (int bar = 0; bar < kBarCount; ++bar) {
             const BarRange r = kBarRanges[bar];
             written.Position(static_cast<Bar>(bar)) = static_cast<std::int16_t>(r.min + k % (r.max - r.min + 1));
@@ -110,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NumbersAsTheProgramReadsThem", " 1 3 \r\n&H9\r\n+3x\r\n1.3E1\r\n.9\r\n\t-0\r\n1\r\n1\r\n", Make({13, 9, 3, 13, 1, 0}, "1")},
         LoadCase{"TooLargeForAnyBar", "1E300\r\n&HFFFFFFFFFFFFFFFFFFFF\r\n-1E300\r\n99999\r\n1\r\n1\r\n1\r\n1\r\n", Make({15, 12, 5, 13, 1, 1}, "1")},
         LoadCase{"GarbageColourLineIsBlackAndWhite", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\nnon\r\n", Make({15, 12, 5, 13, 0, 0}, "1", false)},
+        // The reading's ninth line: only a line that reads as 1 chooses the
+        // fundamental.
+        LoadCase{"NinthLineOneIsTheFundamental", "13\r\n9\r\n1\r\n2\r\n3\r\n4\r\n0.5\r\n0\r\n1\r\n", Make({13, 9, 1, 2, 3, 4}, "0.5", false, true)},
+        LoadCase{"NinthLineZeroIsThePeak", "13\r\n9\r\n1\r\n2\r\n3\r\n4\r\n0.5\r\n0\r\n0\r\n", Make({13, 9, 1, 2, 3, 4}, "0.5", false, false)},
+        LoadCase{"NinthLineTwoIsThePeak", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\n1\r\n2\r\n", Make({15, 12, 5, 13, 0, 0}, "1")},
+        LoadCase{"NinthLineWordIsThePeak", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\n1\r\noui\r\n", Make({15, 12, 5, 13, 0, 0}, "1")},
+        LoadCase{"NinthLineEmptyIsThePeak", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\n1\r\n\r\n", Make({15, 12, 5, 13, 0, 0}, "1")},
+        LoadCase{"NinthLineReadAsANumber", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\n1\r\n 1.0 \r\n", Make({15, 12, 5, 13, 0, 0}, "1", true, true)},
+        LoadCase{"NinthLineWithoutEnding", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\n1\r\n1", Make({15, 12, 5, 13, 0, 0}, "1", true, true)},
+        LoadCase{"NinthLineWithLoneLineFeeds", "15\n12\n5\n13\n0\n0\n1\n0\n1\n", Make({15, 12, 5, 13, 0, 0}, "1", false, true)},
+        LoadCase{"LinesAfterTheNinthAreIgnored", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n0\r\n", Make({15, 12, 5, 13, 0, 0}, "1", true, true)},
         LoadCase{"NulBytes", "1\0" "3\r\n\0\r\n5\r\n13\r\n0\r\n0\r\n1\0x\r\n1\r\n"sv, Make({15, 12, 5, 13, 0, 0}, std::string("1\0x", 3))}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
@@ -185,7 +200,32 @@ TEST_F(SettingsFile, AFullDiskLeavesThePreviousFileWhole)
 TEST_F(SettingsFile, LineBreaksInTheCorrectionCannotShiftTheColourLine)
 {
     ASSERT_TRUE(SaveSettings(File(), Make({15, 12, 5, 13, 0, 0}, "1.5\r\n0", false)));
-    EXPECT_EQ(ReadBytes(File()), "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.5\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(File()), "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.5\r\n0\r\n0\r\n");
+}
+
+TEST_F(SettingsFile, TheReadingIsANinthLineAndLeavesThePanelLinesAsTheyWere)
+{
+    const struct {
+        PanelSettings settings;
+        std::string panelLines;
+    } cases[] = {
+        {Make({15, 12, 5, 13, 0, 0}), std::string(kDefaultPanelLines)},
+        {Make({12, 8, 0, 1, 7, 10}, " 0.99", false), "12\r\n8\r\n0\r\n1\r\n7\r\n10\r\n 0.99\r\n0\r\n"},
+    };
+    for (const auto& c : cases)
+        for (const bool fundamental : {false, true}) {
+            PanelSettings written = c.settings;
+            written.Fundamental = fundamental;
+            ASSERT_TRUE(SaveSettings(File(), written));
+            EXPECT_EQ(ReadBytes(File()), c.panelLines + (fundamental ? "1\r\n" : "0\r\n"));
+            EXPECT_EQ(Describe(LoadSettings(File())), Describe(written));
+
+            // The same file cut to the panel's eight lines: the same panel,
+            // the strongest peak.
+            WriteBytes(File(), c.panelLines);
+            written.Fundamental = false;
+            EXPECT_EQ(Describe(LoadSettings(File())), Describe(written));
+        }
 }
 
 TEST_F(SettingsFile, LocationIsTheProgramDirectoryWhenItCanBeWritten)

@@ -1,6 +1,6 @@
 // The frame path on arbitrary samples and panel settings: any positions within
 // the bars' ranges (bands upside down or reaching the sampling rate
-// included), any correction text, any colour mode. Every frame must give a
+// included), any correction text, any colour mode, either reading. Every frame must give a
 // finite, non-negative estimate and a readout of whole hertz, and touch nothing
 // outside its stores (the sanitizers watch that).
 #include <cmath>
@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const BarRange range = kBarRanges[bar];
         panel.Position(static_cast<Bar>(bar)) = static_cast<std::int16_t>(range.min + next() % (range.max - range.min + 1));
     }
-    panel.ColourMode = next() & 1;
+    const std::uint8_t modes = next();
+    panel.ColourMode = modes & 1;
+    panel.Fundamental = modes & 2;
     const std::size_t correctionLength = next() % 24;
     panel.CorrectionText.clear();
     for (std::size_t k = 0; k < correctionLength; ++k)

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int bar = 0; bar < kBarCount; ++bar)
         if (again.Position(static_cast<Bar>(bar)) != loaded.Position(static_cast<Bar>(bar)))
             std::abort();
-    if (again.CorrectionText != loaded.CorrectionText || again.ColourMode != loaded.ColourMode)
+    if (again.CorrectionText != loaded.CorrectionText || again.ColourMode != loaded.ColourMode ||
+        again.Fundamental != loaded.Fundamental)
         std::abort();
     return 0;
 }

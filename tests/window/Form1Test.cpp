@@ -26,6 +26,7 @@
 
 #include "control/SettingsPanel.h"
 #include "control/SyntheticTone.h"
+#include "tests/data/PitchCases.h"
 #include "window/Form1.h"
 #include "window/ScopeBox.h"
 
@@ -149,7 +150,7 @@ TEST_F(Form1Test, LaysOutTheWindowToThePixel)
         {"VScroll1", {100, 12, 13, 21}},   {"Text1", {112, 12, 37, 21}},      {"VScroll6", {100, 132, 13, 21}},
         {"Text6", {112, 132, 37, 21}},     {"Text9", {268, 12, 49, 21}},      {"Command5", {364, 12, 85, 25}},
         {"Command1", {452, 12, 85, 25}},   {"Command4", {540, 12, 85, 25}},   {"Command2", {628, 12, 85, 25}},
-        {"Command3", {716, 12, 85, 25}},   {"Command7", {716, 128, 85, 25}},
+        {"Command3", {716, 12, 85, 25}},   {"Command7", {716, 128, 85, 25}},  {"Command8", {364, 40, 85, 25}},
     };
     for (const auto& [name, place] : places)
         EXPECT_EQ(Find(name)->geometry(), place) << name;
@@ -335,7 +336,7 @@ TEST_F(Form1Test, PanelFollowsTheAnalysisState)
             EXPECT_EQ(Find(bar)->isEnabled(), e.bars) << bar;
         EXPECT_EQ(!Find<QLineEdit>("Text9")->isReadOnly(), e.correctionEditable);
         EXPECT_EQ(Find<QTimer>("Timer1")->isActive(), e.timer);
-        for (const char* always : {"Command4", "Command5", "Command7", "Text9"})
+        for (const char* always : {"Command4", "Command5", "Command7", "Command8", "Text9"})
             EXPECT_TRUE(Find(always)->isEnabled()) << always;
     };
 
@@ -475,7 +476,7 @@ namespace tonalux {
 namespace {
 
 // The settings survive a close and a new start, through the real file.
-TEST(Form1FilesTest, PositionsCorrectionAndColourModeComeBackAfterARestart)
+TEST(Form1FilesTest, PositionsCorrectionColourModeAndReadingComeBackAfterARestart)
 {
     QTemporaryDir files;
     SyntheticTone tone{442.0};
@@ -490,6 +491,7 @@ TEST(Form1FilesTest, PositionsCorrectionAndColourModeComeBackAfterARestart)
         panel.ScrollBar(Bar::Damping)->setValue(10);
         panel.CorrectionField()->setText(" 0.99");
         QTest::mouseClick(panel.ColourButton(), Qt::LeftButton);
+        QTest::mouseClick(panel.ReadingButton(), Qt::LeftButton);
         // Closed while an analysis runs: still saved.
         QTest::mouseClick(panel.AnalyseButton(), Qt::LeftButton);
         ASSERT_EQ(form.Controller().State(), AnalysisState::Running);
@@ -498,7 +500,7 @@ TEST(Form1FilesTest, PositionsCorrectionAndColourModeComeBackAfterARestart)
     }
     QFile ini(files.filePath("Tonalux.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll(), QByteArray("13\r\n9\r\n0\r\n13\r\n0\r\n10\r\n 0.99\r\n0\r\n"));
+    EXPECT_EQ(ini.readAll(), QByteArray("13\r\n9\r\n0\r\n13\r\n0\r\n10\r\n 0.99\r\n0\r\n1\r\n"));
 
     Form1 again{tone, messages, files.path().toStdString()};
     again.show();
@@ -512,6 +514,8 @@ TEST(Form1FilesTest, PositionsCorrectionAndColourModeComeBackAfterARestart)
     EXPECT_EQ(panel.CorrectionField()->text(), " 0.99");
     EXPECT_EQ(panel.ColourButton()->text(), "Couleur");
     EXPECT_FALSE(again.Settings().ColourMode);
+    EXPECT_EQ(panel.ReadingButton()->text(), "Pic dominant");
+    EXPECT_TRUE(again.Settings().Fundamental);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -529,6 +533,149 @@ TEST(Form1FilesTest, AnUnwritableSettingsFileIsReportedAndTheWindowCloses)
     EXPECT_TRUE(form.close());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].find("Tonalux.ini"), std::string::npos) << messages.shown[0];
+}
+
+} // namespace
+} // namespace tonalux
+
+namespace tonalux {
+namespace {
+
+// Windows of a tone with harmonics 2 to 8 of 220 Hz and no fundamental,
+// cut one after another from four seconds of it: its strongest partial is
+// the LA at 440 Hz, its fundamental the LA at 220 Hz.
+class MissingFundamental : public Capture {
+public:
+    bool StartCapture(int rate, int size) override
+    {
+        if (rate != cases::kNoteRate)
+            return false;
+        size_ = size;
+        open_ = true;
+        return true;
+    }
+    bool BufferDone() const override { return open_; }
+    void NextBuffer(std::uint8_t* samples) override
+    {
+        if (at_ + size_ > static_cast<int>(sound_.size()))
+            at_ = 0;
+        std::copy_n(sound_.begin() + at_, size_, samples);
+        at_ += size_;
+        ++windows_;
+    }
+    void StopCapture() override { open_ = false; }
+    long Windows() const { return windows_; }
+
+private:
+    std::vector<std::uint8_t> sound_ = cases::HarmonicTone(220.0, cases::kNoteRate, 4 * cases::kNoteRate, 0.0, 8, 5);
+    int size_ = 0;
+    int at_ = 0;
+    bool open_ = false;
+    long windows_ = 0;
+};
+
+class ReadingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    QPushButton* Toggle() { return form.Panel().ReadingButton(); }
+    QString Readout() { return form.findChild<QLabel*>("Label8")->text(); }
+    QString Note() { return form.NoteReadout()->text(); }
+
+    MissingFundamental sound;
+    MessageLog messages;
+    QTemporaryDir files;
+    Form1 form{sound, messages, files.path().toStdString()};
+};
+
+TEST_F(ReadingTest, ToggleSitsWhereNothingElseIsAndNamesTheReadingItSwitchesTo)
+{
+    QPushButton* toggle = form.findChild<QPushButton*>("Command8");
+    ASSERT_EQ(toggle, Toggle());
+    EXPECT_EQ(toggle->text(), "Fondamentale");
+    EXPECT_FALSE(form.Settings().Fundamental);
+    for (QWidget* other : form.Panel().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != toggle && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(toggle->geometry())) << other->objectName().toStdString();
+        }
+    }
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(toggle->text(), "Pic dominant");
+    EXPECT_TRUE(form.Settings().Fundamental);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(toggle->text(), "Fondamentale");
+    EXPECT_FALSE(form.Settings().Fundamental);
+}
+
+TEST_F(ReadingTest, HelpExplainsBothReadings)
+{
+    const QString help = form.findChild<QTextBrowser*>("RichTextBox1")->toPlainText();
+    for (const char* words : {"Fondamentale", "Pic dominant", "accorder un instrument"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
+}
+
+TEST_F(ReadingTest, AClickTakesEffectFromTheNextFrameWhileRunning)
+{
+    QTest::mouseClick(form.Panel().AnalyseButton(), Qt::LeftButton);
+    ASSERT_EQ(form.Controller().State(), AnalysisState::Running);
+    form.Timer().Tick();
+    EXPECT_EQ(Note(), "LA  3") << "the strongest partial";
+    EXPECT_EQ(Readout(), "440 Hz");
+
+    QTest::mouseClick(Toggle(), Qt::LeftButton);
+    EXPECT_TRUE(Toggle()->isEnabled());
+    EXPECT_EQ(Note(), "LA  3") << "nothing changes before the next frame";
+    const long before = sound.Windows();
+    form.Timer().Tick();
+    ASSERT_EQ(sound.Windows(), before + 1);
+    EXPECT_EQ(Note(), "LA  2") << "the fundamental";
+    EXPECT_EQ(Readout(), "220 Hz");
+
+    QTest::mouseClick(Toggle(), Qt::LeftButton);
+    form.Timer().Tick();
+    EXPECT_EQ(Note(), "LA  3");
+    form.Controller().Stop();
+}
+
+TEST_F(ReadingTest, AClickWhileIdleHoldsForTheNextRun)
+{
+    QTest::mouseClick(Toggle(), Qt::LeftButton);
+    EXPECT_EQ(form.Controller().State(), AnalysisState::Idle);
+    QTest::mouseClick(form.Panel().AnalyseButton(), Qt::LeftButton);
+    form.Timer().Tick();
+    EXPECT_EQ(Note(), "LA  2");
+    EXPECT_EQ(Readout(), "220 Hz");
+    form.Controller().Stop();
+}
+
+// The window in the fundamental reading over a LA whose fundamental is
+// missing; the picture is saved for a look.
+TEST_F(ReadingTest, ScreenshotOfTheFundamentalReading)
+{
+    QTest::mouseClick(Toggle(), Qt::LeftButton);
+    QTest::mouseClick(form.Panel().AnalyseButton(), Qt::LeftButton);
+    for (int k = 0; k < 3; ++k)
+        form.Timer().Tick();
+    const QImage shot = form.grab().toImage();
+    ASSERT_TRUE(shot.save(TONALUX_SCREENSHOT_FUNDAMENTAL));
+    std::printf("window picture: %s\n", TONALUX_SCREENSHOT_FUNDAMENTAL);
+
+    EXPECT_EQ(Readout(), "220 Hz");
+    EXPECT_EQ(Note(), "LA  2");
+    EXPECT_TRUE(Toggle()->isVisible());
+    EXPECT_EQ(Toggle()->text(), "Pic dominant");
+    // Key 33 (LA 2) lit yellow, key 45 (LA 3) back to white.
+    EXPECT_EQ(shot.pixelColor(620, 440), QColor(Qt::white));
+    int yellowKeys = 0;
+    for (int x = 184; x < 993; ++x)
+        yellowKeys += shot.pixelColor(x, 440) == QColor(255, 255, 0);
+    EXPECT_GT(yellowKeys, 0);
+    EXPECT_LT(yellowKeys, 15) << "one white key's width";
+    form.Controller().Stop();
 }
 
 } // namespace

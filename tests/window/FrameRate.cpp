@@ -2,8 +2,11 @@
 // 32768 Hz, 1 ms refresh) over the synthetic tone: the frame rate the event
 // loop sustains, and the median time of one frame with the repaint of what it
 // changed (trace and readouts).
+//
+//   build/tests/window/window_frame_rate [SECONDS] [peak|fundamental]
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -38,6 +41,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const bool fundamental = argc > 2 && std::string(argv[2]) == "fundamental";
 
     tonalux::SyntheticTone tone(440.0);
     NoMessages messages;
@@ -51,6 +55,8 @@ int main(int argc, char* argv[])
     panel.ScrollBar(Bar::SampleRate)->setValue(15);
     panel.ScrollBar(Bar::Window)->setValue(8);
     panel.ScrollBar(Bar::Refresh)->setValue(0);
+    if (fundamental)
+        panel.ReadingButton()->click();
     panel.AnalyseButton()->click();
 
     // The event loop as the program runs it: timer, frames, paints.
@@ -80,8 +86,9 @@ int main(int argc, char* argv[])
     const long measured = tone.WindowsDelivered() - measuredBefore;
     form.Controller().Stop();
 
-    std::printf("settings: %d points at %d Hz, refresh %d ms\n", form.Settings().WindowSize(),
-                form.Settings().SampleRate(), form.Settings().RefreshPeriod());
+    std::printf("settings: %d points at %d Hz, refresh %d ms, %s reading\n", form.Settings().WindowSize(),
+                form.Settings().SampleRate(), form.Settings().RefreshPeriod(),
+                form.Settings().Fundamental ? "fundamental" : "strongest-peak");
     std::printf("sustained: %ld frames in %.2f s = %.1f frames per second\n", frames, elapsed, frames / elapsed);
     std::printf("measured one by one: %ld frames\n", measured);
     std::printf("median frame (capture copy, trace, transform, estimate, readout): %.3f ms\n", Median(frameMs));

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "analysis/Fourier.h"
+#include "common/Complex.h"
+
+namespace tonalux {
+
+// The fundamental frequency of a window of 8-bit samples, by McLeod and
+// Wyvill's normalised square difference function ("A smarter way to find
+// pitch", 2005), taken over a fixed stretch of W samples as YIN takes its
+// difference function (de Cheveigné and Kawahara, 2002):
+//
+//   n(t) = 2 r(t) / m(t),  r(t) = sum x[j] x[j+t],  m(t) = sum x[j]² + x[j+t]²
+//
+// with j from 0 to W-1, over the window's centred samples x, for lags t from
+// the shortest period the band allows to the longest one the window holds
+// twice (W + t stays inside the window). r is the correlation of the first W
+// samples with the whole window: the product of their spectra, the window's
+// being the one the frame has already computed, turned back by a transform
+// of half the window's length. m is a running sum.
+//
+// The pitch is the first key maximum (the highest point of each positive lobe
+// after the first zero crossing) that reaches kKeyThreshold of the highest
+// one, placed between lags by a parabola through it and its neighbours and
+// read again at its multiple nearest kRefineLag for precision.
+//
+// A window too quiet (below kMinLevel) or without a clear period (the chosen
+// maximum below kMinClarity) gives no estimate.
+class FundamentalEstimator {
+public:
+    static constexpr double kKeyThreshold = 0.9;
+    static constexpr double kMinClarity = 0.75;
+    static constexpr double kMinLevel = 1.0; // RMS of the centred samples, in steps of 8 bits
+    static constexpr int kRefineLag = 256;
+
+    FundamentalEstimator();
+
+    // The fundamental in hertz of samples[0..n-1] at sampleRate, searched
+    // within [low, high] hertz and within what the window can hold (a period
+    // of fewer than n/2 samples), or 0 when the window holds no clear pitch.
+    // `spectrum` is the frame's transform of the same samples (exponent sign
+    // positive, unscaled). n a power of two from 8 to kMaxWindow.
+    double EstimateFundamental(const std::uint8_t* samples, const Complex* spectrum, int n, int sampleRate,
+                               double low, double high);
+
+    // The normalised value of the last estimate's maximum (1 for a perfectly
+    // periodic window), or 0 when there was no candidate.
+    double Clarity() const { return clarity_; }
+
+    // The function of the last window, lags 0 to LastLag().
+    const double* Nsdf() const { return nsdf_.data(); }
+    int LastLag() const { return computed_; }
+    // The stretch W of the last window.
+    int Stretch() const { return stretch_; }
+
+    // Longest period searched in a window of n samples: one that fits twice.
+    static int LongestPeriod(int n) { return n / 2 - 1; }
+
+private:
+    struct Peak {
+        double lag;
+        double value;
+    };
+
+    void Correlate(const Complex* spectrum, int n);
+    Peak PeakAt(int t) const;
+    double RefinedPeriod(const Peak& peak) const;
+
+    static constexpr int kHalf = kMaxWindow / 2;
+
+    std::array<double, kMaxWindow> x_{}; // centred samples
+    std::array<double, kHalf> re_{};    // half-length transform work
+    std::array<double, kHalf> im_{};
+    std::array<double, kHalf + 2> nsdf_{};
+    // e^(-iπk/h) for each pass of half-length h, at [h + k], k < h.
+    std::array<double, kHalf> passCos_{};
+    std::array<double, kHalf> passSin_{};
+    // e^(-2πik/kMaxWindow), k <= kHalf: splits the packed transforms.
+    std::array<double, kHalf + 1> splitCos_{};
+    std::array<double, kHalf + 1> splitSin_{};
+    std::array<std::uint16_t, kHalf> reversed_{};
+    int computed_ = 0;
+    int stretch_ = 0;
+    double clarity_ = 0.0;
+};
+
+namespace detail {
+// The two builds of the half-length transform's passes, for tests; the
+// estimator picks the fastest the processor runs. Both give the same bits.
+void FftPassesPortable(double* re, double* im, const double* passCos, const double* passSin, int size,
+                         bool decimateInFrequency);
+void FftPassesAvx(double* re, double* im, const double* passCos, const double* passSin, int size,
+                    bool decimateInFrequency);
+} // namespace detail
+
+} // namespace tonalux

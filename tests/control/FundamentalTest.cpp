@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "control/FundamentalEstimator.h"
+#include "control/PitchEstimator.h"
+#include "notes/NoteTables.h"
+#include "tests/data/PitchCases.h"
+
+namespace tonalux {
+namespace {
+
+using namespace cases;
+
+double Cents(double got, double expected) { return 1200.0 * std::log2(got / expected); }
+
+// The frame's spectrum of a window, as the frame routine makes it.
+struct Framed {
+    explicit Framed(const std::vector<std::uint8_t>& samples, int offset, int n) : n(n)
+    {
+        std::copy_n(samples.begin() + offset, n, window.begin());
+        for (int i = 0; i < n; ++i)
+            signal[i] = {static_cast<double>(window[i]), 0.0};
+        Transform(signal.data(), spectrum.data(), n);
+    }
+    int n;
+    std::array<std::uint8_t, kMaxWindow> window{};
+    std::array<Complex, kMaxWindow> signal{};
+    std::array<Complex, kMaxWindow> spectrum{};
+};
+
+// The function by its definition, one lag at a time.
+std::vector<double> DirectNsdf(const std::uint8_t* s, int n, int stretch, int last)
+{
+    double mean = 0.0;
+    for (int i = 0; i < n; ++i)
+        mean += s[i];
+    mean /= n;
+    std::vector<double> out;
+    for (int t = 0; t <= last; ++t) {
+        double r = 0.0, m = 0.0;
+        for (int j = 0; j < stretch; ++j) {
+            const double a = s[j] - mean, b = s[j + t] - mean;
+            r += a * b;
+            m += a * a + b * b;
+        }
+        out.push_back(m > 0.0 ? 2.0 * r / m : 0.0);
+    }
+    return out;
+}
+
+TEST(FundamentalEstimator, FunctionIsTheNormalisedDifferenceOfItsDefinition)
+{
+    struct Case {
+        const char* sound;
+        int n;
+        int rate;
+        double low;
+    };
+    // Every window size, stretches odd and even (a band low end of rate/1001
+    // leaves an odd one), a tone and noise.
+    const std::vector<Case> cases{
+        {"tone", 256, 32768, 32.0},   {"tone", 512, 8192, 1.0},      {"tone", 1024, 16384, 32.0},
+        {"tone", 2048, 4096, 16.0},   {"tone", 4096, 32768, 32.0},   {"tone", 4096, 32768, 32768.0 / 1001},
+        {"noise", 4096, 32768, 32.0}, {"noise", 4096, 32768, 32768.0 / 1002}, {"noise", 256, 4096, 1.0},
+    };
+    FundamentalEstimator estimator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sound) + " " + std::to_string(c.n) + " at " + std::to_string(c.rate));
+        const auto sound = std::string(c.sound) == "tone" ? HarmonicTone(311.0, c.rate, c.n, 1.0, 6, 3)
+                                                          : Noise(c.n, 30.0, 0, 9);
+        const Framed frame(sound, 0, c.n);
+        estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), c.n, c.rate, c.low, c.rate / 2.0);
+        ASSERT_GT(estimator.LastLag(), 0);
+        EXPECT_EQ(estimator.Stretch() + estimator.LastLag(), c.n);
+        const auto direct = DirectNsdf(frame.window.data(), c.n, estimator.Stretch(), estimator.LastLag());
+        double worst = 0.0;
+        for (int t = 0; t <= estimator.LastLag(); ++t)
+            worst = std::max(worst, std::abs(estimator.Nsdf()[t] - direct[t]));
+        EXPECT_LT(worst, 1e-12);
+    }
+}
+
+TEST(FundamentalEstimator, BothBuildsOfTheTransformGiveTheSameBits)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(-100.0, 100.0);
+    std::vector<double> cosines(kMaxWindow / 2), sines(kMaxWindow / 2);
+    for (int h = 1; h < kMaxWindow / 2; h *= 2)
+        for (int k = 0; k < h; ++k) {
+            cosines[h + k] = std::cos(std::numbers::pi * k / h);
+            sines[h + k] = -std::sin(std::numbers::pi * k / h);
+        }
+    for (const bool dif : {true, false})
+        for (int size = 4; size <= kMaxWindow / 2; size *= 2) {
+            std::vector<double> re(size), im(size);
+            for (int i = 0; i < size; ++i) {
+                re[i] = value(random);
+                im[i] = value(random);
+            }
+            auto re2 = re, im2 = im;
+            detail::FftPassesPortable(re.data(), im.data(), cosines.data(), sines.data(), size, dif);
+            detail::FftPassesAvx(re2.data(), im2.data(), cosines.data(), sines.data(), size, dif);
+            EXPECT_EQ(std::memcmp(re.data(), re2.data(), size * sizeof(double)), 0) << size;
+            EXPECT_EQ(std::memcmp(im.data(), im2.data(), size * sizeof(double)), 0) << size;
+        }
+}
+
+// Harmonic tones from 65 Hz to 2 kHz, a semitone apart and each detuned by a
+// known amount, at the default settings: full, with a weak fundamental and
+// with none.
+TEST(FundamentalEstimator, TunesHarmonicTonesToWithinACent)
+{
+    const double detunes[] = {-45.0, -29.0, -11.0, 0.0, 13.0, 37.0};
+    const struct {
+        const char* name;
+        double fundamental;
+    } families[] = {{"full", 1.0}, {"weak fundamental", 0.1}, {"missing fundamental", 0.0}};
+    FundamentalEstimator estimator;
+    std::vector<double> errors;
+    unsigned seed = 1;
+    for (const auto& family : families)
+        for (int note = 0; note < 84; ++note) {
+            const double base = 440.0 * std::pow(2.0, (note - 45) / 12.0);
+            if (base < 65.0 || base > 2000.0)
+                continue;
+            const double f = base * std::pow(2.0, detunes[note % 6] / 1200.0);
+            const Framed frame(HarmonicTone(f, kNoteRate, 4096, family.fundamental, 8, seed++), 0, 4096);
+            const double got =
+                estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), 4096, kNoteRate, 32, 8192);
+            ASSERT_GT(got, 0.0) << family.name << " " << f;
+            const double error = std::abs(Cents(got, f));
+            EXPECT_LT(error, 3.0) << family.name << " " << f;
+            errors.push_back(error);
+        }
+    std::sort(errors.begin(), errors.end());
+    EXPECT_LE(errors[errors.size() / 2], 1.0) << "median";
+    EXPECT_LE(errors[errors.size() * 95 / 100], 3.0) << "95th percentile";
+}
+
+// Every rate and window the panel offers, a tone whose period fits twice in
+// the window: read to a few cents. A tone too low for the window is not read
+// at all rather than read wrong.
+TEST(FundamentalEstimator, ReadsWhatEveryWindowCanHold)
+{
+    FundamentalEstimator estimator;
+    for (int rate = 4096; rate <= 32768; rate *= 2)
+        for (int n = 256; n <= 4096; n *= 2) {
+            SCOPED_TRACE(std::to_string(n) + " points at " + std::to_string(rate) + " Hz");
+            const double lowest = static_cast<double>(rate) / FundamentalEstimator::LongestPeriod(n);
+            const double f = std::max(1.3 * lowest, 110.0);
+            const Framed held(HarmonicTone(f, rate, n, 1.0, 5, 2), 0, n);
+            const double got = estimator.EstimateFundamental(held.window.data(), held.spectrum.data(), n, rate, 1,
+                                                             rate / 2.0);
+            EXPECT_LT(std::abs(Cents(got, f)), 3.0) << f << " Hz read as " << got;
+
+            const Framed tooLow(HarmonicTone(0.7 * lowest, rate, n, 1.0, 1, 2), 0, n);
+            EXPECT_EQ(estimator.EstimateFundamental(tooLow.window.data(), tooLow.spectrum.data(), n, rate, 1,
+                                                    rate / 2.0),
+                      0.0)
+                << "a pure tone at " << 0.7 * lowest << " Hz";
+        }
+}
+
+TEST(FundamentalEstimator, StaysInsideTheBand)
+{
+    struct Case {
+        double f;
+        double low;
+        double high;
+    };
+    // A pure 1000 Hz tone repeats every 2, 3, ... periods too: under a band
+    // that ends at 600 Hz it reads as the largest of those in the band; a
+    // band that starts above a tone gives no reading.
+    const std::vector<Case> cases{{1000.0, 32, 600}, {1000.0, 32, 400}, {100.0, 128, 8192}, {3000.0, 32, 2048}};
+    FundamentalEstimator estimator;
+    for (const Case& c : cases) {
+        const Framed frame(HarmonicTone(c.f, kNoteRate, 4096, 1.0, 1, 4), 0, 4096);
+        const double got =
+            estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), 4096, kNoteRate, c.low, c.high);
+        SCOPED_TRACE(std::to_string(c.f) + " Hz in " + std::to_string(c.low) + " .. " + std::to_string(c.high));
+        if (got != 0.0) {
+            EXPECT_GE(got, c.low);
+            EXPECT_LE(got, c.high);
+            const double ratio = c.f / got;
+            EXPECT_NEAR(ratio, std::round(ratio), 0.001) << "a whole number of periods";
+        }
+    }
+    const Framed frame(HarmonicTone(1000.0, kNoteRate, 4096, 1.0, 1, 4), 0, 4096);
+    EXPECT_NEAR(estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), 4096, kNoteRate, 32, 600),
+                500.0, 0.05);
+}
+
+TEST(FundamentalEstimator, QuietNoisyAndSilentWindowsGiveNoReading)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> sound;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"silence", std::vector<std::uint8_t>(4096, 128), false},
+        {"a tone under one step", HarmonicTone(440.0, kNoteRate, 4096, 1.0, 1, 1, 0.9), false},
+        {"a tone of three steps", HarmonicTone(440.0, kNoteRate, 4096, 1.0, 1, 1, 3.0), true},
+        {"white noise", Noise(4096, 30.0, 0, 1), false},
+        {"faint white noise", Noise(4096, 2.0, 0, 2), false},
+        {"low noise", Noise(4096, 30.0, 8, 3), false},
+        {"lower noise", Noise(4096, 30.0, 32, 4), false},
+    };
+    FundamentalEstimator estimator;
+    for (const Case& c : cases) {
+        const Framed frame(c.sound, 0, 4096);
+        const double got =
+            estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), 4096, kNoteRate, 32, 8192);
+        if (c.read)
+            EXPECT_NEAR(got, 440.0, 0.5) << c.name;
+        else
+            EXPECT_EQ(got, 0.0) << c.name << " clarity " << estimator.Clarity();
+    }
+}
+
+TEST(FundamentalEstimator, ArgumentsOutsideItsRangeGiveNoReading)
+{
+    struct Case {
+        const char* name;
+        int n;
+        int rate;
+        double low;
+        double high;
+    };
+    const std::vector<Case> cases{
+        {"window of four", 4, 32768, 32, 8192},          {"window not a power of two", 3000, 32768, 32, 8192},
+        {"window too long", 8192, 32768, 32, 8192},      {"no rate", 4096, 0, 32, 8192},
+        {"band upside down", 4096, 32768, 8192, 32},     {"band not a number", 4096, 32768, 32, std::nan("")},
+        {"band below every lag", 4096, 32768, 1e-300, 1e-300}, {"band above every lag", 4096, 32768, 20000, 1e300},
+    };
+    const auto tone = HarmonicTone(440.0, kNoteRate, 2 * kMaxWindow, 1.0, 4, 1);
+    std::vector<Complex> spectrum(2 * kMaxWindow, Complex{1.0, 1.0});
+    FundamentalEstimator estimator;
+    for (const Case& c : cases)
+        EXPECT_EQ(estimator.EstimateFundamental(tone.data(), spectrum.data(), c.n, c.rate, c.low, c.high), 0.0)
+            << c.name;
+}
+
+// The frame's estimate in the fundamental reading: after a held note, noise
+// and silence keep it, so the display never wanders between notes; before any
+// note they show none.
+TEST(FundamentalReading, NoiseAndSilenceHoldTheLastNoteAndShowNoneBeforeOne)
+{
+    struct Sound {
+        const char* name;
+        std::vector<std::uint8_t> samples;
+    };
+    const std::vector<Sound> sounds{
+        {"silence", std::vector<std::uint8_t>(40 * 4096, 128)},
+        {"white noise", Noise(40 * 4096, 30.0, 0, 21)},
+        {"low noise", Noise(40 * 4096, 30.0, 16, 22)},
+    };
+    PanelSettings panel;
+    panel.Fundamental = true;
+    for (const Sound& sound : sounds) {
+        SCOPED_TRACE(sound.name);
+        FrameReader fresh;
+        for (int w = 0; w < 40; ++w)
+            ASSERT_EQ(fresh.Read(sound.samples.data() + w * 4096, 4096, kNoteRate, panel), 0.0) << "window " << w;
+
+        FrameReader held;
+        const auto tone = HarmonicTone(440.0, kNoteRate, 4096, 0.3, 6, 7);
+        const double note = held.Read(tone.data(), 4096, kNoteRate, panel);
+        ASSERT_NEAR(note, 440.0, 0.05);
+        for (int w = 0; w < 40; ++w)
+            ASSERT_EQ(held.Read(sound.samples.data() + w * 4096, 4096, kNoteRate, panel), note) << "window " << w;
+    }
+}
+
+// The held estimate goes through the correction and the smoothing as the
+// strongest peak's does.
+TEST(FundamentalReading, GoesThroughCorrectionAndSmoothing)
+{
+    PanelSettings panel;
+    panel.Fundamental = true;
+    panel.DampingTens = 1; // ten frames
+    panel.CorrectionText = "0.5";
+    const auto tone = HarmonicTone(220.0, kNoteRate, 4096, 0.0, 8, 3);
+    FrameReader reader;
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_NEAR(reader.Read(tone.data(), 4096, kNoteRate, panel), 110.0 * k / 10, 0.01) << "frame " << k;
+}
+
+// The strongest-peak reading is the same computation whether or not the
+// frame hands over its samples: bit for bit, frame after frame.
+TEST(StrongestPeakReading, IsUnchangedByTheSamplesBesideIt)
+{
+    const auto notes = LoadNotes(TONALUX_NOTES_DIR);
+    ASSERT_GE(notes.size(), 100u);
+    PanelSettings panel;
+    PitchEstimator withSamples, without;
+    for (std::size_t k = 0; k < notes.size(); k += 7)
+        for (int w = 0; w < 8; ++w) {
+            const Framed frame(notes[k].samples, w * 4096, 4096);
+            const double a =
+                withSamples.EstimatePitch(frame.spectrum.data(), kNoteRate, 4096, panel, frame.window.data());
+            const double b = without.EstimatePitch(frame.spectrum.data(), kNoteRate, 4096, panel);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << notes[k].instrument << " " << notes[k].midi;
+        }
+}
+
+// The rendered instrument notes at the default settings, analysed window by
+// window as a live run would: the note shown for the window at 0.25 s. Every
+// note is named right or, where the sound font's sample is itself out of
+// tune, the semitone beside it; never an octave or another harmonic.
+TEST(InstrumentNotes, FundamentalReadingNamesThePlayedNote)
+{
+    const auto notes = LoadNotes(TONALUX_NOTES_DIR);
+    ASSERT_GE(notes.size(), 100u);
+    PanelSettings panel;
+    panel.Fundamental = true;
+    std::map<std::string, std::pair<int, int>> tally; // right, all
+    int right = 0;
+    for (const NoteFile& note : notes) {
+        SCOPED_TRACE(note.instrument + " " + std::to_string(note.midi));
+        ASSERT_EQ(note.samples.size(), static_cast<std::size_t>(kNoteRate));
+        FrameReader reader;
+        double f = 0.0;
+        for (int w = 0; w <= 2; ++w)
+            f = reader.Read(note.samples.data() + w * 4096, 4096, kNoteRate, panel);
+        const int shown = NoteNumberOf(f);
+        EXPECT_LE(std::abs(shown - note.Note()), 1) << f << " Hz";
+        tally[note.instrument].first += shown == note.Note();
+        tally[note.instrument].second += 1;
+        right += shown == note.Note();
+    }
+    EXPECT_GE(right, 0.97 * static_cast<double>(notes.size()));
+    EXPECT_EQ(tally.size(), 8u);
+    for (const auto& [instrument, counts] : tally)
+        EXPECT_GE(counts.first, 0.9 * counts.second) << instrument;
+}
+
+} // namespace
+} // namespace tonalux

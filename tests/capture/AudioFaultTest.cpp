@@ -151,6 +151,9 @@ TEST_F(AudioFaultTest, AStreamStartPortAudioGaveUpOnIsTriedAgain)
 } // namespace
 } // namespace tonalux
 
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:snd_dlopen\n"; }
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

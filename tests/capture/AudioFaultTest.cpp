@@ -152,7 +152,12 @@ TEST_F(AudioFaultTest, AStreamStartPortAudioGaveUpOnIsTriedAgain)
 } // namespace tonalux
 
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:snd_dlopen\n"; }
+// Besides ALSA's plugin loading (see AudioTest.cpp): PortAudio cannot close a
+// stream whose start it gave up on, and keeps its memory (about 3 KB) for good.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:snd_dlopen\nleak:Pa_OpenStream\n";
+}
 
 int main(int argc, char** argv)
 {

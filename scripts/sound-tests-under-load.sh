@@ -27,7 +27,9 @@ load_limit=${TONALUX_LOAD_LIMIT:-7200}
 
 work=$(mktemp -d /tmp/tonalux-load.XXXXXX)
 load_pids=()
+ctest_pid=
 stop_load() {
+  [[ -n $ctest_pid ]] && kill -TERM "$ctest_pid" 2>/dev/null || true
   for pid in "${load_pids[@]}"; do
     kill -TERM "$pid" 2>/dev/null || true
   done
@@ -59,7 +61,10 @@ best=0
 for run in $(seq "$runs"); do
   log=$work/run-$run.log
   start=$SECONDS
-  if ctest --test-dir "$tree" -R "$regex" --output-on-failure --timeout 120 >"$log" 2>&1; then
+  # In the background, so an interrupt ends the run and the load at once.
+  ctest --test-dir "$tree" -R "$regex" --output-on-failure --timeout 120 >"$log" 2>&1 &
+  ctest_pid=$!
+  if wait "$ctest_pid"; then
     passed=$((passed + 1))
     streak=$((streak + 1))
     ((streak > best)) && best=$streak

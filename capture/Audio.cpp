@@ -292,8 +292,7 @@ bool Audio::StartCapture(int rate, int size)
         device_ = std::move(device);
     }
 
-    // The notifier needs an event loop; without one, BufferDone() still works
-    // but a start that outlasts kStartWait never ends.
+    // The notifier needs an event loop; without one, BufferDone() still works.
     if (!notifier_ && device_->signal >= 0 && QCoreApplication::instance()) {
         notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
@@ -315,10 +314,13 @@ bool Audio::StartCapture(int rate, int size)
     run_ = start->run;
     starting_ = start;
 
+    // Without an event loop nothing could end the start later: wait for it
+    // here, as long as the patience allows.
+    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
     bool done;
     {
         std::unique_lock lock(start->mutex);
-        done = start->finished.wait_for(lock, std::min(kStartWait, startPatience_), [&] { return start->done; });
+        done = start->finished.wait_for(lock, wait, [&] { return start->done; });
     }
     if (done || !patience_)
         return EndStart();

@@ -32,7 +32,8 @@ inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enr
 // start on a machine that is not overloaded, and otherwise returns true with
 // the start still going (Starting()). The start then has until the patience
 // given at construction to begin recording, while the window goes on; its end
-// reaches the start handler.
+// reaches the start handler. Without a Qt event loop to learn of that end,
+// StartCapture waits the whole patience instead.
 //
 // PortAudio looks for devices once, at the first start, and keeps what it
 // found while starts succeed: looking again opens every device the system

@@ -191,6 +191,7 @@ struct Audio::Run {
     unsigned taken = 0;
     int filling = -1;
     int filled = 0;
+    int completed = -1; // full, handed over with the next block
     const int signal;
     // When the next block's first sample should have been recorded, by the
     // stream's clock; 0 before the first block.
@@ -529,11 +530,29 @@ int Audio::Record(const void* input, void*, unsigned long frames, const PaStream
     Run& run = *static_cast<Run*>(data);
     if (run.stopped.load(std::memory_order_acquire))
         return paAbort;
-    if (SoundLost(run, frames, time, flags) && run.filling >= 0 && run.filled > 0) {
+    const bool lost = SoundLost(run, frames, time, flags);
+    if (run.completed >= 0) {
+        // PortAudio may join what was left over from before a gap to the
+        // block after it and date the block by its start: the gap then shows
+        // only in the next block. So a window is handed over once the next
+        // block has come without a gap.
+        if (lost && run.filling < 0) {
+            run.filling = run.completed;
+            run.filled = 0;
+            run.dropped.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            HandOver(run, run.completed);
+        }
+        run.completed = -1;
+    }
+    if (lost) {
         // The window would join sound from both sides of the gap: fill it
-        // again from here.
-        run.filled = 0;
-        run.dropped.fetch_add(1, std::memory_order_relaxed);
+        // again, from the next block, as this one may begin before the gap.
+        if (run.filling >= 0 && run.filled > 0) {
+            run.filled = 0;
+            run.dropped.fetch_add(1, std::memory_order_relaxed);
+        }
+        return paContinue;
     }
     if (input)
         Store(run, static_cast<const std::uint8_t*>(input), frames);
@@ -558,6 +577,16 @@ bool Audio::SoundLost(Run& run, unsigned long frames, const PaStreamCallbackTime
     return lost;
 }
 
+// Audio thread.
+void Audio::HandOver(Run& run, int buffer)
+{
+    run.done[buffer].store(true, std::memory_order_release);
+    if (buffer == 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
+    }
+}
+
 // Audio thread: no allocation, no locks, no Qt.
 void Audio::Store(Run& run, const std::uint8_t* input, unsigned long frames)
 {
@@ -575,11 +604,9 @@ void Audio::Store(Run& run, const std::uint8_t* input, unsigned long frames)
         frames -= count;
         run.filled += static_cast<int>(count);
         if (run.filled == run.size) {
-            run.done[run.filling].store(true, std::memory_order_release);
-            if (run.filling == 0) {
-                const std::uint64_t one = 1;
-                [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
-            }
+            if (run.completed >= 0)
+                HandOver(run, run.completed); // two windows in one block: no gap between them
+            run.completed = run.filling;
             run.filling = -1;
         }
     }

@@ -421,6 +421,11 @@ TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
+    // PortAudio looks for the devices once while any capture of the process
+    // holds it: this one does it, with the full patience a loaded machine may
+    // need, so the short patience below is spent on the frozen server alone.
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
+    audio.StopCapture();
     {
         constexpr std::chrono::milliseconds patience{3000};
         auto other = std::make_unique<Audio>(messages, patience);

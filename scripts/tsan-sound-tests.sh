@@ -24,7 +24,9 @@ for program in tonalux_capture_tests tonalux_capture_fault_tests tonalux_sound_s
   # Each test in a process of its own, as ctest runs them.
   for test in $("build-tsan/tests/capture/$program" --gtest_list_tests --gtest_filter="$filter" |
       awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
-    if TSAN_OPTIONS="log_path=$PWD/build-tsan/tsan.log second_deadlock_stack=1" QT_QPA_PLATFORM=offscreen \
+    # Reports do not fail the test here (exitcode=0): they are listed below.
+    if TSAN_OPTIONS="log_path=$PWD/build-tsan/tsan.log second_deadlock_stack=1 exitcode=0" \
+        QT_QPA_PLATFORM=offscreen \
         "build-tsan/tests/capture/$program" --gtest_filter="$test" >"build-tsan/last.log" 2>&1; then
       echo "tsan: $test passed"
     else
@@ -37,9 +39,14 @@ for program in tonalux_capture_tests tonalux_capture_fault_tests tonalux_sound_s
   done
 done
 reports=$(cat build-tsan/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
-echo "tsan: $reports reports in build-tsan/tsan.log.*"
-for log in build-tsan/tsan.log.*; do
-  [[ -f $log ]] || continue
-  grep -E '^WARNING: ThreadSanitizer|^SUMMARY' "$log" | sed "s|^|$(basename "$log"): |"
-done | sort | uniq -c | sort -rn | head -n 40
+echo "tsan: $reports reports in build-tsan/tsan.log.*, by where they were found:"
+cat build-tsan/tsan.log.* 2>/dev/null | grep '^SUMMARY' | sed 's/ (pid=[0-9]*)//' | sort | uniq -c | sort -rn
+# A report whose racing accesses (not just the threads' creation) pass
+# through this program's own code.
+ours=$(cat build-tsan/tsan.log.* 2>/dev/null | awk '
+  /^WARNING: ThreadSanitizer/ { accesses = 1 }
+  /Location is|Mutex M[0-9]+ .*created|Thread T[0-9]+ .*created/ { accesses = 0 }
+  accesses && /tonalux::|capture\/Audio|control\// { n++; accesses = 0 }
+  END { print n + 0 }')
+echo "tsan: $ours reports with this program's code in the racing accesses"
 exit "$status"

@@ -168,9 +168,10 @@ TEST_F(SoundStressTest, ServerKilledAndRestartedAgainAndAgainLeaksNothing)
     std::printf("stress: after %d cycles: resident %ld KiB (first cycle %ld), %d files open (first cycle %d)\n",
                 cycles, resident, firstResident, files, firstFiles);
     EXPECT_LE(files, firstFiles + 2) << "file descriptors grow";
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer keeps freed memory aside for a while: the resident
-    // size says nothing here; its leak check does the work.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers keep freed memory and access histories aside: the
+    // resident size says nothing here; AddressSanitizer's leak check does the
+    // work.
 #else
     EXPECT_LE(resident, firstResident + 4096) << "resident memory grows";
 #endif

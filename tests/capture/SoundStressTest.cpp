@@ -318,6 +318,10 @@ TEST_F(SoundStressTest, AServerThatPausesForASecondAtATimeRaisesNoFalseAlarm)
         }
         ASSERT_TRUE(ReadMore(3)) << (stages.messages.empty() ? std::string() : stages.messages.back());
     }
+    // A window recorded across the server's pause holds the server's own
+    // seam (a reading a few hertz off, with nothing lost on the way to the
+    // program); the ones after it hold the tone.
+    ASSERT_TRUE(ReadMore(3));
     EXPECT_EQ(stages.state, AnalysisState::Running);
     EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
     EXPECT_NEAR(Hz(stages.readouts.back()), 442.0, 2.0);

@@ -167,7 +167,9 @@ TEST_F(LiveAnalysisTest, AnalyseOnAFrozenServerFailsWithOneMessageAndWorksOnceIt
     stages.readouts.clear();
     controller.Analyse();
     ASSERT_EQ(stages.state, AnalysisState::Running);
-    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2; }, 5000));
+    // The first windows after the server resumes may hold its seam (448 Hz
+    // was read once on a loaded machine): judge a later one.
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 4; }, 8000));
     controller.Stop();
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
     EXPECT_EQ(stages.messages.size(), 1u);

@@ -6,12 +6,7 @@
 
 namespace tonalux {
 
-AnalysisController::AnalysisController(const AnalysisParts& parts) : parts_(parts)
-{
-    parts_.capture.SetStartHandler([this](bool started) { OnStartDone(started); });
-}
-
-AnalysisController::~AnalysisController() { parts_.capture.SetStartHandler({}); }
+AnalysisController::AnalysisController(const AnalysisParts& parts) : parts_(parts) {}
 
 void AnalysisController::Analyse()
 {
@@ -57,9 +52,6 @@ void AnalysisController::OnTick()
     TryFrame();
     if (state_ != AnalysisState::Running || !tickDue_)
         return;
-    // A device that is still starting has not yet had its chance to deliver.
-    if (parts_.capture.Starting())
-        lastWindowMs_ = parts_.clock.NowMs();
     if (Stalled()) {
         Stop();
         parts_.messages.ShowMessage(kCaptureStalledText);
@@ -76,17 +68,6 @@ void AnalysisController::OnBufferDone()
 {
     if (state_ == AnalysisState::Running && !inFrame_)
         TryFrame();
-}
-
-void AnalysisController::OnStartDone(bool started)
-{
-    if (state_ != AnalysisState::Running)
-        return;
-    if (!started) {
-        Stop();
-        return;
-    }
-    lastWindowMs_ = parts_.clock.NowMs();
 }
 
 void AnalysisController::TryFrame()

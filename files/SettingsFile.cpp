@@ -1,4 +1,5 @@
 #include "files/SettingsFile.h"
+#include "files/SystemDirectory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,7 +148,9 @@ bool CanWriteIn(const std::filesystem::path& directory)
 std::filesystem::path SettingsLocation(const std::filesystem::path& programDirectory,
                                        const std::filesystem::path& configDirectory)
 {
-    if (CanWriteIn(programDirectory))
+    // Installed in a system directory, the program keeps its files in the
+    // user's configuration directory even where it could write beside itself.
+    if (!IsSystemProgramDirectory(programDirectory) && CanWriteIn(programDirectory))
         return programDirectory;
     std::error_code error;
     if (!configDirectory.empty()) {

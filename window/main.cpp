@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "capture/Audio.h"
@@ -16,7 +15,6 @@
 #include "window/CommandLine.h"
 #include "window/Form1.h"
 #include "window/MessageBoxes.h"
-#include "window/SystemDirectory.h"
 
 namespace {
 
@@ -79,14 +77,9 @@ int main(int argc, char* argv[])
     // Lets Wayland desktops match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(TONALUX_APP_ID);
 
-    const std::filesystem::path programDirectory = tonalux::ProgramDirectory();
-    const std::filesystem::path configDirectory =
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
-    // Installed in a system directory, the program keeps its files in the
-    // user's configuration directory even where it could write beside itself.
-    const bool installed = tonalux::IsSystemProgramDirectory(programDirectory) && !configDirectory.empty();
-    const auto filesDirectory =
-        tonalux::SettingsLocation(installed ? configDirectory : programDirectory, configDirectory);
+    const auto filesDirectory = tonalux::SettingsLocation(
+        tonalux::ProgramDirectory(),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
     tonalux::MessageBoxes messages;
     tonalux::Audio capture(messages);

@@ -1,4 +1,5 @@
 #include "files/SettingsFile.h"
+#include "files/SystemDirectory.h"
 
 #include <cerrno>
 #include <random>
@@ -248,6 +249,25 @@ TEST_F(SettingsFile, LocationFallsBackToTheConfigDirectoryAndCreatesIt)
     // can still be read.
     EXPECT_EQ(SettingsLocation(program, dir_ / "installed" / "config"), program);
     EXPECT_EQ(SettingsLocation(program, {}), program);
+}
+
+// The tests run as root, who could write into /usr/bin: an installed program
+// still keeps its files in the configuration directory.
+TEST_F(SettingsFile, LocationOfAnInstalledProgramIsTheConfigDirectoryEvenWhereItCouldWrite)
+{
+    const fs::path config = dir_ / "config" / "Tonalux";
+    EXPECT_EQ(SettingsLocation("/usr/bin", config), config);
+    EXPECT_EQ(SettingsLocation("/usr/local/bin/", config), config);
+}
+
+TEST(SystemDirectoryTest, OnlyTheSystemsProgramDirectoriesCount)
+{
+    for (const char* system : {"/usr/bin", "/usr/bin/", "/usr//bin", "/usr/local/bin", "/bin", "/usr/games",
+                               "/usr/local/games", "/usr/lib/../bin"})
+        EXPECT_TRUE(IsSystemProgramDirectory(system)) << system;
+    for (const char* own : {"/work/tonalux/build/window", "/home/marie/bin", "/usr/bin/tonalux", "/usr",
+                            "/opt/tonalux/bin", "usr/bin", "/tmp/root/usr/bin", "", "/"})
+        EXPECT_FALSE(IsSystemProgramDirectory(own)) << own;
 }
 
 TEST(ProgramDirectory, IsTheDirectoryHoldingTheRunningExecutable)

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "window/CommandLine.h"
-#include "window/SystemDirectory.h"
 
 namespace tonalux {
 namespace {
@@ -80,16 +79,6 @@ TEST(CommandLineTest, TextsNameWhatWasRefusedAndWhereToLook)
             columns += (static_cast<unsigned char>(help[i]) & 0xC0) != 0x80;
         EXPECT_LT(columns, 80u) << help.substr(start, end - start);
     }
-}
-
-TEST(SystemDirectoryTest, OnlyTheSystemsProgramDirectoriesCount)
-{
-    for (const char* system : {"/usr/bin", "/usr/bin/", "/usr//bin", "/usr/local/bin", "/bin", "/usr/games",
-                               "/usr/local/games", "/usr/lib/../bin"})
-        EXPECT_TRUE(IsSystemProgramDirectory(system)) << system;
-    for (const char* own : {"/work/tonalux/build/window", "/home/marie/bin", "/usr/bin/tonalux", "/usr",
-                            "/opt/tonalux/bin", "usr/bin", "/tmp/root/usr/bin", "", "/"})
-        EXPECT_FALSE(IsSystemProgramDirectory(own)) << own;
 }
 
 } // namespace

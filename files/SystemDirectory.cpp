@@ -1,4 +1,4 @@
-#include "window/SystemDirectory.h"
+#include "files/SystemDirectory.h"
 
 #include <array>
 #include <string_view>

@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxSettingsLine = 4096;
 // when the system will not say.
 std::filesystem::path ProgramDirectory();
 
-// Where both files live: `programDirectory` when a file can be created in it;
+// Where both files live: `programDirectory` when a file can be created in it
+// and it is not a system program directory (IsSystemProgramDirectory);
 // otherwise `configDirectory` (the user's configuration directory, created if
 // missing) when a file can be created there; otherwise `programDirectory`,
 // where an existing settings file can at least still be read.

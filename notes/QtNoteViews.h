@@ -11,6 +11,19 @@
 
 namespace tonalux {
 
+// A readout label and a copy of the text it shows, as it came. Most frames
+// repeat the text: compared with the copy, a repeated text builds nothing and
+// does not relayout the label.
+class ShownLabel {
+public:
+    explicit ShownLabel(QLabel* label) : label_(label), shown_(label->text().toStdString()) {}
+    void SetText(std::string_view text);
+
+private:
+    QLabel* label_;
+    std::string shown_;
+};
+
 // The note views on their widgets: the note readout label, the deviation
 // readout label, the staff, the keyboard and the full-screen window.
 class QtNoteViews : public NoteViews {
@@ -29,9 +42,8 @@ public:
     void SetFullScreenColour(Colour colour) override;
 
 private:
-    QLabel* readout_;
-    QLabel* deviation_;
-    std::string deviationShown_; // the deviation label's text, as it came
+    ShownLabel readout_;
+    ShownLabel deviation_;
     StaffView& staff_;
     KeyboardView& keyboard_;
     FullScreen& fullScreen_;

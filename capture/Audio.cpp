@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -95,7 +97,10 @@ struct Audio::Device {
     bool quit = false;
     bool done = false;
     std::thread thread;
-    int signal = -1; // eventfd written by the runs' callbacks
+    int signal = -1; // eventfd written by the runs' callbacks and by late starts
+
+    // Device thread only: PortAudio is initialised, with the devices it found.
+    bool initialized = false;
 
     Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
@@ -130,6 +135,12 @@ struct Audio::Device {
             }
             task();
         }
+        if (self->initialized) {
+            std::lock_guard lifecycle(LifecycleMutex());
+            QuietProbe quiet;
+            Pa_Terminate();
+            self->initialized = false;
+        }
         {
             std::lock_guard lock(self->mutex);
             self->done = true;
@@ -158,13 +169,14 @@ unsigned long FramesPerCallback(int rate, int windowSize)
 } // namespace
 
 struct Audio::Run {
-    Run(int bytes, int eventfd) : size(bytes), signal(eventfd)
+    Run(int bytes, int samplesPerSecond, int eventfd) : size(bytes), rate(samplesPerSecond), signal(eventfd)
     {
         for (auto& buffer : buffers)
             buffer = std::make_unique<std::uint8_t[]>(bytes); // zero-filled
     }
 
     const int size;
+    const int rate;
     std::array<std::unique_ptr<std::uint8_t[]>, kBuffers> buffers;
     std::array<std::atomic<bool>, kBuffers> done{};
 
@@ -179,14 +191,18 @@ struct Audio::Run {
     unsigned taken = 0;
     int filling = -1;
     int filled = 0;
+    int completed = -1; // full, handed over with the next block
     const int signal;
+    // When the next block's first sample should have been recorded, by the
+    // stream's clock; 0 before the first block.
+    double nextBlockTime = 0.0;
+    std::atomic<long> dropped{0}; // windows dropped because sound was lost
 
     // Set when the user-interface thread lets go of the run; the callback
     // then touches nothing more.
     std::atomic<bool> stopped{false};
 
     // Device-thread state.
-    bool initialized = false;
     PaStream* stream = nullptr;
 };
 
@@ -202,8 +218,40 @@ struct Audio::Start {
     std::string error;      // empty when recording
 };
 
-Audio::Audio(Messages& messages)
-    : messages_(messages)
+namespace {
+
+// What PortAudio needs to open one stream.
+PaError OpenStream(PaStream** stream, int rate, unsigned long framesPerBlock, PaStreamCallback* callback, void* run)
+{
+    PaStreamParameters input{};
+    input.device = Pa_GetDefaultInputDevice();
+    if (input.device == paNoDevice)
+        return paDeviceUnavailable;
+    input.channelCount = 1;
+    input.sampleFormat = paUInt8;
+    input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
+    PaError result;
+    {
+        QuietProbe quiet;
+        result = Pa_OpenStream(stream, &input, nullptr, rate, framesPerBlock, paClipOff | paDitherOff, callback, run);
+    }
+    if (result != paNoError) {
+        *stream = nullptr;
+        return result;
+    }
+    result = Pa_StartStream(*stream);
+    if (result != paNoError) {
+        Pa_AbortStream(*stream);
+        Pa_CloseStream(*stream);
+        *stream = nullptr;
+    }
+    return result;
+}
+
+} // namespace
+
+Audio::Audio(Messages& messages, std::chrono::milliseconds startPatience)
+    : messages_(messages), startPatience_(startPatience)
 {
 }
 
@@ -211,6 +259,7 @@ Audio::~Audio()
 {
     StopCapture();
     notifier_.reset();
+    patience_.reset();
     if (!device_)
         return;
     {
@@ -244,39 +293,78 @@ bool Audio::StartCapture(int rate, int size)
         device_ = std::move(device);
     }
 
-    auto start = std::make_shared<Start>();
-    start->run = std::make_shared<Run>(size, device_->signal);
-    for (int i = 0; i < kBuffers; ++i)
-        Queue(*start->run, i);
-
-    // Queued behind any run still being closed, so a start never overlaps a
-    // close.
-    device_->Post([start, rate] { Open(*start, rate); });
-
-    {
-        std::unique_lock lock(start->mutex);
-        if (!start->finished.wait_for(lock, kStartTimeout, [&] { return start->done; })) {
-            // The device thread closes whatever this start opens, if it
-            // ever does.
-            start->abandoned = true;
-            lock.unlock();
-            messages_.ShowMessage(kDeviceNotRespondingText);
-            return false;
-        }
-    }
-    if (!start->error.empty()) {
-        messages_.ShowMessage(start->error);
-        return false;
-    }
-    run_ = std::move(start->run);
-
     // The notifier needs an event loop; without one, BufferDone() still works.
     if (!notifier_ && device_->signal >= 0 && QCoreApplication::instance()) {
         notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                          [this] { OnBufferSignal(); });
+        patience_ = std::make_unique<QTimer>();
+        patience_->setSingleShot(true);
+        patience_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] { OnStartPatienceOver(); });
     }
+
+    auto start = std::make_shared<Start>();
+    start->run = std::make_shared<Run>(size, rate, device_->signal);
+    for (int i = 0; i < kBuffers; ++i)
+        Queue(*start->run, i);
+
+    // Queued behind any run still being closed, so a start never overlaps a
+    // close.
+    device_->Post([device = device_.get(), start] { Open(*device, *start); });
+    run_ = start->run;
+    starting_ = start;
+
+    // Without an event loop nothing could end the start later: wait for it
+    // here, as long as the patience allows.
+    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
+    bool done;
+    {
+        std::unique_lock lock(start->mutex);
+        done = start->finished.wait_for(lock, wait, [&] { return start->done; });
+    }
+    if (done || !patience_)
+        return EndStart();
+    // Slow, not failed: the window goes on while the device thread keeps at
+    // it, and the run ends if it is not recording within the patience.
+    patience_->start(static_cast<int>((startPatience_ - std::min(kStartWait, startPatience_)).count()));
     return true;
+}
+
+// User-interface thread: the start of run_ has ended, or has run out of
+// patience. True when recording.
+bool Audio::EndStart()
+{
+    const std::shared_ptr<Start> start = std::move(starting_);
+    if (patience_)
+        patience_->stop();
+    if (!start)
+        return static_cast<bool>(run_);
+    std::string error;
+    {
+        std::lock_guard lock(start->mutex);
+        if (!start->done) {
+            // The device thread closes whatever this start opens, if it
+            // ever does.
+            start->abandoned = true;
+            error = kDeviceNotRespondingText;
+        } else {
+            error = start->error; // a failed start closed its stream
+        }
+    }
+    if (error.empty())
+        return true;
+    run_.reset();
+    messages_.ShowMessage(error);
+    return false;
+}
+
+bool Audio::Starting() const { return static_cast<bool>(starting_); }
+
+void Audio::OnStartPatienceOver()
+{
+    if (starting_)
+        NotifyStartDone(EndStart());
 }
 
 bool Audio::BufferDone() const
@@ -285,6 +373,11 @@ bool Audio::BufferDone() const
 }
 
 int Audio::BufferSize() const { return run_ ? run_->size : 0; }
+
+long Audio::WindowsDropped() const
+{
+    return droppedBefore_ + (run_ ? run_->dropped.load(std::memory_order_relaxed) : 0);
+}
 
 void Audio::NextBuffer(std::uint8_t* samples)
 {
@@ -297,11 +390,23 @@ void Audio::NextBuffer(std::uint8_t* samples)
 
 void Audio::StopCapture()
 {
+    bool opened = static_cast<bool>(run_);
+    if (const std::shared_ptr<Start> start = std::move(starting_)) {
+        if (patience_)
+            patience_->stop();
+        std::lock_guard lock(start->mutex);
+        if (!start->done)
+            start->abandoned = true; // the device thread closes what it opens
+        opened = start->done && start->error.empty();
+    }
     if (run_) {
+        droppedBefore_ += run_->dropped.load(std::memory_order_relaxed);
         run_->stopped.store(true, std::memory_order_release);
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
-        device_->Post([run = std::move(run_)] { Close(*run); });
+        if (opened)
+            device_->Post([run = run_] { Close(*run); });
+        run_.reset();
     }
     if (device_ && device_->signal >= 0) {
         std::uint64_t count;
@@ -311,57 +416,74 @@ void Audio::StopCapture()
 }
 
 // Device thread.
-void Audio::Open(Start& start, int rate)
+void Audio::Open(Device& device, Start& start)
 {
-    {
+    const auto abandoned = [&start] {
         std::lock_guard lock(start.mutex);
-        if (start.abandoned)
-            return; // nobody waits for it any more: never open it
-    }
+        return start.abandoned;
+    };
+    if (abandoned())
+        return; // nobody waits for it any more: never open it
     Run& run = *start.run;
-    const PaError error = [&] {
+    std::string errorText;
+    {
         std::lock_guard lifecycle(LifecycleMutex());
-        PaError result;
-        {
+        PaError error = paNoError;
+        // A start that fails with what PortAudio found earlier is tried once
+        // more after PortAudio has looked again: the devices may have changed.
+        // PortAudio gives up on a stream start that takes over a second,
+        // which on a loaded machine says nothing about the device: that start
+        // is tried again, twice at most.
+        bool lookedAfresh = false;
+        int timeouts = 0;
+        for (;;) {
+            if (!device.initialized) {
+                QuietProbe quiet;
+                error = Pa_Initialize();
+                device.initialized = error == paNoError;
+                lookedAfresh = true;
+                if (!device.initialized)
+                    break;
+            }
+            error = OpenStream(&run.stream, run.rate, FramesPerCallback(run.rate, run.size), &Audio::Record, &run);
+            if (error == paNoError || abandoned())
+                break;
+            if (error == paTimedOut && timeouts < 2) {
+                ++timeouts;
+                continue;
+            }
+            if (lookedAfresh)
+                break;
             QuietProbe quiet;
-            result = Pa_Initialize();
+            Pa_Terminate();
+            device.initialized = false;
         }
-        if (result != paNoError)
-            return result;
-        run.initialized = true;
-
-        PaStreamParameters input{};
-        input.device = Pa_GetDefaultInputDevice();
-        if (input.device == paNoDevice)
-            return PaError{paDeviceUnavailable};
-        input.channelCount = 1;
-        input.sampleFormat = paUInt8;
-        input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
-        {
-            QuietProbe quiet;
-            result = Pa_OpenStream(&run.stream, &input, nullptr, rate, FramesPerCallback(rate, run.size),
-                                   paClipOff | paDitherOff, &Audio::Record, &run);
+        if (error != paNoError) {
+            errorText = ErrorText(error); // before Pa_Terminate clears the host's text
+            // The next start looks for the devices again.
+            if (device.initialized) {
+                QuietProbe quiet;
+                Pa_Terminate();
+                device.initialized = false;
+            }
         }
-        if (result != paNoError) {
-            run.stream = nullptr;
-            return result;
-        }
-        return Pa_StartStream(run.stream);
-    }();
+    }
 
     bool keep;
     {
         std::lock_guard lock(start.mutex);
         start.done = true;
-        if (error != paNoError)
-            start.error = ErrorText(error); // before Pa_Terminate clears the host's text
-        keep = error == paNoError && !start.abandoned;
+        start.error = errorText;
+        keep = errorText.empty() && !start.abandoned;
     }
     start.finished.notify_one();
     if (!keep) {
         run.stopped.store(true, std::memory_order_release);
         Close(run);
     }
+    // A caller that no longer waits learns of the end from the eventfd.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
 }
 
 // Device thread.
@@ -374,11 +496,6 @@ void Audio::Close(Run& run)
         Pa_AbortStream(run.stream);
         Pa_CloseStream(run.stream);
         run.stream = nullptr;
-    }
-    if (run.initialized) {
-        QuietProbe quiet;
-        Pa_Terminate();
-        run.initialized = false;
     }
 }
 
@@ -394,19 +511,80 @@ void Audio::OnBufferSignal()
     std::uint64_t count;
     while (read(device_->signal, &count, sizeof count) == sizeof count) {
     }
+    if (starting_) {
+        bool done;
+        {
+            std::lock_guard lock(starting_->mutex);
+            done = starting_->done;
+        }
+        if (done)
+            NotifyStartDone(EndStart());
+    }
     if (BufferDone())
         NotifyBufferDone();
 }
 
-int Audio::Record(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                  PaStreamCallbackFlags, void* data)
+int Audio::Record(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                  PaStreamCallbackFlags flags, void* data)
 {
     Run& run = *static_cast<Run*>(data);
     if (run.stopped.load(std::memory_order_acquire))
         return paAbort;
+    const bool lost = SoundLost(run, frames, time, flags);
+    if (run.completed >= 0) {
+        // PortAudio may join what was left over from before a gap to the
+        // block after it and date the block by its start: the gap then shows
+        // only in the next block. So a window is handed over once the next
+        // block has come without a gap.
+        if (lost && run.filling < 0) {
+            run.filling = run.completed;
+            run.filled = 0;
+            run.dropped.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            HandOver(run, run.completed);
+        }
+        run.completed = -1;
+    }
+    if (lost) {
+        // The window would join sound from both sides of the gap: fill it
+        // again, from the next block, as this one may begin before the gap.
+        if (run.filling >= 0 && run.filled > 0) {
+            run.filled = 0;
+            run.dropped.fetch_add(1, std::memory_order_relaxed);
+        }
+        return paContinue;
+    }
     if (input)
         Store(run, static_cast<const std::uint8_t*>(input), frames);
     return paContinue;
+}
+
+// Audio thread. A block that does not follow the previous one: PortAudio saw
+// the device's buffer run over, or the stream's clock says sound is missing
+// between the two (a program held up as a whole loses sound without any
+// flag). The clock's own jitter stays well below the tolerance.
+bool Audio::SoundLost(Run& run, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                      PaStreamCallbackFlags flags)
+{
+    constexpr double kLeastGap = 0.010; // seconds
+    bool lost = (flags & paInputOverflow) != 0;
+    if (time && time->inputBufferAdcTime > 0.0) {
+        const double block = static_cast<double>(frames) / run.rate;
+        if (run.nextBlockTime > 0.0 && time->inputBufferAdcTime - run.nextBlockTime > std::max(block, kLeastGap))
+            lost = true;
+        run.nextBlockTime = time->inputBufferAdcTime + block;
+    }
+    return lost;
+}
+
+// Audio thread.
+void Audio::HandOver(Run& run, int buffer)
+{
+    run.done[buffer].store(true, std::memory_order_release);
+    if (buffer == 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
+    }
 }
 
 // Audio thread: no allocation, no locks, no Qt.
@@ -426,11 +604,9 @@ void Audio::Store(Run& run, const std::uint8_t* input, unsigned long frames)
         frames -= count;
         run.filled += static_cast<int>(count);
         if (run.filled == run.size) {
-            run.done[run.filling].store(true, std::memory_order_release);
-            if (run.filling == 0) {
-                const std::uint64_t one = 1;
-                [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
-            }
+            if (run.completed >= 0)
+                HandOver(run, run.completed); // two windows in one block: no gap between them
+            run.completed = run.filling;
             run.filling = -1;
         }
     }

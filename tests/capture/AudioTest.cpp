@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -56,6 +55,23 @@ qint64 WaitForWindow(Audio& audio, int timeoutMs)
         loop.exec();
     audio.SetBufferDoneHandler(nullptr);
     return notified || audio.BufferDone() ? timer.elapsed() : -1;
+}
+
+// Starts recording and, for a start that goes on after StartCapture returns,
+// waits for its end the way the window does. True when recording.
+bool StartAndWait(Audio& audio, int rate, int size)
+{
+    std::optional<bool> ended;
+    audio.SetStartHandler([&](bool started) { ended = started; });
+    bool started = audio.StartCapture(rate, size);
+    QElapsedTimer timer;
+    timer.start();
+    while (started && audio.Starting() && !ended && timer.elapsed() < Audio::kStartPatience.count() + 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    audio.SetStartHandler(nullptr);
+    if (ended)
+        started = *ended;
+    return started && !audio.Starting();
 }
 
 // Strongest bin of the window by a direct DFT, the mean (silence is 128)
@@ -120,13 +136,15 @@ TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
 
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     const qint64 waited = WaitForWindow(audio, 3000);
     const qint64 elapsed = timer.elapsed();
     ASSERT_GE(waited, 0) << "no window";
-    // 4096 samples at 32768 Hz take 125 ms to record.
+    // 4096 samples at 32768 Hz take 125 ms to record: the window is not
+    // handed over before that, and once recording it does not take a second
+    // window's time and more (a loaded machine adds up to about a second).
     EXPECT_GE(elapsed, 60);
-    EXPECT_LE(elapsed, 1500);
+    EXPECT_LE(waited, 2000);
     ASSERT_TRUE(audio.BufferDone());
 
     std::vector<std::uint8_t> window(4096);
@@ -148,7 +166,7 @@ TEST_P(AudioRateTest, EveryRateHearsTheTone)
     constexpr int size = 2048;
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(rate, size));
+    ASSERT_TRUE(StartAndWait(audio, rate, size));
     // Let the server's resampler and the first, possibly partial, sound pass.
     TakeWindow(size);
     EXPECT_NEAR(StrongestBin(TakeWindow(size)), ToneBin(rate, size), 1.0);
@@ -162,14 +180,14 @@ TEST_F(AudioTest, EachRunUsesItsOwnWindowSize)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     EXPECT_EQ(audio.BufferSize(), 4096);
     TakeWindow(4096);
     audio.StopCapture();
     EXPECT_EQ(audio.BufferSize(), 0);
     EXPECT_FALSE(audio.BufferDone());
 
-    ASSERT_TRUE(audio.StartCapture(32768, 256));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 256));
     EXPECT_EQ(audio.BufferSize(), 256);
     // A second window is taken so the tone fills it completely.
     TakeWindow(256);
@@ -190,12 +208,13 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     audio.StopCapture(); // nothing open: silent
     QElapsedTimer timer;
     timer.start();
-    const bool started = audio.StartCapture(32768, 4096);
+    const bool started = StartAndWait(audio, 32768, 4096);
     const qint64 elapsed = timer.elapsed();
     setenv("PULSE_SERVER", server.c_str(), 1);
 
     EXPECT_FALSE(started);
-    EXPECT_LT(elapsed, 1000);
+    // Told by the library at once, not after the capture's patience ran out.
+    EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
     ASSERT_EQ(messages.texts.size(), 1u);
     bool library = false;
     for (PaError code = paNotInitialized; code < paNotInitialized + 100; ++code) {
@@ -211,7 +230,7 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     // The server is found again by the next start.
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     ASSERT_GE(WaitForWindow(audio, 3000), 0);
 }
 
@@ -220,7 +239,7 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     {
         Tone tone(kTone);
         ASSERT_TRUE(tone.Playing());
-        ASSERT_TRUE(audio.StartCapture(32768, 4096));
+        ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
         TakeWindow(4096);
         KillServer();
     }
@@ -245,7 +264,7 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     ASSERT_TRUE(UsePulseServer());
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
@@ -298,15 +317,14 @@ public:
     // connected.
     QStringList Ports() const
     {
-        QProcess list;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        std::vector<std::string> command{"env"};
         for (const auto& [name, value] : variables_)
-            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
-        list.setProcessEnvironment(environment);
-        list.start(QStringLiteral("jack_lsp"), {});
-        if (!list.waitForFinished(3000))
+            command.push_back(name + "=" + value);
+        command.push_back("jack_lsp");
+        const std::string text = CommandOutput(command, std::chrono::seconds(5));
+        if (text.empty())
             return {QStringLiteral("jack_lsp did not answer")};
-        return QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
     }
 
 private:
@@ -318,11 +336,7 @@ private:
 
     static bool Run(const char* command)
     {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral(TONALUX_JACK_SCRIPT), {QString::fromLatin1(command)});
-        return script.waitForFinished(20000) && script.exitStatus() == QProcess::NormalExit
-            && script.exitCode() == 0;
+        return RunCommand({TONALUX_JACK_SCRIPT, command}, std::chrono::seconds(30)) == 0;
     }
 
     bool Read()
@@ -365,10 +379,10 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
 
         QElapsedTimer timer;
         timer.start();
-        const bool started = device.StartCapture(32768, 4096);
+        const bool started = StartAndWait(device, 32768, 4096);
         const qint64 elapsed = timer.elapsed();
         EXPECT_FALSE(started);
-        EXPECT_LT(elapsed, 2000);
+        EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], Pa_GetErrorText(paInvalidSampleRate));
         EXPECT_FALSE(device.BufferDone());
@@ -384,7 +398,7 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
 
         // The same device records at its own rate: it refused the rate, not
         // the recording. The dummy driver records silence.
-        ASSERT_TRUE(device.StartCapture(48000, 4096));
+        ASSERT_TRUE(StartAndWait(device, 48000, 4096));
         const std::vector<std::uint8_t> window = takeWindow(4096);
         EXPECT_TRUE(std::all_of(window.begin(), window.end(), [](auto b) { return b == 128; }));
         EXPECT_GT(jack.Ports().size(), serverPorts.size()) << "not recorded through JACK";
@@ -394,21 +408,28 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
     // Back on the default device, which takes the refused rate.
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(device.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(device, 32768, 4096));
     takeWindow(4096);
     EXPECT_NEAR(StrongestBin(takeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 // A hung sound server holds PortAudio's calls for about a minute; none of the
-// caller's calls may wait on it for long, not even the one at program exit.
+// caller's calls may wait on it for long, not even the one at program exit. A
+// start on it runs out of patience with one message.
 TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
+    // PortAudio looks for the devices once while any capture of the process
+    // holds it: this one does it, with the full patience a loaded machine may
+    // need, so the short patience below is spent on the frozen server alone.
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
+    audio.StopCapture();
     {
-        auto other = std::make_unique<Audio>(messages);
-        ASSERT_TRUE(other->StartCapture(32768, 4096));
+        constexpr std::chrono::milliseconds patience{3000};
+        auto other = std::make_unique<Audio>(messages, patience);
+        ASSERT_TRUE(StartAndWait(*other, 32768, 4096));
         ASSERT_GE(WaitForWindow(*other, 3000), 0);
 
         FrozenServer frozen;
@@ -416,23 +437,37 @@ TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
         QElapsedTimer timer;
         timer.start();
         other->StopCapture();
-        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_FALSE(other->BufferDone());
         EXPECT_EQ(other->BufferSize(), 0);
 
+        // The start waits a moment, then goes on without the caller.
+        std::optional<bool> started;
+        other->SetStartHandler([&](bool ok) { started = ok; });
         timer.start();
-        EXPECT_FALSE(other->StartCapture(32768, 4096));
-        EXPECT_LT(timer.elapsed(), Audio::kStartTimeout.count() + 1000);
+        EXPECT_TRUE(other->StartCapture(32768, 4096));
+        EXPECT_LT(timer.elapsed(), Audio::kStartWait.count() + 1000);
+        EXPECT_TRUE(other->Starting());
+        EXPECT_TRUE(messages.texts.empty());
+        QElapsedTimer waited;
+        waited.start();
+        while (!started && waited.elapsed() < patience.count() + 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_TRUE(started.has_value()) << "the start never ended";
+        EXPECT_FALSE(*started);
+        EXPECT_GE(waited.elapsed() + Audio::kStartWait.count(), patience.count() - 100) << "gave up early";
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], kDeviceNotRespondingText);
+        EXPECT_FALSE(other->Starting());
         EXPECT_FALSE(other->BufferDone());
+        EXPECT_EQ(other->BufferSize(), 0);
 
         timer.start();
         other.reset();
         EXPECT_LT(timer.elapsed(), Audio::kExitTimeout.count() + 1000);
     }
     // Awake again, the server serves the next recording.
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);

@@ -1,4 +1,5 @@
 #include "capture/Audio.h"
+#include "capture/WindowCycle.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -72,8 +72,6 @@ std::string ErrorText(PaError error)
     }
     return text;
 }
-
-constexpr int kBuffers = 2;
 
 // PortAudio's initialisation is process-wide: opening and closing must not
 // overlap, not even with a device thread left behind by an earlier Audio.
@@ -169,34 +167,13 @@ unsigned long FramesPerCallback(int rate, int windowSize)
 } // namespace
 
 struct Audio::Run {
-    Run(int bytes, int samplesPerSecond, int eventfd) : size(bytes), rate(samplesPerSecond), signal(eventfd)
+    Run(int bytes, int samplesPerSecond, int eventfd)
+        : rate(samplesPerSecond), windows(bytes, samplesPerSecond, FramesPerCallback(samplesPerSecond, bytes), eventfd)
     {
-        for (auto& buffer : buffers)
-            buffer = std::make_unique<std::uint8_t[]>(bytes); // zero-filled
     }
 
-    const int size;
     const int rate;
-    std::array<std::unique_ptr<std::uint8_t[]>, kBuffers> buffers;
-    std::array<std::atomic<bool>, kBuffers> done{};
-
-    // Buffers handed to the device, oldest first: a single-producer (user
-    // interface) single-consumer (audio callback) ring. Never holds more than
-    // both buffers, so positions modulo kBuffers cannot collide.
-    std::array<int, kBuffers> queue{};
-    std::atomic<unsigned> queued{0};
-
-    // Audio-callback state: buffers taken from the queue, the one being
-    // filled and how far.
-    unsigned taken = 0;
-    int filling = -1;
-    int filled = 0;
-    int completed = -1; // full, handed over with the next block
-    const int signal;
-    // When the next block's first sample should have been recorded, by the
-    // stream's clock; 0 before the first block.
-    double nextBlockTime = 0.0;
-    std::atomic<long> dropped{0}; // windows dropped because sound was lost
+    WindowCycle windows; // filled by the audio callback
 
     // Set when the user-interface thread lets go of the run; the callback
     // then touches nothing more.
@@ -306,8 +283,6 @@ bool Audio::StartCapture(int rate, int size)
 
     auto start = std::make_shared<Start>();
     start->run = std::make_shared<Run>(size, rate, device_->signal);
-    for (int i = 0; i < kBuffers; ++i)
-        Queue(*start->run, i);
 
     // Queued behind any run still being closed, so a start never overlaps a
     // close.
@@ -369,23 +344,21 @@ void Audio::OnStartPatienceOver()
 
 bool Audio::BufferDone() const
 {
-    return run_ && run_->done[0].load(std::memory_order_acquire);
+    return run_ && run_->windows.Done(0);
 }
 
-int Audio::BufferSize() const { return run_ ? run_->size : 0; }
+int Audio::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
 
 long Audio::WindowsDropped() const
 {
-    return droppedBefore_ + (run_ ? run_->dropped.load(std::memory_order_relaxed) : 0);
+    return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0);
 }
 
 void Audio::NextBuffer(std::uint8_t* samples)
 {
     if (!BufferDone())
         return;
-    std::memcpy(samples, run_->buffers[0].get(), static_cast<std::size_t>(run_->size));
-    run_->done[0].store(false, std::memory_order_relaxed);
-    Queue(*run_, 0);
+    run_->windows.Take(samples);
 }
 
 void Audio::StopCapture()
@@ -400,7 +373,7 @@ void Audio::StopCapture()
         opened = start->done && start->error.empty();
     }
     if (run_) {
-        droppedBefore_ += run_->dropped.load(std::memory_order_relaxed);
+        droppedBefore_ += run_->windows.Dropped();
         run_->stopped.store(true, std::memory_order_release);
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
@@ -445,7 +418,7 @@ void Audio::Open(Device& device, Start& start)
                 if (!device.initialized)
                     break;
             }
-            error = OpenStream(&run.stream, run.rate, FramesPerCallback(run.rate, run.size), &Audio::Record, &run);
+            error = OpenStream(&run.stream, run.rate, FramesPerCallback(run.rate, run.windows.Size()), &Audio::Record, &run);
             if (error == paNoError || abandoned())
                 break;
             if (error == paTimedOut && timeouts < 2) {
@@ -499,13 +472,6 @@ void Audio::Close(Run& run)
     }
 }
 
-void Audio::Queue(Run& run, int buffer)
-{
-    const unsigned position = run.queued.load(std::memory_order_relaxed);
-    run.queue[position % kBuffers] = buffer;
-    run.queued.store(position + 1, std::memory_order_release);
-}
-
 void Audio::OnBufferSignal()
 {
     std::uint64_t count;
@@ -524,92 +490,16 @@ void Audio::OnBufferSignal()
         NotifyBufferDone();
 }
 
+// Audio thread: no allocation, no locks, no Qt.
 int Audio::Record(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo* time,
                   PaStreamCallbackFlags flags, void* data)
 {
     Run& run = *static_cast<Run*>(data);
     if (run.stopped.load(std::memory_order_acquire))
         return paAbort;
-    const bool lost = SoundLost(run, frames, time, flags);
-    if (run.completed >= 0) {
-        // PortAudio may join what was left over from before a gap to the
-        // block after it and date the block by its start: the gap then shows
-        // only in the next block. So a window is handed over once the next
-        // block has come without a gap.
-        if (lost && run.filling < 0) {
-            run.filling = run.completed;
-            run.filled = 0;
-            run.dropped.fetch_add(1, std::memory_order_relaxed);
-        } else {
-            HandOver(run, run.completed);
-        }
-        run.completed = -1;
-    }
-    if (lost) {
-        // The window would join sound from both sides of the gap: fill it
-        // again, from the next block, as this one may begin before the gap.
-        if (run.filling >= 0 && run.filled > 0) {
-            run.filled = 0;
-            run.dropped.fetch_add(1, std::memory_order_relaxed);
-        }
-        return paContinue;
-    }
-    if (input)
-        Store(run, static_cast<const std::uint8_t*>(input), frames);
+    run.windows.Block(static_cast<const std::uint8_t*>(input), frames, time ? time->inputBufferAdcTime : 0.0,
+                      (flags & paInputOverflow) != 0);
     return paContinue;
-}
-
-// Audio thread. A block that does not follow the previous one: PortAudio saw
-// the device's buffer run over, or the stream's clock says sound is missing
-// between the two (a program held up as a whole loses sound without any
-// flag). The clock's own jitter stays well below the tolerance.
-bool Audio::SoundLost(Run& run, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-                      PaStreamCallbackFlags flags)
-{
-    constexpr double kLeastGap = 0.010; // seconds
-    bool lost = (flags & paInputOverflow) != 0;
-    if (time && time->inputBufferAdcTime > 0.0) {
-        const double block = static_cast<double>(frames) / run.rate;
-        if (run.nextBlockTime > 0.0 && time->inputBufferAdcTime - run.nextBlockTime > std::max(block, kLeastGap))
-            lost = true;
-        run.nextBlockTime = time->inputBufferAdcTime + block;
-    }
-    return lost;
-}
-
-// Audio thread.
-void Audio::HandOver(Run& run, int buffer)
-{
-    run.done[buffer].store(true, std::memory_order_release);
-    if (buffer == 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
-    }
-}
-
-// Audio thread: no allocation, no locks, no Qt.
-void Audio::Store(Run& run, const std::uint8_t* input, unsigned long frames)
-{
-    while (frames > 0) {
-        if (run.filling < 0) {
-            if (run.taken == run.queued.load(std::memory_order_acquire))
-                return; // no buffer queued: this sound is not analysed
-            run.filling = run.queue[run.taken % kBuffers];
-            run.filled = 0;
-            ++run.taken;
-        }
-        const auto count = std::min<unsigned long>(frames, static_cast<unsigned long>(run.size - run.filled));
-        std::memcpy(run.buffers[run.filling].get() + run.filled, input, count);
-        input += count;
-        frames -= count;
-        run.filled += static_cast<int>(count);
-        if (run.filled == run.size) {
-            if (run.completed >= 0)
-                HandOver(run, run.completed); // two windows in one block: no gap between them
-            run.completed = run.filling;
-            run.filling = -1;
-        }
-    }
 }
 
 } // namespace tonalux

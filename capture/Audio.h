@@ -42,8 +42,7 @@ inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enr
 //
 // A window is one unbroken stretch of sound: when sound is lost (PortAudio
 // reports an overflow, or the recording's clock jumps ahead by more than a
-// block), the window being filled is dropped and filled again. A full window
-// is handed over when the block after it arrives without such a gap.
+// block), the window being filled is dropped and filled again (WindowCycle).
 class Audio final : public Capture {
 public:
     static constexpr std::chrono::milliseconds kStartWait{250};
@@ -77,14 +76,9 @@ private:
 
     static int Record(const void* input, void* output, unsigned long frames,
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* run);
-    static bool SoundLost(Run& run, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-                          PaStreamCallbackFlags flags);
-    static void Store(Run& run, const std::uint8_t* input, unsigned long frames);
-    static void HandOver(Run& run, int buffer);
     static void Open(Device& device, Start& start);
     static void Close(Run& run);
 
-    static void Queue(Run& run, int buffer);
     void OnBufferSignal();
     bool EndStart();
     void OnStartPatienceOver();

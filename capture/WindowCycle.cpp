@@ -36,7 +36,6 @@ void WindowCycle::Queue(int buffer)
 void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow)
 {
     const bool lost = SoundLost(frames, time, overflow);
-    bool confirming = false;
     if (completed_ >= 0) {
         // The full window's last block may end with sound from after a gap
         // that shows only now: hand it over only when this block follows
@@ -47,7 +46,6 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
             dropped_.fetch_add(1, std::memory_order_relaxed);
         } else {
             HandOver(completed_);
-            confirming = true;
         }
         completed_ = -1;
     }
@@ -70,9 +68,10 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
     }
     if (!input)
         return;
-    if (confirming && filling_ < 0 && !BufferQueued() && frames <= stashCapacity_) {
-        // Buffer 0 is with the frame: keep this block until the next one
-        // shows whether it can begin the next window.
+    if (filling_ < 0 && !BufferQueued() && frames <= stashCapacity_) {
+        // Buffer 0 is with the frame: keep this block, in place of any kept
+        // before, until the next one shows whether it can begin the next
+        // window.
         std::memcpy(stash_.get(), input, frames);
         stashed_ = frames;
         return;

@@ -22,10 +22,13 @@ namespace tonalux {
 // again. The device may join sound left over from before a gap to the block
 // after it and date that block by its start, so the gap shows one block late:
 // a full window is therefore handed over only when the next block arrives
-// without a gap. That confirming block is kept and begins the next window if
-// buffer 0 is queued again before the following block arrives and that block
-// shows no gap either, so windows follow each other without a hole as long as
-// the frame takes each one in time.
+// without a gap. That puts the hand-over a block later than the window's end,
+// so the block that arrived last while buffer 0 was with the frame (the
+// confirming block itself when the frame is quick) is kept: it begins the next
+// window when the block after it arrives with buffer 0 queued again and no
+// gap between the two. Windows then follow each other without a sample
+// missing when the frame takes each one in time, and a late frame loses only
+// the sound of the blocks it kept buffer 0 away for beyond that one.
 //
 // Everything is allocated by the constructor; Block() allocates nothing and
 // takes no lock.
@@ -84,8 +87,8 @@ private:
     int filling_ = -1;
     int filled_ = 0;
     int completed_ = -1;
-    // The block that confirmed the last window, kept while no buffer was
-    // queued to begin the next one with; `stashed_` samples, 0 for none.
+    // The last block that arrived while no buffer was queued, kept to begin
+    // the next window with; `stashed_` samples, 0 for none.
     const unsigned long stashCapacity_;
     std::unique_ptr<std::uint8_t[]> stash_;
     unsigned long stashed_ = 0;

@@ -177,13 +177,13 @@ TEST(WindowCycleTest, WindowsTakenInTimeFollowEachOtherWithoutASampleMissing)
     }
 }
 
-// A frame that comes late leaves no buffer queued for a while: the sound of
-// that while is not analysed, and the kept block is not joined to the sound
-// that follows the gap it leaves.
+// A frame that comes late leaves no buffer queued for a while: only the last
+// block of that while begins the next window, the earlier ones are not
+// analysed, and no kept block is joined to sound that does not follow it.
 TEST(WindowCycleTest, AFrameTakingItsWindowLateGetsUnbrokenWindowsFromAfterItQueuedTheBuffer)
 {
     for (const Setting setting : kSettings) {
-        for (const int late : {1, 2}) {
+        for (const int late : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(setting.windowSize) + " points, frame " + std::to_string(late) +
                          " blocks late");
             Recording recording(setting.windowSize, setting.blockFrames, late);
@@ -191,13 +191,14 @@ TEST(WindowCycleTest, AFrameTakingItsWindowLateGetsUnbrokenWindowsFromAfterItQue
             recording.Blocks(20 * blocksPerWindow);
             const auto& windows = recording.Windows();
             ASSERT_GE(windows.size(), 5u);
-            // From the third window on, each begins with the block after the
-            // one during which its buffer was queued again.
+            // From the third window on, each begins with the last block that
+            // arrived before its buffer was queued again; the ones before that
+            // are lost.
             for (std::size_t i = 0; i < windows.size(); ++i) {
                 EXPECT_EQ(FirstBreak(windows[i]), -1) << "window " << i;
                 if (i > 1) {
                     EXPECT_EQ(Between(windows[i - 1], windows[i]),
-                              static_cast<long>(setting.blockFrames) * (late + 1) % kPeriod)
+                              static_cast<long>(setting.blockFrames) * late % kPeriod)
                         << "before window " << i;
                 }
             }

@@ -46,7 +46,7 @@ cat build-tsan/tsan.log.* 2>/dev/null | grep '^SUMMARY' | sed 's/ (pid=[0-9]*)//
 ours=$(cat build-tsan/tsan.log.* 2>/dev/null | awk '
   /^WARNING: ThreadSanitizer/ { accesses = 1 }
   /Location is|Mutex M[0-9]+ .*created|Thread T[0-9]+ .*created/ { accesses = 0 }
-  accesses && /tonalux::|capture\/Audio|control\// { n++; accesses = 0 }
+  accesses && /tonalux::|capture\/|control\// { n++; accesses = 0 }
   END { print n + 0 }')
 echo "tsan: $ours reports with this program's code in the racing accesses"
 exit "$status"

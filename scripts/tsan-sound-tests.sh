@@ -41,12 +41,19 @@ done
 reports=$(cat build-tsan/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
 echo "tsan: $reports reports in build-tsan/tsan.log.*, by where they were found:"
 cat build-tsan/tsan.log.* 2>/dev/null | grep '^SUMMARY' | sed 's/ (pid=[0-9]*)//' | sort | uniq -c | sort -rn
-# A report whose racing accesses (not just the threads' creation) pass
-# through this program's own code.
+# A report whose racing accesses are made by this program's own code: the
+# first frame of an access below ThreadSanitizer's own interceptors (memcpy,
+# malloc, pthread_mutex_lock, ...) is ours. Deeper frames of ours only say
+# which of our calls led into a library.
 ours=$(cat build-tsan/tsan.log.* 2>/dev/null | awk '
-  /^WARNING: ThreadSanitizer/ { accesses = 1 }
-  /Location is|Mutex M[0-9]+ .*created|Thread T[0-9]+ .*created/ { accesses = 0 }
-  accesses && /tonalux::|capture\/|control\// { n++; accesses = 0 }
+  /^WARNING: ThreadSanitizer/ { counted = 0 }
+  /^  (Read|Write|Atomic|Previous)/ { access = 1; next }
+  /^  [A-Z]/ { access = 0 }
+  access && /^    #[0-9]+ / {
+    if ($0 ~ /libsanitizer/) next
+    if (!counted && $0 ~ /tonalux::|\/capture\/|\/control\//) { n++; counted = 1 }
+    access = 0
+  }
   END { print n + 0 }')
 echo "tsan: $ours reports with this program's code in the racing accesses"
 exit "$status"

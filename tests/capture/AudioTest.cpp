@@ -158,6 +158,66 @@ TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// How far each sample departs from the tone the two before it continue: a
+// pure tone of angular step w satisfies x[i] = 2 cos(w) x[i-1] - x[i-2].
+double Departure(const std::vector<double>& x, std::size_t i, double twoCos)
+{
+    return std::abs(x[i] - twoCos * x[i - 1] + x[i - 2]);
+}
+
+// Windows taken as soon as they are handed over join one another: the end of
+// one and the start of the next continue the tone without a jump, as they do
+// only when no sound is lost between them (a block of 1024 samples missing
+// shifts a 442 Hz tone by 0.81 of its period). The machine may hold the
+// frame up now and then, so only most joins are required, not all; a
+// hand-over that lost a block every time would make none.
+TEST_F(AudioTest, WindowsTakenAsTheyArriveJoinWithoutAGap)
+{
+    constexpr int kRate = 32768;
+    constexpr int kSize = 4096;
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(StartAndWait(audio, kRate, kSize));
+    std::vector<std::vector<std::uint8_t>> windows;
+    windows.reserve(24);
+    audio.SetBufferDoneHandler([&] {
+        if (windows.size() < 22 && audio.BufferDone()) {
+            windows.emplace_back(kSize);
+            audio.NextBuffer(windows.back().data());
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (windows.size() < 22 && timer.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    audio.SetBufferDoneHandler(nullptr);
+    ASSERT_EQ(windows.size(), 22u) << "windows did not keep coming";
+
+    const double twoCos = 2 * std::cos(2 * std::numbers::pi * kTone / kRate);
+    int joined = 0;
+    // The first two joins are left out: the first spans the window that
+    // buffer 1 keeps, and the tone may still be settling.
+    for (std::size_t w = 3; w < windows.size(); ++w) {
+        std::vector<double> x;
+        for (const auto* window : {&windows[w - 1], &windows[w]})
+            for (const std::uint8_t sample : *window)
+                x.push_back(sample - 128.0);
+        const auto [low, high] = std::minmax_element(x.begin(), x.end());
+        ASSERT_GT(*high - *low, 60) << "the tone is not heard in windows " << w - 1 << " and " << w;
+        // Within each window the departures are rounding and the server's
+        // resampling; at the join they are that small only when nothing is
+        // missing.
+        double within = 0;
+        for (std::size_t i = 2; i < x.size(); ++i)
+            if (i != kSize && i != kSize + 1)
+                within = std::max(within, Departure(x, i, twoCos));
+        const double join = std::max(Departure(x, kSize, twoCos), Departure(x, kSize + 1, twoCos));
+        joined += join <= within + 1.0;
+    }
+    EXPECT_GE(joined, 10) << "of 19 joins";
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 class AudioRateTest : public AudioTest, public testing::WithParamInterface<int> {};
 
 TEST_P(AudioRateTest, EveryRateHearsTheTone)

@@ -106,6 +106,13 @@ int StrongestBin(const std::vector<std::uint8_t>& window)
 
 double ToneBin(int rate, int size) { return kTone * size / rate; }
 
+// How far apart the window's lowest and highest levels are: 0 for silence.
+int Span(const std::vector<std::uint8_t>& window)
+{
+    const auto [low, high] = std::minmax_element(window.begin(), window.end());
+    return *high - *low;
+}
+
 class AudioTest : public testing::Test {
 protected:
     void SetUp() override
@@ -228,8 +235,20 @@ TEST_P(AudioRateTest, EveryRateHearsTheTone)
     ASSERT_TRUE(tone.Playing());
     ASSERT_TRUE(StartAndWait(audio, rate, size));
     // Let the server's resampler and the first, possibly partial, sound pass.
-    TakeWindow(size);
-    EXPECT_NEAR(StrongestBin(TakeWindow(size)), ToneBin(rate, size), 1.0);
+    // On a loaded machine the player may get going only after the recording
+    // did: the silence before the tone is passed over too, for a while.
+    // Silence is the server's: level 128 throughout.
+    const auto silent = [](const std::vector<std::uint8_t>& w) {
+        return std::all_of(w.begin(), w.end(), [](std::uint8_t level) { return level >= 126 && level <= 130; });
+    };
+    std::vector<std::uint8_t> window = TakeWindow(size);
+    QElapsedTimer timer;
+    timer.start();
+    while (silent(window) && timer.elapsed() < 3000)
+        window = TakeWindow(size);
+    ASSERT_GE(Span(window), 16) << "no tone within 3 s; levels from " << int(window.front());
+    window = TakeWindow(size);
+    EXPECT_NEAR(StrongestBin(window), ToneBin(rate, size), 1.0) << "levels " << Span(window) << " apart";
     EXPECT_TRUE(messages.texts.empty());
 }
 

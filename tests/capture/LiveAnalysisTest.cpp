@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -167,11 +168,19 @@ TEST_F(LiveAnalysisTest, AnalyseOnAFrozenServerFailsWithOneMessageAndWorksOnceIt
     stages.readouts.clear();
     controller.Analyse();
     ASSERT_EQ(stages.state, AnalysisState::Running);
-    // The first windows after the server resumes may hold its seam (448 Hz
-    // was read once on a loaded machine): judge a later one.
-    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 4; }, 8000));
+    // Just after it resumes, the server is still refilling the player's
+    // stream, and the tone it records has seams where the stream ran dry
+    // (448 Hz and 447 Hz were read in the fourth window on a loaded machine):
+    // two windows in a row must read the tone once it has caught up.
+    const auto readsTheTone = [&] {
+        const std::size_t n = stages.readouts.size();
+        return n >= 2 && std::abs(std::stod(stages.readouts[n - 1]) - 442.0) <= 2.0
+            && std::abs(std::stod(stages.readouts[n - 2]) - 442.0) <= 2.0;
+    };
+    EXPECT_TRUE(RunUntil([&] { return readsTheTone() || stages.state != AnalysisState::Running; }, 8000)
+                && readsTheTone())
+        << stages.readouts.size() << " readouts, the last " << (stages.readouts.empty() ? "" : stages.readouts.back());
     controller.Stop();
-    EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
     EXPECT_EQ(stages.messages.size(), 1u);
 }
 

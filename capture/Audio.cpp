@@ -1,7 +1,9 @@
 #include "capture/Audio.h"
+#include "capture/WindowCycle.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
@@ -9,10 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -71,8 +73,6 @@ std::string ErrorText(PaError error)
     return text;
 }
 
-constexpr int kBuffers = 2;
-
 // PortAudio's initialisation is process-wide: opening and closing must not
 // overlap, not even with a device thread left behind by an earlier Audio.
 // Never destroyed, as such a thread may still hold it at exit.
@@ -95,7 +95,10 @@ struct Audio::Device {
     bool quit = false;
     bool done = false;
     std::thread thread;
-    int signal = -1; // eventfd written by the runs' callbacks
+    int signal = -1; // eventfd written by the runs' callbacks and by late starts
+
+    // Device thread only: PortAudio is initialised, with the devices it found.
+    bool initialized = false;
 
     Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
@@ -130,6 +133,12 @@ struct Audio::Device {
             }
             task();
         }
+        if (self->initialized) {
+            std::lock_guard lifecycle(LifecycleMutex());
+            QuietProbe quiet;
+            Pa_Terminate();
+            self->initialized = false;
+        }
         {
             std::lock_guard lock(self->mutex);
             self->done = true;
@@ -158,35 +167,19 @@ unsigned long FramesPerCallback(int rate, int windowSize)
 } // namespace
 
 struct Audio::Run {
-    Run(int bytes, int eventfd) : size(bytes), signal(eventfd)
+    Run(int bytes, int samplesPerSecond, int eventfd)
+        : rate(samplesPerSecond), windows(bytes, samplesPerSecond, FramesPerCallback(samplesPerSecond, bytes), eventfd)
     {
-        for (auto& buffer : buffers)
-            buffer = std::make_unique<std::uint8_t[]>(bytes); // zero-filled
     }
 
-    const int size;
-    std::array<std::unique_ptr<std::uint8_t[]>, kBuffers> buffers;
-    std::array<std::atomic<bool>, kBuffers> done{};
-
-    // Buffers handed to the device, oldest first: a single-producer (user
-    // interface) single-consumer (audio callback) ring. Never holds more than
-    // both buffers, so positions modulo kBuffers cannot collide.
-    std::array<int, kBuffers> queue{};
-    std::atomic<unsigned> queued{0};
-
-    // Audio-callback state: buffers taken from the queue, the one being
-    // filled and how far.
-    unsigned taken = 0;
-    int filling = -1;
-    int filled = 0;
-    const int signal;
+    const int rate;
+    WindowCycle windows; // filled by the audio callback
 
     // Set when the user-interface thread lets go of the run; the callback
     // then touches nothing more.
     std::atomic<bool> stopped{false};
 
     // Device-thread state.
-    bool initialized = false;
     PaStream* stream = nullptr;
 };
 
@@ -202,8 +195,40 @@ struct Audio::Start {
     std::string error;      // empty when recording
 };
 
-Audio::Audio(Messages& messages)
-    : messages_(messages)
+namespace {
+
+// What PortAudio needs to open one stream.
+PaError OpenStream(PaStream** stream, int rate, unsigned long framesPerBlock, PaStreamCallback* callback, void* run)
+{
+    PaStreamParameters input{};
+    input.device = Pa_GetDefaultInputDevice();
+    if (input.device == paNoDevice)
+        return paDeviceUnavailable;
+    input.channelCount = 1;
+    input.sampleFormat = paUInt8;
+    input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
+    PaError result;
+    {
+        QuietProbe quiet;
+        result = Pa_OpenStream(stream, &input, nullptr, rate, framesPerBlock, paClipOff | paDitherOff, callback, run);
+    }
+    if (result != paNoError) {
+        *stream = nullptr;
+        return result;
+    }
+    result = Pa_StartStream(*stream);
+    if (result != paNoError) {
+        Pa_AbortStream(*stream);
+        Pa_CloseStream(*stream);
+        *stream = nullptr;
+    }
+    return result;
+}
+
+} // namespace
+
+Audio::Audio(Messages& messages, std::chrono::milliseconds startPatience)
+    : messages_(messages), startPatience_(startPatience)
 {
 }
 
@@ -211,6 +236,7 @@ Audio::~Audio()
 {
     StopCapture();
     notifier_.reset();
+    patience_.reset();
     if (!device_)
         return;
     {
@@ -244,64 +270,116 @@ bool Audio::StartCapture(int rate, int size)
         device_ = std::move(device);
     }
 
-    auto start = std::make_shared<Start>();
-    start->run = std::make_shared<Run>(size, device_->signal);
-    for (int i = 0; i < kBuffers; ++i)
-        Queue(*start->run, i);
-
-    // Queued behind any run still being closed, so a start never overlaps a
-    // close.
-    device_->Post([start, rate] { Open(*start, rate); });
-
-    {
-        std::unique_lock lock(start->mutex);
-        if (!start->finished.wait_for(lock, kStartTimeout, [&] { return start->done; })) {
-            // The device thread closes whatever this start opens, if it
-            // ever does.
-            start->abandoned = true;
-            lock.unlock();
-            messages_.ShowMessage(kDeviceNotRespondingText);
-            return false;
-        }
-    }
-    if (!start->error.empty()) {
-        messages_.ShowMessage(start->error);
-        return false;
-    }
-    run_ = std::move(start->run);
-
     // The notifier needs an event loop; without one, BufferDone() still works.
     if (!notifier_ && device_->signal >= 0 && QCoreApplication::instance()) {
         notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                          [this] { OnBufferSignal(); });
+        patience_ = std::make_unique<QTimer>();
+        patience_->setSingleShot(true);
+        patience_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] { OnStartPatienceOver(); });
     }
+
+    auto start = std::make_shared<Start>();
+    start->run = std::make_shared<Run>(size, rate, device_->signal);
+
+    // Queued behind any run still being closed, so a start never overlaps a
+    // close.
+    device_->Post([device = device_.get(), start] { Open(*device, *start); });
+    run_ = start->run;
+    starting_ = start;
+
+    // Without an event loop nothing could end the start later: wait for it
+    // here, as long as the patience allows.
+    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
+    bool done;
+    {
+        std::unique_lock lock(start->mutex);
+        done = start->finished.wait_for(lock, wait, [&] { return start->done; });
+    }
+    if (done || !patience_)
+        return EndStart();
+    // Slow, not failed: the window goes on while the device thread keeps at
+    // it, and the run ends if it is not recording within the patience.
+    patience_->start(static_cast<int>((startPatience_ - std::min(kStartWait, startPatience_)).count()));
     return true;
+}
+
+// User-interface thread: the start of run_ has ended, or has run out of
+// patience. True when recording.
+bool Audio::EndStart()
+{
+    const std::shared_ptr<Start> start = std::move(starting_);
+    if (patience_)
+        patience_->stop();
+    if (!start)
+        return static_cast<bool>(run_);
+    std::string error;
+    {
+        std::lock_guard lock(start->mutex);
+        if (!start->done) {
+            // The device thread closes whatever this start opens, if it
+            // ever does.
+            start->abandoned = true;
+            error = kDeviceNotRespondingText;
+        } else {
+            error = start->error; // a failed start closed its stream
+        }
+    }
+    if (error.empty())
+        return true;
+    run_.reset();
+    messages_.ShowMessage(error);
+    return false;
+}
+
+bool Audio::Starting() const { return static_cast<bool>(starting_); }
+
+void Audio::OnStartPatienceOver()
+{
+    if (starting_)
+        NotifyStartDone(EndStart());
 }
 
 bool Audio::BufferDone() const
 {
-    return run_ && run_->done[0].load(std::memory_order_acquire);
+    return run_ && run_->windows.Done(0);
 }
 
-int Audio::BufferSize() const { return run_ ? run_->size : 0; }
+int Audio::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
+
+long Audio::WindowsDropped() const
+{
+    return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0);
+}
 
 void Audio::NextBuffer(std::uint8_t* samples)
 {
     if (!BufferDone())
         return;
-    std::memcpy(samples, run_->buffers[0].get(), static_cast<std::size_t>(run_->size));
-    run_->done[0].store(false, std::memory_order_relaxed);
-    Queue(*run_, 0);
+    run_->windows.Take(samples);
 }
 
 void Audio::StopCapture()
 {
+    bool opened = static_cast<bool>(run_);
+    if (const std::shared_ptr<Start> start = std::move(starting_)) {
+        if (patience_)
+            patience_->stop();
+        std::lock_guard lock(start->mutex);
+        if (!start->done)
+            start->abandoned = true; // the device thread closes what it opens
+        opened = start->done && start->error.empty();
+    }
     if (run_) {
+        droppedBefore_ += run_->windows.Dropped();
         run_->stopped.store(true, std::memory_order_release);
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
-        device_->Post([run = std::move(run_)] { Close(*run); });
+        if (opened)
+            device_->Post([run = run_] { Close(*run); });
+        run_.reset();
     }
     if (device_ && device_->signal >= 0) {
         std::uint64_t count;
@@ -311,57 +389,74 @@ void Audio::StopCapture()
 }
 
 // Device thread.
-void Audio::Open(Start& start, int rate)
+void Audio::Open(Device& device, Start& start)
 {
-    {
+    const auto abandoned = [&start] {
         std::lock_guard lock(start.mutex);
-        if (start.abandoned)
-            return; // nobody waits for it any more: never open it
-    }
+        return start.abandoned;
+    };
+    if (abandoned())
+        return; // nobody waits for it any more: never open it
     Run& run = *start.run;
-    const PaError error = [&] {
+    std::string errorText;
+    {
         std::lock_guard lifecycle(LifecycleMutex());
-        PaError result;
-        {
+        PaError error = paNoError;
+        // A start that fails with what PortAudio found earlier is tried once
+        // more after PortAudio has looked again: the devices may have changed.
+        // PortAudio gives up on a stream start that takes over a second,
+        // which on a loaded machine says nothing about the device: that start
+        // is tried again, twice at most.
+        bool lookedAfresh = false;
+        int timeouts = 0;
+        for (;;) {
+            if (!device.initialized) {
+                QuietProbe quiet;
+                error = Pa_Initialize();
+                device.initialized = error == paNoError;
+                lookedAfresh = true;
+                if (!device.initialized)
+                    break;
+            }
+            error = OpenStream(&run.stream, run.rate, FramesPerCallback(run.rate, run.windows.Size()), &Audio::Record, &run);
+            if (error == paNoError || abandoned())
+                break;
+            if (error == paTimedOut && timeouts < 2) {
+                ++timeouts;
+                continue;
+            }
+            if (lookedAfresh)
+                break;
             QuietProbe quiet;
-            result = Pa_Initialize();
+            Pa_Terminate();
+            device.initialized = false;
         }
-        if (result != paNoError)
-            return result;
-        run.initialized = true;
-
-        PaStreamParameters input{};
-        input.device = Pa_GetDefaultInputDevice();
-        if (input.device == paNoDevice)
-            return PaError{paDeviceUnavailable};
-        input.channelCount = 1;
-        input.sampleFormat = paUInt8;
-        input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
-        {
-            QuietProbe quiet;
-            result = Pa_OpenStream(&run.stream, &input, nullptr, rate, FramesPerCallback(rate, run.size),
-                                   paClipOff | paDitherOff, &Audio::Record, &run);
+        if (error != paNoError) {
+            errorText = ErrorText(error); // before Pa_Terminate clears the host's text
+            // The next start looks for the devices again.
+            if (device.initialized) {
+                QuietProbe quiet;
+                Pa_Terminate();
+                device.initialized = false;
+            }
         }
-        if (result != paNoError) {
-            run.stream = nullptr;
-            return result;
-        }
-        return Pa_StartStream(run.stream);
-    }();
+    }
 
     bool keep;
     {
         std::lock_guard lock(start.mutex);
         start.done = true;
-        if (error != paNoError)
-            start.error = ErrorText(error); // before Pa_Terminate clears the host's text
-        keep = error == paNoError && !start.abandoned;
+        start.error = errorText;
+        keep = errorText.empty() && !start.abandoned;
     }
     start.finished.notify_one();
     if (!keep) {
         run.stopped.store(true, std::memory_order_release);
         Close(run);
     }
+    // A caller that no longer waits learns of the end from the eventfd.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
 }
 
 // Device thread.
@@ -375,18 +470,6 @@ void Audio::Close(Run& run)
         Pa_CloseStream(run.stream);
         run.stream = nullptr;
     }
-    if (run.initialized) {
-        QuietProbe quiet;
-        Pa_Terminate();
-        run.initialized = false;
-    }
-}
-
-void Audio::Queue(Run& run, int buffer)
-{
-    const unsigned position = run.queued.load(std::memory_order_relaxed);
-    run.queue[position % kBuffers] = buffer;
-    run.queued.store(position + 1, std::memory_order_release);
 }
 
 void Audio::OnBufferSignal()
@@ -394,46 +477,29 @@ void Audio::OnBufferSignal()
     std::uint64_t count;
     while (read(device_->signal, &count, sizeof count) == sizeof count) {
     }
+    if (starting_) {
+        bool done;
+        {
+            std::lock_guard lock(starting_->mutex);
+            done = starting_->done;
+        }
+        if (done)
+            NotifyStartDone(EndStart());
+    }
     if (BufferDone())
         NotifyBufferDone();
 }
 
-int Audio::Record(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                  PaStreamCallbackFlags, void* data)
+// Audio thread: no allocation, no locks, no Qt.
+int Audio::Record(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                  PaStreamCallbackFlags flags, void* data)
 {
     Run& run = *static_cast<Run*>(data);
     if (run.stopped.load(std::memory_order_acquire))
         return paAbort;
-    if (input)
-        Store(run, static_cast<const std::uint8_t*>(input), frames);
+    run.windows.Block(static_cast<const std::uint8_t*>(input), frames, time ? time->inputBufferAdcTime : 0.0,
+                      (flags & paInputOverflow) != 0);
     return paContinue;
-}
-
-// Audio thread: no allocation, no locks, no Qt.
-void Audio::Store(Run& run, const std::uint8_t* input, unsigned long frames)
-{
-    while (frames > 0) {
-        if (run.filling < 0) {
-            if (run.taken == run.queued.load(std::memory_order_acquire))
-                return; // no buffer queued: this sound is not analysed
-            run.filling = run.queue[run.taken % kBuffers];
-            run.filled = 0;
-            ++run.taken;
-        }
-        const auto count = std::min<unsigned long>(frames, static_cast<unsigned long>(run.size - run.filled));
-        std::memcpy(run.buffers[run.filling].get() + run.filled, input, count);
-        input += count;
-        frames -= count;
-        run.filled += static_cast<int>(count);
-        if (run.filled == run.size) {
-            run.done[run.filling].store(true, std::memory_order_release);
-            if (run.filling == 0) {
-                const std::uint64_t one = 1;
-                [[maybe_unused]] const auto written = write(run.signal, &one, sizeof one);
-            }
-            run.filling = -1;
-        }
-    }
 }
 
 } // namespace tonalux

@@ -10,11 +10,12 @@
 #include <memory>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace tonalux {
 
-// The text shown when the device takes too long to start recording, as a
-// frozen sound server does.
+// The text shown when the device does not start recording within the
+// capture's patience, as a frozen sound server does.
 inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enregistrement ne répond pas.";
 
 // Records the system's default input device through PortAudio, 8-bit unsigned
@@ -26,27 +27,47 @@ inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enr
 //
 // Opening, starting and closing the device can block for a minute when the
 // sound server hangs, so they run on a device thread of their own and the
-// user-interface thread never waits on the device: StopCapture hands the run
-// away and returns, StartCapture waits at most kStartTimeout.
+// user-interface thread never waits on the device for long: StopCapture hands
+// the run away and returns; StartCapture waits kStartWait, which covers a
+// start on a machine that is not overloaded, and otherwise returns true with
+// the start still going (Starting()). The start then has until the patience
+// given at construction to begin recording, while the window goes on; its end
+// reaches the start handler. Without a Qt event loop to learn of that end,
+// StartCapture waits the whole patience instead.
+//
+// PortAudio looks for devices once, at the first start, and keeps what it
+// found while starts succeed: looking again opens every device the system
+// knows of, which on a loaded machine can take seconds. A start that fails
+// makes the next one look again.
+//
+// A window is one unbroken stretch of sound: when sound is lost (PortAudio
+// reports an overflow, or the recording's clock jumps ahead by more than a
+// block), the window being filled is dropped and filled again (WindowCycle).
 class Audio final : public Capture {
 public:
-    static constexpr std::chrono::milliseconds kStartTimeout{3000};
+    static constexpr std::chrono::milliseconds kStartWait{250};
+    static constexpr std::chrono::milliseconds kStartPatience{10000};
     // How long the program's exit waits for a device that still has not let go.
     static constexpr std::chrono::milliseconds kExitTimeout{2000};
 
-    explicit Audio(Messages& messages);
+    explicit Audio(Messages& messages, std::chrono::milliseconds startPatience = kStartPatience);
     ~Audio() override;
 
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
     bool StartCapture(int rate, int size) override;
+    bool Starting() const override;
     bool BufferDone() const override;
     void NextBuffer(std::uint8_t* samples) override;
     void StopCapture() override;
 
     // Bytes per buffer of the current run; 0 when nothing is recording.
     int BufferSize() const;
+
+    // Windows dropped because sound was lost while they were filled, over
+    // this object's lifetime.
+    long WindowsDropped() const;
 
 private:
     struct Run;    // one recording: buffers, queue and stream
@@ -55,21 +76,26 @@ private:
 
     static int Record(const void* input, void* output, unsigned long frames,
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* run);
-    static void Store(Run& run, const std::uint8_t* input, unsigned long frames);
-    static void Open(Start& start, int rate);
+    static void Open(Device& device, Start& start);
     static void Close(Run& run);
 
-    static void Queue(Run& run, int buffer);
     void OnBufferSignal();
+    bool EndStart();
+    void OnStartPatienceOver();
 
     Messages& messages_;
+    const std::chrono::milliseconds startPatience_;
     // Created by the first start; the device thread holds it too, so it
     // outlives this object when the thread is left behind at exit.
     std::shared_ptr<Device> device_;
     // The run being recorded. Once stopped it belongs to the device thread,
     // which frees it after the stream is closed.
     std::shared_ptr<Run> run_;
+    // The start of run_ while the device thread is still on it.
+    std::shared_ptr<Start> starting_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> patience_;
+    long droppedBefore_ = 0; // windows dropped by runs already stopped
 };
 
 } // namespace tonalux

@@ -6,7 +6,12 @@
 
 namespace tonalux {
 
-AnalysisController::AnalysisController(const AnalysisParts& parts) : parts_(parts) {}
+AnalysisController::AnalysisController(const AnalysisParts& parts) : parts_(parts)
+{
+    parts_.capture.SetStartHandler([this](bool started) { OnStartDone(started); });
+}
+
+AnalysisController::~AnalysisController() { parts_.capture.SetStartHandler({}); }
 
 void AnalysisController::Analyse()
 {
@@ -52,6 +57,9 @@ void AnalysisController::OnTick()
     TryFrame();
     if (state_ != AnalysisState::Running || !tickDue_)
         return;
+    // A device that is still starting has not yet had its chance to deliver.
+    if (parts_.capture.Starting())
+        lastWindowMs_ = parts_.clock.NowMs();
     if (Stalled()) {
         Stop();
         parts_.messages.ShowMessage(kCaptureStalledText);
@@ -68,6 +76,17 @@ void AnalysisController::OnBufferDone()
 {
     if (state_ == AnalysisState::Running && !inFrame_)
         TryFrame();
+}
+
+void AnalysisController::OnStartDone(bool started)
+{
+    if (state_ != AnalysisState::Running)
+        return;
+    if (!started) {
+        Stop();
+        return;
+    }
+    lastWindowMs_ = parts_.clock.NowMs();
 }
 
 void AnalysisController::TryFrame()

@@ -35,12 +35,18 @@ struct AnalysisParts {
 // window; ticks that fall due meanwhile merge into one, and the user-interface
 // thread never waits for sound. While a due frame waits for its window the
 // timer rests, and the capture's notification runs the frame. A capture that delivers nothing for
-// kStallMarginMs past the window duration ends the run with a message.
+// kStallMarginMs past the window duration ends the run with a message; a
+// capture that is still starting is waited for, and one whose start fails
+// ends the run (the capture has told the user why).
 class AnalysisController {
 public:
     static constexpr double kStallMarginMs = 2000.0;
 
     explicit AnalysisController(const AnalysisParts& parts);
+    ~AnalysisController();
+
+    AnalysisController(const AnalysisController&) = delete;
+    AnalysisController& operator=(const AnalysisController&) = delete;
 
     // Commands.
     void Analyse();
@@ -50,6 +56,7 @@ public:
     // Events.
     void OnTick();       // the frame timer fell due
     void OnBufferDone(); // the capture completed a window
+    void OnStartDone(bool started); // a slow start of the capture ended
 
     AnalysisState State() const { return state_; }
     long FramesRun() const { return framesRun_; }

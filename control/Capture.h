@@ -19,7 +19,14 @@ public:
     // Opens the device at `rate` samples per second (8-bit unsigned mono) and
     // starts recording into two zero-filled buffers of `size` bytes. Returns
     // false after the user has been told why.
+    //
+    // A device that is slow to start may still be starting when this returns
+    // true (Starting()); the start's end is then told to the start handler,
+    // with false after the user has been told why it failed.
     virtual bool StartCapture(int rate, int size) = 0;
+
+    // True while a start that returned true is still waiting for the device.
+    virtual bool Starting() const { return false; }
 
     // True once buffer 0 holds a complete window. Never blocks.
     virtual bool BufferDone() const = 0;
@@ -37,6 +44,10 @@ public:
     // always ready.
     void SetBufferDoneHandler(std::function<void()> handler) { bufferDone_ = std::move(handler); }
 
+    // Called on the user-interface thread when a start that was still
+    // Starting() ends: true when recording, false when it failed.
+    void SetStartHandler(std::function<void(bool)> handler) { startDone_ = std::move(handler); }
+
 protected:
     void NotifyBufferDone() const
     {
@@ -44,8 +55,15 @@ protected:
             bufferDone_();
     }
 
+    void NotifyStartDone(bool started) const
+    {
+        if (startDone_)
+            startDone_(started);
+    }
+
 private:
     std::function<void()> bufferDone_;
+    std::function<void(bool)> startDone_;
 };
 
 } // namespace tonalux

@@ -14,7 +14,7 @@ set -a
 . "${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env"
 set +a
 sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((4 * seconds + 40)) sine 442 vol 0.5 |
-  pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=20 &
+  pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 &
 sleep 1
 build/bench/tonalux_live_load "$seconds" default
 build/bench/tonalux_live_load "$seconds" fastest

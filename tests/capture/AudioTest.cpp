@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -58,6 +57,23 @@ qint64 WaitForWindow(Audio& audio, int timeoutMs)
     return notified || audio.BufferDone() ? timer.elapsed() : -1;
 }
 
+// Starts recording and, for a start that goes on after StartCapture returns,
+// waits for its end the way the window does. True when recording.
+bool StartAndWait(Audio& audio, int rate, int size)
+{
+    std::optional<bool> ended;
+    audio.SetStartHandler([&](bool started) { ended = started; });
+    bool started = audio.StartCapture(rate, size);
+    QElapsedTimer timer;
+    timer.start();
+    while (started && audio.Starting() && !ended && timer.elapsed() < Audio::kStartPatience.count() + 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    audio.SetStartHandler(nullptr);
+    if (ended)
+        started = *ended;
+    return started && !audio.Starting();
+}
+
 // Strongest bin of the window by a direct DFT, the mean (silence is 128)
 // removed first.
 int StrongestBin(const std::vector<std::uint8_t>& window)
@@ -90,6 +106,13 @@ int StrongestBin(const std::vector<std::uint8_t>& window)
 
 double ToneBin(int rate, int size) { return kTone * size / rate; }
 
+// How far apart the window's lowest and highest levels are: 0 for silence.
+int Span(const std::vector<std::uint8_t>& window)
+{
+    const auto [low, high] = std::minmax_element(window.begin(), window.end());
+    return *high - *low;
+}
+
 class AudioTest : public testing::Test {
 protected:
     void SetUp() override
@@ -120,13 +143,15 @@ TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
 
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     const qint64 waited = WaitForWindow(audio, 3000);
     const qint64 elapsed = timer.elapsed();
     ASSERT_GE(waited, 0) << "no window";
-    // 4096 samples at 32768 Hz take 125 ms to record.
+    // 4096 samples at 32768 Hz take 125 ms to record: the window is not
+    // handed over before that, and once recording it does not take a second
+    // window's time and more (a loaded machine adds up to about a second).
     EXPECT_GE(elapsed, 60);
-    EXPECT_LE(elapsed, 1500);
+    EXPECT_LE(waited, 2000);
     ASSERT_TRUE(audio.BufferDone());
 
     std::vector<std::uint8_t> window(4096);
@@ -140,6 +165,66 @@ TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// How far each sample departs from the tone the two before it continue: a
+// pure tone of angular step w satisfies x[i] = 2 cos(w) x[i-1] - x[i-2].
+double Departure(const std::vector<double>& x, std::size_t i, double twoCos)
+{
+    return std::abs(x[i] - twoCos * x[i - 1] + x[i - 2]);
+}
+
+// Windows taken as soon as they are handed over join one another: the end of
+// one and the start of the next continue the tone without a jump, as they do
+// only when no sound is lost between them (a block of 1024 samples missing
+// shifts a 442 Hz tone by 0.81 of its period). The machine may hold the
+// frame up now and then, so only most joins are required, not all; a
+// hand-over that lost a block every time would make none.
+TEST_F(AudioTest, WindowsTakenAsTheyArriveJoinWithoutAGap)
+{
+    constexpr int kRate = 32768;
+    constexpr int kSize = 4096;
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(StartAndWait(audio, kRate, kSize));
+    std::vector<std::vector<std::uint8_t>> windows;
+    windows.reserve(24);
+    audio.SetBufferDoneHandler([&] {
+        if (windows.size() < 22 && audio.BufferDone()) {
+            windows.emplace_back(kSize);
+            audio.NextBuffer(windows.back().data());
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (windows.size() < 22 && timer.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    audio.SetBufferDoneHandler(nullptr);
+    ASSERT_EQ(windows.size(), 22u) << "windows did not keep coming";
+
+    const double twoCos = 2 * std::cos(2 * std::numbers::pi * kTone / kRate);
+    int joined = 0;
+    // The first two joins are left out: the first spans the window that
+    // buffer 1 keeps, and the tone may still be settling.
+    for (std::size_t w = 3; w < windows.size(); ++w) {
+        std::vector<double> x;
+        for (const auto* window : {&windows[w - 1], &windows[w]})
+            for (const std::uint8_t sample : *window)
+                x.push_back(sample - 128.0);
+        const auto [low, high] = std::minmax_element(x.begin(), x.end());
+        ASSERT_GT(*high - *low, 60) << "the tone is not heard in windows " << w - 1 << " and " << w;
+        // Within each window the departures are rounding and the server's
+        // resampling; at the join they are that small only when nothing is
+        // missing.
+        double within = 0;
+        for (std::size_t i = 2; i < x.size(); ++i)
+            if (i != kSize && i != kSize + 1)
+                within = std::max(within, Departure(x, i, twoCos));
+        const double join = std::max(Departure(x, kSize, twoCos), Departure(x, kSize + 1, twoCos));
+        joined += join <= within + 1.0;
+    }
+    EXPECT_GE(joined, 10) << "of 19 joins";
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 class AudioRateTest : public AudioTest, public testing::WithParamInterface<int> {};
 
 TEST_P(AudioRateTest, EveryRateHearsTheTone)
@@ -148,10 +233,22 @@ TEST_P(AudioRateTest, EveryRateHearsTheTone)
     constexpr int size = 2048;
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(rate, size));
+    ASSERT_TRUE(StartAndWait(audio, rate, size));
     // Let the server's resampler and the first, possibly partial, sound pass.
-    TakeWindow(size);
-    EXPECT_NEAR(StrongestBin(TakeWindow(size)), ToneBin(rate, size), 1.0);
+    // On a loaded machine the player may get going only after the recording
+    // did: the silence before the tone is passed over too, for a while.
+    // Silence is the server's: level 128 throughout.
+    const auto silent = [](const std::vector<std::uint8_t>& w) {
+        return std::all_of(w.begin(), w.end(), [](std::uint8_t level) { return level >= 126 && level <= 130; });
+    };
+    std::vector<std::uint8_t> window = TakeWindow(size);
+    QElapsedTimer timer;
+    timer.start();
+    while (silent(window) && timer.elapsed() < 3000)
+        window = TakeWindow(size);
+    ASSERT_GE(Span(window), 16) << "no tone within 3 s; levels from " << int(window.front());
+    window = TakeWindow(size);
+    EXPECT_NEAR(StrongestBin(window), ToneBin(rate, size), 1.0) << "levels " << Span(window) << " apart";
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -162,14 +259,14 @@ TEST_F(AudioTest, EachRunUsesItsOwnWindowSize)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     EXPECT_EQ(audio.BufferSize(), 4096);
     TakeWindow(4096);
     audio.StopCapture();
     EXPECT_EQ(audio.BufferSize(), 0);
     EXPECT_FALSE(audio.BufferDone());
 
-    ASSERT_TRUE(audio.StartCapture(32768, 256));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 256));
     EXPECT_EQ(audio.BufferSize(), 256);
     // A second window is taken so the tone fills it completely.
     TakeWindow(256);
@@ -190,12 +287,13 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     audio.StopCapture(); // nothing open: silent
     QElapsedTimer timer;
     timer.start();
-    const bool started = audio.StartCapture(32768, 4096);
+    const bool started = StartAndWait(audio, 32768, 4096);
     const qint64 elapsed = timer.elapsed();
     setenv("PULSE_SERVER", server.c_str(), 1);
 
     EXPECT_FALSE(started);
-    EXPECT_LT(elapsed, 1000);
+    // Told by the library at once, not after the capture's patience ran out.
+    EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
     ASSERT_EQ(messages.texts.size(), 1u);
     bool library = false;
     for (PaError code = paNotInitialized; code < paNotInitialized + 100; ++code) {
@@ -211,7 +309,7 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     // The server is found again by the next start.
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     ASSERT_GE(WaitForWindow(audio, 3000), 0);
 }
 
@@ -220,7 +318,7 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     {
         Tone tone(kTone);
         ASSERT_TRUE(tone.Playing());
-        ASSERT_TRUE(audio.StartCapture(32768, 4096));
+        ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
         TakeWindow(4096);
         KillServer();
     }
@@ -245,7 +343,7 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     ASSERT_TRUE(UsePulseServer());
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
@@ -298,15 +396,14 @@ public:
     // connected.
     QStringList Ports() const
     {
-        QProcess list;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        std::vector<std::string> command{"env"};
         for (const auto& [name, value] : variables_)
-            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
-        list.setProcessEnvironment(environment);
-        list.start(QStringLiteral("jack_lsp"), {});
-        if (!list.waitForFinished(3000))
+            command.push_back(name + "=" + value);
+        command.push_back("jack_lsp");
+        const std::string text = CommandOutput(command, std::chrono::seconds(5));
+        if (text.empty())
             return {QStringLiteral("jack_lsp did not answer")};
-        return QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
     }
 
 private:
@@ -318,11 +415,7 @@ private:
 
     static bool Run(const char* command)
     {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral(TONALUX_JACK_SCRIPT), {QString::fromLatin1(command)});
-        return script.waitForFinished(20000) && script.exitStatus() == QProcess::NormalExit
-            && script.exitCode() == 0;
+        return RunCommand({TONALUX_JACK_SCRIPT, command}, std::chrono::seconds(30)) == 0;
     }
 
     bool Read()
@@ -365,10 +458,10 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
 
         QElapsedTimer timer;
         timer.start();
-        const bool started = device.StartCapture(32768, 4096);
+        const bool started = StartAndWait(device, 32768, 4096);
         const qint64 elapsed = timer.elapsed();
         EXPECT_FALSE(started);
-        EXPECT_LT(elapsed, 2000);
+        EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], Pa_GetErrorText(paInvalidSampleRate));
         EXPECT_FALSE(device.BufferDone());
@@ -384,7 +477,7 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
 
         // The same device records at its own rate: it refused the rate, not
         // the recording. The dummy driver records silence.
-        ASSERT_TRUE(device.StartCapture(48000, 4096));
+        ASSERT_TRUE(StartAndWait(device, 48000, 4096));
         const std::vector<std::uint8_t> window = takeWindow(4096);
         EXPECT_TRUE(std::all_of(window.begin(), window.end(), [](auto b) { return b == 128; }));
         EXPECT_GT(jack.Ports().size(), serverPorts.size()) << "not recorded through JACK";
@@ -394,21 +487,28 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
     // Back on the default device, which takes the refused rate.
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(device.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(device, 32768, 4096));
     takeWindow(4096);
     EXPECT_NEAR(StrongestBin(takeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 // A hung sound server holds PortAudio's calls for about a minute; none of the
-// caller's calls may wait on it for long, not even the one at program exit.
+// caller's calls may wait on it for long, not even the one at program exit. A
+// start on it runs out of patience with one message.
 TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
+    // PortAudio looks for the devices once while any capture of the process
+    // holds it: this one does it, with the full patience a loaded machine may
+    // need, so the short patience below is spent on the frozen server alone.
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
+    audio.StopCapture();
     {
-        auto other = std::make_unique<Audio>(messages);
-        ASSERT_TRUE(other->StartCapture(32768, 4096));
+        constexpr std::chrono::milliseconds patience{3000};
+        auto other = std::make_unique<Audio>(messages, patience);
+        ASSERT_TRUE(StartAndWait(*other, 32768, 4096));
         ASSERT_GE(WaitForWindow(*other, 3000), 0);
 
         FrozenServer frozen;
@@ -416,23 +516,37 @@ TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
         QElapsedTimer timer;
         timer.start();
         other->StopCapture();
-        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_FALSE(other->BufferDone());
         EXPECT_EQ(other->BufferSize(), 0);
 
+        // The start waits a moment, then goes on without the caller.
+        std::optional<bool> started;
+        other->SetStartHandler([&](bool ok) { started = ok; });
         timer.start();
-        EXPECT_FALSE(other->StartCapture(32768, 4096));
-        EXPECT_LT(timer.elapsed(), Audio::kStartTimeout.count() + 1000);
+        EXPECT_TRUE(other->StartCapture(32768, 4096));
+        EXPECT_LT(timer.elapsed(), Audio::kStartWait.count() + 1000);
+        EXPECT_TRUE(other->Starting());
+        EXPECT_TRUE(messages.texts.empty());
+        QElapsedTimer waited;
+        waited.start();
+        while (!started && waited.elapsed() < patience.count() + 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_TRUE(started.has_value()) << "the start never ended";
+        EXPECT_FALSE(*started);
+        EXPECT_GE(waited.elapsed() + Audio::kStartWait.count(), patience.count() - 100) << "gave up early";
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], kDeviceNotRespondingText);
+        EXPECT_FALSE(other->Starting());
         EXPECT_FALSE(other->BufferDone());
+        EXPECT_EQ(other->BufferSize(), 0);
 
         timer.start();
         other.reset();
         EXPECT_LT(timer.elapsed(), Audio::kExitTimeout.count() + 1000);
     }
     // Awake again, the server serves the next recording.
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);

@@ -2,17 +2,28 @@
 
 // The private PulseAudio server of the sound tests (scripts/pulse-test-server.sh,
 // started as a ctest fixture) and a tone played into its null sink.
-
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
+//
+// Helper processes are started with posix_spawn, not QProcess, so the tests
+// also run under ThreadSanitizer, which refuses QProcess's fork from a
+// process that already runs threads.
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace tonalux {
 
@@ -43,39 +54,130 @@ inline bool UsePulseServer()
     return count > 0 && std::getenv("PULSE_SERVER");
 }
 
+inline int ServerPid()
+{
+    std::ifstream file(PulseDir() + "/pid");
+    int pid = 0;
+    file >> pid;
+    return pid;
+}
+
+// A child process in a process group of its own, killed with its whole
+// group when destroyed unless it has been waited for.
+class Child {
+public:
+    // `output`: a file descriptor for the child's standard output, or -1 for
+    // /dev/null. Standard error is kept.
+    explicit Child(const std::vector<std::string>& argv, int output = -1)
+    {
+        std::vector<char*> args;
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (output >= 0)
+            posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Child()
+    {
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+
+    // The exit code, or -1 after a signal or when it outlives the timeout
+    // (it is then killed).
+    int Wait(std::chrono::milliseconds timeout)
+    {
+        if (pid_ <= 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        int status = 0;
+        for (;;) {
+            const pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_)
+                break;
+            if (done < 0 || std::chrono::steady_clock::now() > deadline) {
+                kill(-pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                pid_ = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Runs a command to its end; its exit code, or -1.
+inline int RunCommand(const std::vector<std::string>& argv, std::chrono::milliseconds timeout)
+{
+    Child child(argv);
+    return child.Wait(timeout);
+}
+
+// Runs a command and returns its standard output (empty when it fails).
+inline std::string CommandOutput(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    Child child(argv, pipeFds[1]);
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(pipeFds[0]);
+    return child.Wait(timeout) == 0 ? text : std::string();
+}
+
 inline bool RunServerScript(const char* command)
 {
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral(TONALUX_PULSE_SCRIPT), {QString::fromLatin1(command)});
-    return script.waitForFinished(15000) && script.exitStatus() == QProcess::NormalExit
-        && script.exitCode() == 0;
+    return RunCommand({TONALUX_PULSE_SCRIPT, command}, std::chrono::seconds(30)) == 0;
 }
 
 // Kills the server outright, as a crash would.
 inline void KillServer()
 {
-    std::ifstream file(PulseDir() + "/pid");
-    int pid = 0;
-    file >> pid;
+    const int pid = ServerPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (kill(pid, 0) == 0 && timer.elapsed() < 2000)
-        QThread::msleep(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // Stops the server without ending it, as a hung server would be, until
 // resumed or destroyed.
 class FrozenServer {
 public:
-    FrozenServer()
-    {
-        std::ifstream file(PulseDir() + "/pid");
-        file >> pid_;
-        frozen_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0;
-    }
+    FrozenServer() : pid_(ServerPid()) { frozen_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0; }
     ~FrozenServer() { Resume(); }
 
     FrozenServer(const FrozenServer&) = delete;
@@ -95,59 +197,64 @@ private:
     bool frozen_ = false;
 };
 
-// Plays a sine into the server's default sink until destroyed.
+// Lines of `pactl list short <what>`, or -1 when pactl fails.
+inline int PactlCount(const std::string& what)
+{
+    const std::string text = CommandOutput({"pactl", "list", "short", what});
+    if (text.empty() && RunCommand({"pactl", "info"}, std::chrono::seconds(5)) != 0)
+        return -1;
+    int lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
+// Plays a sound made by sox (a sine by default) into a sink of the server,
+// the server's default when `sink` is empty, until destroyed.
+//
+// The player keeps a second of sound queued in the server: a player that
+// the scheduler holds back on a busy machine must not leave holes in the
+// sound (a 20 ms queue did, and a held tone then read up to 9 Hz off).
 class Tone {
 public:
-    explicit Tone(double frequency)
+    explicit Tone(double frequency, const std::string& sink = {})
+        : Tone(std::vector<std::string>{"sine", std::to_string(frequency)}, sink)
     {
-        synth_.setStandardOutputProcess(&player_);
-        synth_.start(QStringLiteral("sox"),
-                     {"-n", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "1", "-",
-                      "synth", "120", "sine", QString::number(frequency), "vol", "0.5"});
-        player_.start(QStringLiteral("pacat"), {"--raw", "--rate=44100", "--format=s16le",
-                                                "--channels=1", "--latency-msec=20"});
-        playing_ = synth_.waitForStarted(3000) && player_.waitForStarted(3000) && WaitUntilHeard();
     }
 
-    ~Tone()
+    // `synth`: the arguments after sox's "synth 600", e.g. {"sawtooth", "0.25"}.
+    Tone(const std::vector<std::string>& synth, const std::string& sink)
     {
-        for (QProcess* process : {&synth_, &player_}) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
+        std::string command = "exec sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth 600";
+        for (const auto& argument : synth)
+            command += " " + argument;
+        command += " vol 0.5 | pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000";
+        if (!sink.empty())
+            command += " --device=" + sink;
+        const int before = PactlCount("sink-inputs");
+        player_ = std::make_unique<Child>(std::vector<std::string>{"/bin/sh", "-c", command});
+        playing_ = before >= 0 && player_->Started() && WaitUntilHeard(before);
     }
 
     bool Playing() const { return playing_; }
 
 private:
-    static int SinkInputs()
-    {
-        QProcess list;
-        list.start(QStringLiteral("pactl"), {"list", "short", "sink-inputs"});
-        if (!list.waitForFinished(2000))
-            return -1;
-        return static_cast<int>(list.readAllStandardOutput().count('\n'));
-    }
-
     // The sink has one more stream once pacat is connected; give the tone a
     // moment to reach the monitor.
-    bool WaitUntilHeard()
+    static bool WaitUntilHeard(int before)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 3000) {
-            if (SinkInputs() > before_) {
-                QThread::msleep(100);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (PactlCount("sink-inputs") > before) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 return true;
             }
-            QThread::msleep(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
 
-    int before_ = SinkInputs();
-    QProcess synth_;
-    QProcess player_;
+    std::unique_ptr<Child> player_;
     bool playing_ = false;
 };
 

@@ -94,7 +94,20 @@ struct LoggingTone : SyntheticTone {
     void StopCapture() override
     {
         ++stops;
+        starting = false;
         SyntheticTone::StopCapture();
+    }
+
+    // A device slow to start: StartCapture returns true while it is still
+    // starting, and the start ends later.
+    bool starting = false;
+    bool Starting() const override { return starting; }
+    void EndStart(bool started)
+    {
+        starting = false;
+        if (!started)
+            SyntheticTone::StopCapture();
+        NotifyStartDone(started);
     }
 };
 
@@ -222,6 +235,52 @@ TEST_F(AnalysisControllerTest, FailedStartStaysIdleAndReleasesTheDevice)
     tone_.SetFailStart(false);
     controller_.Analyse();
     EXPECT_EQ(controller_.State(), AnalysisState::Running);
+}
+
+// A device that takes its time to start is waited for, however long, without
+// the message of a device that stopped delivering; the run then goes on, or
+// ends quietly when the start failed (the capture has told the user why).
+TEST_F(AnalysisControllerTest, ASlowStartIsWaitedForAndItsEndDecidesTheRun)
+{
+    for (const bool started : {true, false}) {
+        SCOPED_TRACE(started ? "start succeeds" : "start fails");
+        r_.messages.clear();
+        const long windowsBefore = tone_.WindowsDelivered();
+        const int stopsBefore = tone_.stops;
+        tone_.SetDelivering(false);
+        controller_.Analyse();
+        tone_.starting = true;
+        ASSERT_EQ(controller_.State(), AnalysisState::Running);
+        // Ticks keep falling due long past the stall margin.
+        for (int tick = 0; tick < 10; ++tick) {
+            r_.now += 1500.0;
+            controller_.OnTick();
+        }
+        EXPECT_EQ(controller_.State(), AnalysisState::Running);
+        EXPECT_TRUE(r_.messages.empty());
+        EXPECT_EQ(tone_.WindowsDelivered(), windowsBefore);
+
+        r_.now += 1500.0;
+        tone_.EndStart(started);
+        if (started) {
+            // The stall margin counts from the end of the start, not from
+            // the last tick before it.
+            r_.now += 2000.0;
+            controller_.OnTick();
+            EXPECT_EQ(controller_.State(), AnalysisState::Running);
+            // The first window runs the due frame.
+            tone_.SetDelivering(true);
+            EXPECT_EQ(tone_.WindowsDelivered(), windowsBefore + 1);
+            controller_.Stop();
+        } else {
+            EXPECT_EQ(controller_.State(), AnalysisState::Idle);
+            EXPECT_EQ(r_.shownState, AnalysisState::Idle);
+            EXPECT_FALSE(r_.timerOn);
+            EXPECT_EQ(tone_.stops, stopsBefore + 1) << "the device is released once";
+            EXPECT_EQ(tone_.WindowsDelivered(), windowsBefore);
+        }
+        EXPECT_TRUE(r_.messages.empty());
+    }
 }
 
 TEST_F(AnalysisControllerTest, ACaptureThatStopsDeliveringEndsTheRunWithAMessage)

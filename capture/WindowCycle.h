@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace tonalux {
+
+// The two window buffers of one recording and how the blocks of sound that
+// the device delivers fill them.
+//
+// Two threads share it: the recording thread calls Block() with each block as
+// it arrives, and the user-interface thread takes buffer 0 once it is done and
+// queues it again (Take()). They share no lock: the done flags and the queue's
+// count are atomics, and each buffer is written by the recording thread only
+// while it is queued and read by the user-interface thread only once done.
+//
+// A window is one unbroken stretch of sound. When sound is lost (the device
+// reports an overflow, or a block's time jumps ahead of where the previous one
+// ended by more than a block), the window being filled is dropped and filled
+// again. The device may join sound left over from before a gap to the block
+// after it and date that block by its start, so the gap shows one block late:
+// a full window is therefore handed over only when the next block arrives
+// without a gap. That puts the hand-over a block later than the window's end,
+// so the block that arrived last while buffer 0 was with the frame (the
+// confirming block itself when the frame is quick) is kept: it begins the next
+// window when the block after it arrives with buffer 0 queued again and no
+// gap between the two. Windows then follow each other without a sample
+// missing when the frame takes each one in time, and a late frame loses only
+// the sound of the blocks it kept buffer 0 away for beyond that one.
+//
+// Everything is allocated by the constructor; Block() allocates nothing and
+// takes no lock.
+class WindowCycle {
+public:
+    static constexpr int kBuffers = 2;
+
+    // Windows of `size` bytes at `rate` samples per second, from blocks of at
+    // most `blockFrames` samples. `signal` is an eventfd written each time
+    // buffer 0 is handed over, or -1 for none. Both buffers are zero-filled and
+    // queued, buffer 0 first.
+    WindowCycle(int size, int rate, unsigned long blockFrames, int signal);
+
+    WindowCycle(const WindowCycle&) = delete;
+    WindowCycle& operator=(const WindowCycle&) = delete;
+
+    int Size() const { return size_; }
+
+    // User-interface thread.
+    bool Done(int buffer) const { return done_[buffer].load(std::memory_order_acquire); }
+    // Copies buffer 0 into samples[0 .. Size()-1] and queues it again. Only
+    // after Done(0).
+    void Take(std::uint8_t* samples);
+    // Windows dropped because sound was lost while they were filled.
+    long Dropped() const { return dropped_.load(std::memory_order_relaxed); }
+
+    // Recording thread: one block of `frames` samples (none when `input` is
+    // null). `time` is when its first sample was recorded, in seconds by the
+    // stream's clock, or 0 when unknown; `overflow` says the device lost sound
+    // before it.
+    void Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow);
+
+private:
+    void Queue(int buffer);
+    bool SoundLost(unsigned long frames, double time, bool overflow);
+    bool BufferQueued() const;
+    void Store(const std::uint8_t* input, unsigned long frames);
+    void HandOver(int buffer);
+
+    const int size_;
+    const int rate_;
+    const int signal_;
+    std::array<std::unique_ptr<std::uint8_t[]>, kBuffers> buffers_;
+    std::array<std::atomic<bool>, kBuffers> done_{};
+
+    // Buffers handed to the device, oldest first: a single-producer (user
+    // interface) single-consumer (recording thread) ring. Never holds more than
+    // both buffers, so positions modulo kBuffers cannot collide.
+    std::array<int, kBuffers> queue_{};
+    std::atomic<unsigned> queued_{0};
+    std::atomic<long> dropped_{0};
+
+    // Recording-thread state: buffers taken from the queue, the one being
+    // filled and how far, the full one waiting for the next block.
+    unsigned taken_ = 0;
+    int filling_ = -1;
+    int filled_ = 0;
+    int completed_ = -1;
+    // The last block that arrived while no buffer was queued, kept to begin
+    // the next window with; `stashed_` samples, 0 for none.
+    const unsigned long stashCapacity_;
+    std::unique_ptr<std::uint8_t[]> stash_;
+    unsigned long stashed_ = 0;
+    // When the next block's first sample should have been recorded, by the
+    // stream's clock; 0 before the first block.
+    double nextBlockTime_ = 0.0;
+};
+
+} // namespace tonalux

@@ -1,0 +1,167 @@
+// The sound card path when the machine lets it down: a recording thread held
+// up long enough for sound to be lost, a device that opens slowly, a stream
+// start that takes longer than PortAudio's own patience. The faults come from
+// DeviceShim.cpp, which sits between PortAudio and ALSA in this program; the
+// sound is real, from the private PulseAudio server of the sound tests.
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "capture/Audio.h"
+#include "control/AnalysisController.h"
+#include "tests/capture/DeviceShim.h"
+#include "tests/capture/LiveStages.h"
+#include "tests/capture/PulseServer.h"
+
+namespace tonalux {
+namespace {
+
+class AudioFaultTest : public ::testing::Test {
+protected:
+    AudioFaultTest()
+    {
+        QObject::connect(&stages.timer, &QTimer::timeout, [this] { controller.OnTick(); });
+        audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
+    }
+    void SetUp() override { ASSERT_TRUE(UsePulseServer()) << "no test sound server"; }
+    void TearDown() override
+    {
+        controller.Stop();
+        shim::openDelayMs = 0;
+        shim::slowStarts = 0;
+        shim::holdRecordingMs = 0;
+        shim::loseRecordingMs = 0;
+    }
+
+    // Waits for the next window and takes it.
+    std::vector<std::uint8_t> TakeWindow(int size)
+    {
+        std::vector<std::uint8_t> window(static_cast<std::size_t>(size));
+        bool done = false;
+        audio.SetBufferDoneHandler([&] { done = true; });
+        if (RunUntil([&] { return done || audio.BufferDone(); }, 5000))
+            audio.NextBuffer(window.data());
+        else
+            ADD_FAILURE() << "no window within 5 s";
+        audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
+        return window;
+    }
+
+    PanelSettings panel;
+    LiveStages stages;
+    Audio audio{stages};
+    AnalysisController controller{{panel, audio, stages, stages, stages, stages, stages, stages, stages, stages}};
+};
+
+int LargestStep(const std::vector<std::uint8_t>& window)
+{
+    int largest = 0;
+    for (std::size_t i = 1; i < window.size(); ++i)
+        largest = std::max(largest, std::abs(window[i] - window[i - 1]));
+    return largest;
+}
+
+// A recording thread that the machine holds up loses sound. The window being
+// filled would then join sound from before and after the gap and could read
+// as a note nobody played; it is dropped and filled again instead, so every
+// window handed over is one unbroken stretch of sound.
+TEST_F(AudioFaultTest, ARecordingHeldUpNeverHandsOverASplicedWindow)
+{
+    // A slow triangle: the level moves by under 0.002 of a step per sample,
+    // so neighbouring samples differ by a step at most, and half a second
+    // missing leaves a step of about 25.
+    Tone ramp({"triangle", "0.2"}, {});
+    ASSERT_TRUE(ramp.Playing());
+    ASSERT_TRUE(audio.StartCapture(32768, 4096));
+    TakeWindow(4096);
+
+    // Held up at different places in the window: early, middle, late.
+    for (const int delayMs : {0, 40, 80}) {
+        TakeWindow(4096);
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        shim::loseRecordingMs = 400;
+        shim::holdRecordingMs = 500;
+        for (int window = 0; window < 2; ++window)
+            EXPECT_LE(LargestStep(TakeWindow(4096)), 3) << "held " << delayMs << " ms in, window " << window;
+        EXPECT_EQ(shim::holdRecordingMs.load(), 0) << "the recording was never held up";
+    }
+    // Held up in the middle of a window at least twice: each time the window
+    // was noticed and dropped, not merely lucky.
+    EXPECT_GE(audio.WindowsDropped(), 2);
+    EXPECT_TRUE(stages.messages.empty());
+}
+
+// A device that takes seconds to open (each open slowed down here, as a
+// loaded machine or a slow sound server does) is waited for: the analysis
+// starts, no message claims the device does not answer, and the window keeps
+// serving its events meanwhile.
+TEST_F(AudioFaultTest, ASlowDeviceStartsAndTheWindowKeepsServingEvents)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    shim::openDelayMs = 70;
+    for (int run = 0; run < 2; ++run) {
+        stages.readouts.clear();
+        const int opensBefore = shim::opens.load();
+        EventLoopProbe probe;
+        controller.Analyse();
+        ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; },
+                             30000))
+            << "run " << run;
+        EXPECT_EQ(stages.state, AnalysisState::Running) << "run " << run;
+        EXPECT_TRUE(stages.messages.empty()) << "run " << run << ": " << stages.messages.front();
+        // A start blocks the window for a short while at most; without a
+        // slow device it is over within that. A loaded machine can add a
+        // second: still well short of the seconds a start takes here.
+        EXPECT_LT(probe.WorstGapMs(), 1500) << "run " << run;
+        controller.Stop();
+        if (run == 1) {
+            // The devices were found by the first start; the second opens
+            // only the one it records from.
+            EXPECT_LE(shim::opens.load() - opensBefore, 4);
+        }
+    }
+    ASSERT_FALSE(stages.readouts.empty());
+    EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
+}
+
+// PortAudio gives up on a stream start that takes over a second. On a loaded
+// machine that is no fault of the device: the start is tried again.
+TEST_F(AudioFaultTest, AStreamStartPortAudioGaveUpOnIsTriedAgain)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    shim::startDelayMs = 1500;
+    shim::slowStarts = 1;
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
+    EXPECT_EQ(shim::slowStarts.load(), 0) << "the start was never slowed";
+    EXPECT_EQ(stages.state, AnalysisState::Running);
+    EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
+}
+
+} // namespace
+} // namespace tonalux
+
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// Besides ALSA's plugin loading (see AudioTest.cpp): PortAudio cannot close a
+// stream whose start it gave up on, and keeps its memory (about 3 KB) for good.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:snd_dlopen\nleak:Pa_OpenStream\n";
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

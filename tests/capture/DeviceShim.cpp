@@ -1,0 +1,80 @@
+#include "tests/capture/DeviceShim.h"
+
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <thread>
+
+namespace {
+
+template <typename Function>
+Function Next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void Wait(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+extern "C" {
+
+int snd_pcm_open(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode)
+{
+    static const auto next = Next<int (*)(snd_pcm_t**, const char*, snd_pcm_stream_t, int)>("snd_pcm_open");
+    tonalux::shim::opens.fetch_add(1);
+    Wait(tonalux::shim::openDelayMs.load());
+    return next(pcm, name, stream, mode);
+}
+
+int snd_pcm_start(snd_pcm_t* pcm)
+{
+    static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_start");
+    int left = tonalux::shim::slowStarts.load();
+    while (left > 0 && !tonalux::shim::slowStarts.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left > 0)
+        Wait(tonalux::shim::startDelayMs.load());
+    return next(pcm);
+}
+
+snd_pcm_sframes_t snd_pcm_mmap_commit(snd_pcm_t* pcm, snd_pcm_uframes_t offset, snd_pcm_uframes_t frames)
+{
+    static const auto next =
+        Next<snd_pcm_sframes_t (*)(snd_pcm_t*, snd_pcm_uframes_t, snd_pcm_uframes_t)>("snd_pcm_mmap_commit");
+    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE)
+        Wait(tonalux::shim::holdRecordingMs.exchange(0));
+    return next(pcm, offset, frames);
+}
+
+snd_pcm_sframes_t snd_pcm_readi(snd_pcm_t* pcm, void* buffer, snd_pcm_uframes_t frames)
+{
+    static const auto next = Next<snd_pcm_sframes_t (*)(snd_pcm_t*, void*, snd_pcm_uframes_t)>("snd_pcm_readi");
+    Wait(tonalux::shim::holdRecordingMs.exchange(0));
+    // The sound that arrived meanwhile is thrown away, as a device whose
+    // buffer ran over loses it.
+    if (const int lose = tonalux::shim::loseRecordingMs.exchange(0); lose > 0) {
+        snd_pcm_hw_params_t* params;
+        snd_pcm_hw_params_alloca(&params);
+        unsigned rate = 0;
+        if (snd_pcm_hw_params_current(pcm, params) == 0 && snd_pcm_hw_params_get_rate(params, &rate, nullptr) == 0) {
+            std::vector<char> scratch(static_cast<std::size_t>(snd_pcm_frames_to_bytes(pcm, 1024)));
+            for (long left = static_cast<long>(rate) * lose / 1000; left > 0;) {
+                const snd_pcm_sframes_t got = next(pcm, scratch.data(), static_cast<snd_pcm_uframes_t>(std::min(left, 1024L)));
+                if (got <= 0)
+                    break;
+                left -= got;
+            }
+        }
+    }
+    return next(pcm, buffer, frames);
+}
+
+} // extern "C"

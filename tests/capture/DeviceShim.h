@@ -1,0 +1,26 @@
+#pragma once
+
+// Linked into a test program, these definitions of ALSA's calls take the
+// place of the library's for the whole process (PortAudio and ALSA's plugins
+// included), pass every call on, and can make the device slow or hold up the
+// thread that records, as a busy or faulty machine does.
+
+#include <atomic>
+
+namespace tonalux::shim {
+
+// Every snd_pcm_open waits this long first.
+inline std::atomic<int> openDelayMs{0};
+// Calls of snd_pcm_open so far.
+inline std::atomic<int> opens{0};
+// The next `slowStarts` calls of snd_pcm_start wait `startDelayMs` first.
+inline std::atomic<int> slowStarts{0};
+inline std::atomic<int> startDelayMs{0};
+// The next recording block waits this long before it is taken, once, as a
+// descheduled recording thread would; then set back to 0.
+inline std::atomic<int> holdRecordingMs{0};
+// Then this much of the sound recorded meanwhile is read and thrown away, as
+// a device whose buffer ran over loses it; set back to 0.
+inline std::atomic<int> loseRecordingMs{0};
+
+} // namespace tonalux::shim

@@ -3,13 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace tonalux {
 
-WindowCycle::WindowCycle(int size, int rate, unsigned long blockFrames, int signal)
-    : size_(size), rate_(rate), signal_(signal), stashCapacity_(blockFrames),
-      stash_(std::make_unique<std::uint8_t[]>(blockFrames))
+double WindowCycle::SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+WindowCycle::WindowCycle(int size, int rate, unsigned long blockFrames, int signal, Clock clock)
+    : size_(size), rate_(rate), signal_(signal), blockFrames_(blockFrames), clock_(clock),
+      kept_(std::make_unique<std::uint8_t[]>(blockFrames * kKeptBlocks))
 {
     for (auto& buffer : buffers_)
         buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size)); // zero-filled
@@ -21,6 +27,7 @@ void WindowCycle::Take(std::uint8_t* samples)
 {
     std::memcpy(samples, buffers_[0].get(), static_cast<std::size_t>(size_));
     done_[0].store(false, std::memory_order_relaxed);
+    takenAt_.store(clock_(), std::memory_order_relaxed);
     Queue(0);
 }
 
@@ -49,17 +56,12 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
         }
         completed_ = -1;
     }
-    if (stashed_ > 0) {
-        // The block kept from last time begins the window if buffer 0 came
-        // back before this block and nothing was lost between the two. After
-        // a gap it may itself hold sound from both sides: never used then.
-        if (!lost && filling_ < 0 && BufferQueued())
-            Store(stash_.get(), stashed_);
-        stashed_ = 0;
-    }
     if (lost) {
-        // The window would join sound from both sides of the gap: fill it
-        // again, from the next block, as this one may begin before the gap.
+        // Kept sound does not go on into what follows a gap, and after the
+        // gap it may itself hold sound from both sides. The window would join
+        // sound from both sides of the gap: fill it again, from the next
+        // block, as this one may begin before the gap.
+        keptCount_ = 0;
         if (filling_ >= 0 && filled_ > 0) {
             filled_ = 0;
             dropped_.fetch_add(1, std::memory_order_relaxed);
@@ -68,15 +70,21 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
     }
     if (!input)
         return;
-    if (filling_ < 0 && !BufferQueued() && frames <= stashCapacity_) {
-        // Buffer 0 is with the frame: keep this block, in place of any kept
-        // before, until the next one shows whether it can begin the next
-        // window.
-        std::memcpy(stash_.get(), input, frames);
-        stashed_ = frames;
+    if (keptCount_ == 0 && (filling_ >= 0 || BufferQueued())) {
+        Store(input, frames);
         return;
     }
-    Store(input, frames);
+    // Buffer 0 is with the frame, or blocks kept while it was are waiting to
+    // go in first: this one waits behind them.
+    if (frames > blockFrames_) {
+        // Not a block of this recording's size: not analysed, and what was
+        // kept no longer runs on into what comes next.
+        keptCount_ = 0;
+        return;
+    }
+    Keep(input, frames);
+    if (BufferQueued())
+        StoreKept();
 }
 
 // A block that does not follow the previous one: the device saw its buffer
@@ -94,6 +102,51 @@ bool WindowCycle::SoundLost(unsigned long frames, double time, bool overflow)
         nextBlockTime_ = time + block;
     }
     return lost;
+}
+
+void WindowCycle::Keep(const std::uint8_t* input, unsigned long frames)
+{
+    if (keptCount_ == kKeptBlocks) { // the oldest goes
+        keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
+        --keptCount_;
+    }
+    const int slot = (keptFirst_ + keptCount_) % kKeptBlocks;
+    std::memcpy(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, input, frames);
+    keptFrames_[slot] = frames;
+    keptAt_[slot] = clock_();
+    ++keptCount_;
+}
+
+// The kept blocks go into the windows, oldest first, for as long as a buffer
+// is there to take them; the rest wait for the next one. They follow each
+// other without a gap (a gap empties the ring), so a full window is handed
+// over as soon as a kept block comes after it. A window that buffer 0 begins
+// anew does not begin with a block that arrived more than kKeptFor (or a
+// block's time, when longer) before buffer 0 came back: that sound is from
+// before the frame asked for the window.
+void WindowCycle::StoreKept()
+{
+    const double since =
+        takenAt_.load(std::memory_order_relaxed) - std::max(static_cast<double>(blockFrames_) / rate_, kKeptFor);
+    while (keptCount_ > 0) {
+        const int slot = keptFirst_;
+        if (completed_ >= 0) {
+            HandOver(completed_);
+            completed_ = -1;
+        }
+        if (filling_ < 0) {
+            if (!BufferQueued())
+                return;
+            if (keptAt_[slot] < since) {
+                keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
+                --keptCount_;
+                continue;
+            }
+        }
+        Store(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, keptFrames_[slot]);
+        keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
+        --keptCount_;
+    }
 }
 
 bool WindowCycle::BufferQueued() const { return taken_ != queued_.load(std::memory_order_acquire); }

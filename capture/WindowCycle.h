@@ -23,24 +23,39 @@ namespace tonalux {
 // after it and date that block by its start, so the gap shows one block late:
 // a full window is therefore handed over only when the next block arrives
 // without a gap. That puts the hand-over a block later than the window's end,
-// so the block that arrived last while buffer 0 was with the frame (the
-// confirming block itself when the frame is quick) is kept: it begins the next
-// window when the block after it arrives with buffer 0 queued again and no
-// gap between the two. Windows then follow each other without a sample
-// missing when the frame takes each one in time, and a late frame loses only
-// the sound of the blocks it kept buffer 0 away for beyond that one.
+// so the blocks that arrive while buffer 0 is with the frame are kept (the
+// last few): those that arrived shortly before the frame queued buffer 0
+// again (kKeptFor, or a block's time when longer) begin the next window, when
+// the block after them arrives with no gap between. A quick frame then gets
+// windows that follow each other without a sample missing, even when the
+// device delivers two or three blocks at once or the machine keeps the frame
+// waiting a few milliseconds; a later frame loses the sound of the blocks
+// that arrived before that, so its next window still begins about when it
+// asked for it.
 //
 // Everything is allocated by the constructor; Block() allocates nothing and
 // takes no lock.
 class WindowCycle {
 public:
     static constexpr int kBuffers = 2;
+    // Blocks kept at most while buffer 0 is with the frame; four of the
+    // shortest blocks (about 4 ms) cover kKeptFor.
+    static constexpr int kKeptBlocks = 4;
+    // How long before buffer 0 is queued again a kept block may have arrived
+    // and still begin the next window, in seconds.
+    static constexpr double kKeptFor = 0.010;
+
+    // Seconds on a clock that never goes back; the steady clock in the
+    // program, a clock of their own in tests.
+    using Clock = double (*)();
+    static double SteadySeconds();
 
     // Windows of `size` bytes at `rate` samples per second, from blocks of at
     // most `blockFrames` samples. `signal` is an eventfd written each time
     // buffer 0 is handed over, or -1 for none. Both buffers are zero-filled and
-    // queued, buffer 0 first.
-    WindowCycle(int size, int rate, unsigned long blockFrames, int signal);
+    // queued, buffer 0 first. `clock` tells when blocks arrive and when
+    // buffer 0 is queued again.
+    WindowCycle(int size, int rate, unsigned long blockFrames, int signal, Clock clock = &SteadySeconds);
 
     WindowCycle(const WindowCycle&) = delete;
     WindowCycle& operator=(const WindowCycle&) = delete;
@@ -66,6 +81,8 @@ private:
     bool SoundLost(unsigned long frames, double time, bool overflow);
     bool BufferQueued() const;
     void Store(const std::uint8_t* input, unsigned long frames);
+    void Keep(const std::uint8_t* input, unsigned long frames);
+    void StoreKept();
     void HandOver(int buffer);
 
     const int size_;
@@ -87,11 +104,19 @@ private:
     int filling_ = -1;
     int filled_ = 0;
     int completed_ = -1;
-    // The last block that arrived while no buffer was queued, kept to begin
-    // the next window with; `stashed_` samples, 0 for none.
-    const unsigned long stashCapacity_;
-    std::unique_ptr<std::uint8_t[]> stash_;
-    unsigned long stashed_ = 0;
+    // The last blocks that arrived while no buffer was queued, oldest first
+    // from `keptFirst_`, in a ring of kKeptBlocks slots of `blockFrames_`
+    // samples: their lengths and when they arrived.
+    const unsigned long blockFrames_;
+    const Clock clock_;
+    std::unique_ptr<std::uint8_t[]> kept_;
+    std::array<unsigned long, kKeptBlocks> keptFrames_{};
+    std::array<double, kKeptBlocks> keptAt_{};
+    int keptFirst_ = 0;
+    int keptCount_ = 0;
+    // When buffer 0 was last queued again, by `clock_`; published with the
+    // queue's count.
+    std::atomic<double> takenAt_{0.0};
     // When the next block's first sample should have been recorded, by the
     // stream's clock; 0 before the first block.
     double nextBlockTime_ = 0.0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ constexpr int kRate = 32768;
 constexpr long kPeriod = 251;
 
 std::uint8_t Sample(long n) { return static_cast<std::uint8_t>(n % kPeriod); }
+
+// The recording's clock: blocks arrive when their last sample is recorded,
+// and a frame takes its window a little after the block that woke it.
+double gNow = 0.0;
+double Now() { return gNow; }
+constexpr double kFrameDelay = 1e-4; // seconds
 
 // How lost sound shows to the recording thread.
 enum class Loss {
@@ -47,7 +54,7 @@ std::string Name(Loss loss)
 class Recording {
 public:
     Recording(int windowSize, unsigned long blockFrames, int lateBlocks = 0)
-        : cycle_(windowSize, kRate, blockFrames, -1), size_(windowSize), block_(blockFrames), late_(lateBlocks),
+        : cycle_(windowSize, kRate, blockFrames, -1, &Now), size_(windowSize), block_(blockFrames), late_(lateBlocks),
           samples_(blockFrames)
     {
     }
@@ -76,16 +83,24 @@ public:
                 // Half a block from before the gap, the rest from after it.
                 for (unsigned long i = 0; i < block_; ++i)
                     samples_[i] = Sample(next_ + static_cast<long>(i) + (i < block_ / 2 ? 0 : missing));
+                gNow = static_cast<double>(next_ + static_cast<long>(block_) + missing) / kRate;
                 cycle_.Block(samples_.data(), block_, time, false);
                 next_ += static_cast<long>(block_) + missing;
                 Frame();
                 return; // the next block is dated where it really begins
             }
         }
-        for (unsigned long i = 0; i < block_; ++i)
-            samples_[i] = Sample(next_ + static_cast<long>(i));
-        cycle_.Block(samples_.data(), block_, loss == Loss::FlagOnly ? 0.0 : time, overflow);
-        next_ += static_cast<long>(block_);
+        Arrive(time, overflow, loss == Loss::FlagOnly);
+        Frame();
+    }
+
+    // `count` blocks in one go, as a sound server may hand them over: the
+    // frame gets no chance between them.
+    void Burst(int count)
+    {
+        const double arrival = static_cast<double>(next_ + count * static_cast<long>(block_)) / kRate;
+        for (int i = 0; i < count; ++i)
+            Arrive(static_cast<double>(next_) / kRate, false, false, arrival);
         Frame();
     }
 
@@ -99,6 +114,15 @@ public:
     long Dropped() const { return cycle_.Dropped(); }
 
 private:
+    void Arrive(double time, bool overflow, bool noTimes, double arrival = -1.0)
+    {
+        for (unsigned long i = 0; i < block_; ++i)
+            samples_[i] = Sample(next_ + static_cast<long>(i));
+        next_ += static_cast<long>(block_);
+        gNow = arrival >= 0.0 ? arrival : static_cast<double>(next_) / kRate;
+        cycle_.Block(samples_.data(), block_, noTimes ? 0.0 : time, overflow);
+    }
+
     void Frame()
     {
         if (!cycle_.Done(0)) {
@@ -109,6 +133,7 @@ private:
             return;
         waited_ = 0;
         windows_.emplace_back(static_cast<std::size_t>(size_));
+        gNow += kFrameDelay;
         cycle_.Take(windows_.back().data());
     }
 
@@ -177,10 +202,54 @@ TEST(WindowCycleTest, WindowsTakenInTimeFollowEachOtherWithoutASampleMissing)
     }
 }
 
-// A frame that comes late leaves no buffer queued for a while: only the last
-// block of that while begins the next window, the earlier ones are not
-// analysed, and no kept block is joined to sound that does not follow it.
-TEST(WindowCycleTest, AFrameTakingItsWindowLateGetsUnbrokenWindowsFromAfterItQueuedTheBuffer)
+// A sound server may hand two or three blocks over at once, so that the
+// block after the one that confirms a window arrives before the frame could
+// take it. Those blocks all arrived just before the frame asked for the next
+// window: they begin it, and windows still follow each other without a
+// sample missing, one for every window's worth of sound.
+TEST(WindowCycleTest, BlocksArrivingTogetherStillGiveUnbrokenWindows)
+{
+    for (const Setting setting : kSettings) {
+        for (const int together : {2, 3}) {
+            // A burst longer than a window brings more than one window at a
+            // time, and the frame takes one.
+            if (together * static_cast<int>(setting.blockFrames) > setting.windowSize)
+                continue;
+            for (int phase = 0; phase < together; ++phase) {
+                SCOPED_TRACE(std::to_string(setting.windowSize) + " points, blocks of " +
+                             std::to_string(setting.blockFrames) + " arriving " + std::to_string(together) +
+                             " at a time, after " + std::to_string(phase) + " single ones");
+                Recording recording(setting.windowSize, setting.blockFrames);
+                const int blocksPerWindow = setting.windowSize / static_cast<int>(setting.blockFrames);
+                recording.Blocks(phase);
+                const int bursts = 40 * blocksPerWindow / together;
+                for (int i = 0; i < bursts; ++i)
+                    recording.Burst(together);
+
+                const auto& windows = recording.Windows();
+                const int blocks = phase + bursts * together;
+                // All but buffer 1's window and the last one or two, which
+                // wait for the blocks that confirm them.
+                ASSERT_GE(windows.size(), static_cast<std::size_t>(blocks / blocksPerWindow - 3));
+                for (std::size_t i = 0; i < windows.size(); ++i) {
+                    EXPECT_EQ(FirstBreak(windows[i]), -1) << "window " << i;
+                    if (i > 1) {
+                        EXPECT_EQ(Between(windows[i - 1], windows[i]), 0) << "before window " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A frame that comes late leaves no buffer queued for a while; the blocks
+// that arrive meanwhile are kept. Those that arrived at most kKeptFor before
+// it queued buffer 0 again (or the last one, when blocks are longer) begin the
+// next window, the earlier ones are not analysed, and no kept block is joined
+// to sound that does not follow it. So a frame a block late at 256 points
+// loses nothing; one that never catches up loses whole blocks; at 4096 points
+// (blocks longer than kKeptFor) exactly the blocks before the last are lost.
+TEST(WindowCycleTest, AFrameTakingItsWindowLateLosesOnlyTheBlocksThatArrivedWellBefore)
 {
     for (const Setting setting : kSettings) {
         for (const int late : {1, 2, 3}) {
@@ -191,16 +260,28 @@ TEST(WindowCycleTest, AFrameTakingItsWindowLateGetsUnbrokenWindowsFromAfterItQue
             recording.Blocks(20 * blocksPerWindow);
             const auto& windows = recording.Windows();
             ASSERT_GE(windows.size(), 5u);
-            // From the third window on, each begins with the last block that
-            // arrived before its buffer was queued again; the ones before that
-            // are lost.
+            const long block = static_cast<long>(setting.blockFrames);
+            int gaps = 0;
             for (std::size_t i = 0; i < windows.size(); ++i) {
                 EXPECT_EQ(FirstBreak(windows[i]), -1) << "window " << i;
-                if (i > 1) {
-                    EXPECT_EQ(Between(windows[i - 1], windows[i]),
-                              static_cast<long>(setting.blockFrames) * late % kPeriod)
-                        << "before window " << i;
+                if (i < 2)
+                    continue;
+                const long between = Between(windows[i - 1], windows[i]);
+                if (block == 128 && late == 1) {
+                    EXPECT_EQ(between, 0) << "before window " << i;
+                } else if (block == 128) {
+                    bool wholeBlocks = false;
+                    for (int k = 0; k <= late; ++k)
+                        wholeBlocks = wholeBlocks || between == block * k % kPeriod;
+                    EXPECT_TRUE(wholeBlocks) << between << " samples before window " << i;
+                } else {
+                    EXPECT_EQ(between, block * late % kPeriod) << "before window " << i;
                 }
+                gaps += between != 0;
+            }
+            // A frame two blocks late at two blocks a window never catches up.
+            if (block == 128 && late > 1) {
+                EXPECT_GT(gaps, 0);
             }
         }
     }

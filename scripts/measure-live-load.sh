@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # Measures what a live analysis of a 442 Hz tone costs, at the default and at
 # the fastest settings, in both readings, against a private PulseAudio server:
-#   bash scripts/measure-live-load.sh [seconds, default 20]
+#   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200]
 # Needs a built tree (bash scripts/tonalux.sh test, or cmake --build build).
+#
+# The test server's source is the monitor of a null sink, so it hands sound
+# over at the pace of the streams played into the sink: the server's clock
+# stream and the tone (queued a second ahead, so that a busy machine never
+# lets it run dry). With the clock at 200 ms the source delivers at the pace
+# the recording asks for, as a microphone on a sound card does. With the
+# clock at 20 ms, as the sound tests have it, it delivers every 5 ms whatever
+# the recording asks for, and the sound server's client thread in the program
+# wakes some 400 times a second: that is the figure for such a server, not for
+# a sound card.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-20}
+latency=${2:-200}
+[[ $seconds =~ ^[1-9][0-9]*$ && $latency =~ ^[1-9][0-9]*$ ]] ||
+  { echo "usage: $0 [seconds] [clock latency in ms]" >&2; exit 2; }
 
 cmake --build build --target tonalux_live_load >/dev/null
-bash scripts/pulse-test-server.sh start
+TONALUX_PULSE_CLOCK_MSEC=$latency bash scripts/pulse-test-server.sh start
 trap 'kill $(jobs -p) 2>/dev/null || true; bash scripts/pulse-test-server.sh stop' EXIT
 set -a
 . "${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env"
@@ -16,6 +29,7 @@ set +a
 sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((4 * seconds + 40)) sine 442 vol 0.5 |
   pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 &
 sleep 1
+echo "server clock at $latency ms"
 build/bench/tonalux_live_load "$seconds" default
 build/bench/tonalux_live_load "$seconds" fastest
 build/bench/tonalux_live_load "$seconds" default fundamental

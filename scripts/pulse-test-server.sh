@@ -12,6 +12,13 @@
 #
 #   ${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env
 #
+# TONALUX_PULSE_CLOCK_MSEC (default 20) is the latency of the silent stream
+# that keeps the null sink running (see below). At 20 ms the sink, and so the
+# source, hands sound over every 5 ms whatever a recording asks for, which
+# tests of short windows want; at 200 ms the source delivers at the pace the
+# recording asks for, as a sound card's does, which is what a measurement of
+# the program's own cost wants.
+#
 # Nothing outside that directory and the server's mktemp runtime directory is
 # written; the user's and the system's PulseAudio and ALSA files are untouched.
 set -euo pipefail
@@ -23,6 +30,7 @@ clock_pid_file=$state_dir/clock.pid
 run_file=$state_dir/runtime
 log_file=$state_dir/server.log
 start_timeout=${TONALUX_PULSE_START_TIMEOUT:-10}
+clock_msec=${TONALUX_PULSE_CLOCK_MSEC:-20}
 
 # shellcheck source=scripts/test-server-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
@@ -44,6 +52,7 @@ stop_server() {
 }
 
 start_server() {
+    [[ $clock_msec =~ ^[1-9][0-9]{0,4}$ ]] || die "TONALUX_PULSE_CLOCK_MSEC is not a number of milliseconds: $clock_msec"
     command -v pulseaudio >/dev/null || die "pulseaudio is not installed"
     command -v pactl >/dev/null || die "pactl is not installed (pulseaudio-utils)"
 
@@ -122,7 +131,7 @@ EOF
         source "$env_file"
         set +a
         exec pacat --playback --raw --rate=44100 --format=s16le --channels=1 \
-            --latency-msec=20 --client-name=tonalux-clock </dev/zero >>"$log_file" 2>&1
+            --latency-msec="$clock_msec" --client-name=tonalux-clock </dev/zero >>"$log_file" 2>&1
     ) &
     echo $! >"$clock_pid_file"
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace tonalux {
@@ -73,20 +74,43 @@ std::string ErrorText(PaError error)
     return text;
 }
 
+// How long a device thread waits for the close of a stream before it goes on
+// without it. Any close that ends takes a fraction of this, even on a loaded
+// machine; one that takes longer is stuck.
+constexpr std::chrono::milliseconds kCloseWait{2000};
+
 // PortAudio's initialisation is process-wide: opening and closing must not
 // overlap, not even with a device thread left behind by an earlier Audio.
 // Never destroyed, as such a thread may still hold it at exit.
-std::mutex& LifecycleMutex()
+struct Lifecycle {
+    std::mutex mutex;
+    // Streams whose close goes on apart from their device thread (see
+    // Audio::Close). PortAudio is not terminated while there are any:
+    // terminating closes every open stream, and would wait on them too.
+    int lettingGo = 0;
+    std::condition_variable closed; // one of them has been closed
+};
+
+Lifecycle& PortAudioLifecycle()
 {
-    static auto* mutex = new std::mutex;
-    return *mutex;
+    static auto* lifecycle = new Lifecycle;
+    return *lifecycle;
+}
+
+// Called with the lifecycle's mutex held.
+void Terminate(bool& initialized)
+{
+    QuietProbe quiet;
+    Pa_Terminate();
+    initialized = false;
 }
 
 } // namespace
 
 // The sound server may hang any call that opens, starts or closes the
 // device, so those calls run on this thread, one at a time and in the order
-// asked, never on the user-interface thread.
+// asked, never on the user-interface thread. A close that does not end is
+// left to finish apart (Audio::Close).
 struct Audio::Device {
     std::mutex mutex;
     std::condition_variable wake;     // a task or the end
@@ -102,8 +126,8 @@ struct Audio::Device {
 
     Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
-    // Runs are freed by the thread before it ends, so no callback can
-    // write to the eventfd any more.
+    // Runs are freed by the thread before it ends, but for one whose close
+    // never ended; that one is stopped, and its callback writes nothing.
     ~Device()
     {
         if (signal >= 0)
@@ -134,10 +158,12 @@ struct Audio::Device {
             task();
         }
         if (self->initialized) {
-            std::lock_guard lifecycle(LifecycleMutex());
-            QuietProbe quiet;
-            Pa_Terminate();
-            self->initialized = false;
+            Lifecycle& life = PortAudioLifecycle();
+            std::unique_lock lifecycle(life.mutex);
+            // A stream still being let go of is given the time of one close.
+            life.closed.wait_for(lifecycle, kCloseWait, [&] { return life.lettingGo == 0; });
+            if (life.lettingGo == 0)
+                Terminate(self->initialized);
         }
         {
             std::lock_guard lock(self->mutex);
@@ -378,7 +404,7 @@ void Audio::StopCapture()
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
         if (opened)
-            device_->Post([run = run_] { Close(*run); });
+            device_->Post([run = run_] { Close(run); });
         run_.reset();
     }
     if (device_ && device_->signal >= 0) {
@@ -400,7 +426,8 @@ void Audio::Open(Device& device, Start& start)
     Run& run = *start.run;
     std::string errorText;
     {
-        std::lock_guard lifecycle(LifecycleMutex());
+        Lifecycle& life = PortAudioLifecycle();
+        std::lock_guard lifecycle(life.mutex);
         PaError error = paNoError;
         // A start that fails with what PortAudio found earlier is tried once
         // more after PortAudio has looked again: the devices may have changed.
@@ -425,20 +452,15 @@ void Audio::Open(Device& device, Start& start)
                 ++timeouts;
                 continue;
             }
-            if (lookedAfresh)
+            if (lookedAfresh || life.lettingGo > 0)
                 break;
-            QuietProbe quiet;
-            Pa_Terminate();
-            device.initialized = false;
+            Terminate(device.initialized);
         }
         if (error != paNoError) {
             errorText = ErrorText(error); // before Pa_Terminate clears the host's text
             // The next start looks for the devices again.
-            if (device.initialized) {
-                QuietProbe quiet;
-                Pa_Terminate();
-                device.initialized = false;
-            }
+            if (device.initialized && life.lettingGo == 0)
+                Terminate(device.initialized);
         }
     }
 
@@ -452,24 +474,61 @@ void Audio::Open(Device& device, Start& start)
     start.finished.notify_one();
     if (!keep) {
         run.stopped.store(true, std::memory_order_release);
-        Close(run);
+        Close(start.run);
     }
     // A caller that no longer waits learns of the end from the eventfd.
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
 }
 
-// Device thread.
-void Audio::Close(Run& run)
+// Device thread. Aborting a stream joins PortAudio's recording thread, and a
+// sound server that dies under a recording can leave that thread stuck for
+// good in the server's client library. A stuck close must not keep every
+// later start waiting behind it, so the abort runs on a thread of its own:
+// the device thread waits for it kCloseWait, which keeps a close ahead of the
+// next open whenever it ends, and otherwise goes on. The stream is closed,
+// and the run freed, if the abort ever returns.
+void Audio::Close(const std::shared_ptr<Run>& run)
 {
-    std::lock_guard lifecycle(LifecycleMutex());
-    if (run.stream) {
-        // Abort rather than stop: stopping waits for queued sound to drain,
-        // which never happens once the sound server has gone away.
-        Pa_AbortStream(run.stream);
-        Pa_CloseStream(run.stream);
-        run.stream = nullptr;
+    if (!run->stream)
+        return;
+    struct Closing {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+    };
+    const auto closing = std::make_shared<Closing>();
+    Lifecycle& life = PortAudioLifecycle();
+    {
+        std::lock_guard lifecycle(life.mutex);
+        ++life.lettingGo;
     }
+    auto close = [run, closing, &life] {
+        // Abort rather than stop: stopping waits for queued sound to drain,
+        // which never happens once the sound server has gone away. The abort
+        // touches this stream alone, so it may overlap another one's open.
+        Pa_AbortStream(run->stream);
+        {
+            std::lock_guard lifecycle(life.mutex);
+            Pa_CloseStream(run->stream);
+            run->stream = nullptr;
+            --life.lettingGo;
+        }
+        life.closed.notify_all();
+        {
+            std::lock_guard lock(closing->mutex);
+            closing->done = true;
+        }
+        closing->finished.notify_one();
+    };
+    try {
+        std::thread(close).detach();
+    } catch (const std::system_error&) {
+        close(); // no thread to be had: close here, as long as it takes
+        return;
+    }
+    std::unique_lock lock(closing->mutex);
+    closing->finished.wait_for(lock, kCloseWait, [&] { return closing->done; });
 }
 
 void Audio::OnBufferSignal()

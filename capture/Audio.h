@@ -33,7 +33,9 @@ inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enr
 // the start still going (Starting()). The start then has until the patience
 // given at construction to begin recording, while the window goes on; its end
 // reaches the start handler. Without a Qt event loop to learn of that end,
-// StartCapture waits the whole patience instead.
+// StartCapture waits the whole patience instead. A close that has not ended
+// within a couple of seconds (a sound server that died can leave it stuck for
+// good) is left to finish apart, so the next start is not held up behind it.
 //
 // PortAudio looks for devices once, at the first start, and keeps what it
 // found while starts succeed: looking again opens every device the system
@@ -77,7 +79,7 @@ private:
     static int Record(const void* input, void* output, unsigned long frames,
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* run);
     static void Open(Device& device, Start& start);
-    static void Close(Run& run);
+    static void Close(const std::shared_ptr<Run>& run);
 
     void OnBufferSignal();
     bool EndStart();

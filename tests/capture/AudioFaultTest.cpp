@@ -39,6 +39,8 @@ protected:
         shim::slowStarts = 0;
         shim::holdRecordingMs = 0;
         shim::loseRecordingMs = 0;
+        shim::holdDrops = 0;
+        shim::releaseDrops = true;
     }
 
     // Waits for the next window and takes it.
@@ -144,6 +146,41 @@ TEST_F(AudioFaultTest, AStreamStartPortAudioGaveUpOnIsTriedAgain)
     controller.Analyse();
     ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
     EXPECT_EQ(shim::slowStarts.load(), 0) << "the start was never slowed";
+    EXPECT_EQ(stages.state, AnalysisState::Running);
+    EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
+}
+
+// When a sound server dies under a recording, PortAudio's abort of that
+// recording can wait for good on the recording thread, which is stuck in the
+// server's client library. Closing a stream is no part of the next start: the
+// next Analyse records, and the stuck stream is closed if it ever lets go.
+TEST_F(AudioFaultTest, AStreamThatNeverLetsGoDoesNotHoldUpTheNextStart)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; }, 10000));
+    ASSERT_EQ(stages.state, AnalysisState::Running);
+
+    shim::releaseDrops = false;
+    shim::holdDrops = 1;
+    controller.Stop();
+    ASSERT_TRUE(RunUntil([] { return shim::dropsHeld.load() == 1; }, 10000)) << "the stream was never aborted";
+
+    stages.readouts.clear();
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
+    EXPECT_EQ(stages.state, AnalysisState::Running);
+    EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
+    ASSERT_FALSE(stages.readouts.empty());
+    EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
+    EXPECT_EQ(shim::dropsHeld.load(), 1) << "the abort let go before the start: nothing was shown";
+
+    // Once it lets go, the stuck stream is closed; the run goes on.
+    shim::releaseDrops = true;
+    ASSERT_TRUE(RunUntil([] { return shim::dropsHeld.load() == 0; }, 10000));
+    stages.readouts.clear();
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 10000));
     EXPECT_EQ(stages.state, AnalysisState::Running);
     EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
 }

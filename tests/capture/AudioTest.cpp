@@ -343,7 +343,7 @@ TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
     ASSERT_TRUE(UsePulseServer());
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
+    ASSERT_TRUE(StartAndWait(audio, 32768, 4096)) << (messages.texts.empty() ? "" : messages.texts.front());
     TakeWindow(4096);
     EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();

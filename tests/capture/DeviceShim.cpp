@@ -22,6 +22,15 @@ void Wait(int ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Takes one from a count of calls still to be slowed; false when none is left.
+bool TakeOne(std::atomic<int>& count)
+{
+    int left = count.load();
+    while (left > 0 && !count.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -37,11 +46,21 @@ int snd_pcm_open(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int
 int snd_pcm_start(snd_pcm_t* pcm)
 {
     static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_start");
-    int left = tonalux::shim::slowStarts.load();
-    while (left > 0 && !tonalux::shim::slowStarts.compare_exchange_weak(left, left - 1)) {
-    }
-    if (left > 0)
+    if (TakeOne(tonalux::shim::slowStarts))
         Wait(tonalux::shim::startDelayMs.load());
+    return next(pcm);
+}
+
+int snd_pcm_drop(snd_pcm_t* pcm)
+{
+    static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_drop");
+    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE && TakeOne(tonalux::shim::holdDrops)) {
+        tonalux::shim::dropsHeld.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!tonalux::shim::releaseDrops.load() && std::chrono::steady_clock::now() < until)
+            Wait(10);
+        tonalux::shim::dropsHeld.fetch_sub(1);
+    }
     return next(pcm);
 }
 

@@ -22,5 +22,12 @@ inline std::atomic<int> holdRecordingMs{0};
 // Then this much of the sound recorded meanwhile is read and thrown away, as
 // a device whose buffer ran over loses it; set back to 0.
 inline std::atomic<int> loseRecordingMs{0};
+// The next `holdDrops` drops of a recording, which PortAudio's abort makes
+// from its recording thread, wait until `releaseDrops` is set (a minute at
+// most), as a recording thread stuck in a dead sound server's library does.
+// `dropsHeld` counts the drops waiting now.
+inline std::atomic<int> holdDrops{0};
+inline std::atomic<bool> releaseDrops{false};
+inline std::atomic<int> dropsHeld{0};
 
 } // namespace tonalux::shim

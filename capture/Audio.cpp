@@ -492,18 +492,12 @@ void Audio::Close(const std::shared_ptr<Run>& run)
 {
     if (!run->stream)
         return;
-    struct Closing {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false;
-    };
-    const auto closing = std::make_shared<Closing>();
     Lifecycle& life = PortAudioLifecycle();
     {
         std::lock_guard lifecycle(life.mutex);
         ++life.lettingGo;
     }
-    auto close = [run, closing, &life] {
+    auto close = [run, &life] {
         // Abort rather than stop: stopping waits for queued sound to drain,
         // which never happens once the sound server has gone away. The abort
         // touches this stream alone, so it may overlap another one's open.
@@ -515,11 +509,6 @@ void Audio::Close(const std::shared_ptr<Run>& run)
             --life.lettingGo;
         }
         life.closed.notify_all();
-        {
-            std::lock_guard lock(closing->mutex);
-            closing->done = true;
-        }
-        closing->finished.notify_one();
     };
     try {
         std::thread(close).detach();
@@ -527,8 +516,8 @@ void Audio::Close(const std::shared_ptr<Run>& run)
         close(); // no thread to be had: close here, as long as it takes
         return;
     }
-    std::unique_lock lock(closing->mutex);
-    closing->finished.wait_for(lock, kCloseWait, [&] { return closing->done; });
+    std::unique_lock lifecycle(life.mutex);
+    life.closed.wait_for(lifecycle, kCloseWait, [&] { return run->stream == nullptr; });
 }
 
 void Audio::OnBufferSignal()

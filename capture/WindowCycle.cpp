@@ -106,10 +106,8 @@ bool WindowCycle::SoundLost(unsigned long frames, double time, bool overflow)
 
 void WindowCycle::Keep(const std::uint8_t* input, unsigned long frames)
 {
-    if (keptCount_ == kKeptBlocks) { // the oldest goes
-        keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
-        --keptCount_;
-    }
+    if (keptCount_ == kKeptBlocks)
+        DropOldestKept();
     const int slot = (keptFirst_ + keptCount_) % kKeptBlocks;
     std::memcpy(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, input, frames);
     keptFrames_[slot] = frames;
@@ -134,19 +132,18 @@ void WindowCycle::StoreKept()
             HandOver(completed_);
             completed_ = -1;
         }
-        if (filling_ < 0) {
-            if (!BufferQueued())
-                return;
-            if (keptAt_[slot] < since) {
-                keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
-                --keptCount_;
-                continue;
-            }
-        }
-        Store(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, keptFrames_[slot]);
-        keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
-        --keptCount_;
+        if (filling_ < 0 && !BufferQueued())
+            return;
+        if (filling_ >= 0 || keptAt_[slot] >= since)
+            Store(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, keptFrames_[slot]);
+        DropOldestKept();
     }
+}
+
+void WindowCycle::DropOldestKept()
+{
+    keptFirst_ = (keptFirst_ + 1) % kKeptBlocks;
+    --keptCount_;
 }
 
 bool WindowCycle::BufferQueued() const { return taken_ != queued_.load(std::memory_order_acquire); }

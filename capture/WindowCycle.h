@@ -83,6 +83,7 @@ private:
     void Store(const std::uint8_t* input, unsigned long frames);
     void Keep(const std::uint8_t* input, unsigned long frames);
     void StoreKept();
+    void DropOldestKept();
     void HandOver(int buffer);
 
     const int size_;

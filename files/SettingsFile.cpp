@@ -21,10 +21,13 @@ constexpr int kLineCount = 9;
 constexpr int kCorrectionLine = 6; // zero-based
 constexpr int kColourLine = 7;
 constexpr int kReadingLine = 8; // after the panel's eight: the reading
+// Lines looked at after the ninth for the added `name=value` settings: room
+// for every pair kept, and as many blank or unusable lines again.
+constexpr std::size_t kMaxAddedLines = 2 * AddedSettings::kMaxCount;
 
-// Nine full lines and their endings fit well inside this; nothing past it is
+// Every line looked at, with its ending, fits inside this; nothing past it is
 // read, so a huge or endless file costs no more than a small one.
-constexpr std::size_t kMaxRead = 2 * kLineCount * (kMaxSettingsLine + 2);
+constexpr std::size_t kMaxRead = (kLineCount + kMaxAddedLines) * (kMaxSettingsLine + 2);
 
 // Opens `file` for reading if it is a regular file. Non-blocking, so a pipe
 // left under the settings name cannot hang the start.
@@ -43,9 +46,10 @@ int OpenForReading(const std::filesystem::path& file)
 
 std::string ReadStart(int fd)
 {
-    std::string bytes(kMaxRead, '\0');
+    std::string bytes;
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
+    while (filled < kMaxRead) {
+        bytes.resize(std::min(kMaxRead, std::max<std::size_t>(2 * filled, 64 * 1024)));
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
@@ -57,13 +61,13 @@ std::string ReadStart(int fd)
     return bytes;
 }
 
-// Up to nine lines, each ended by CR LF, or by a lone LF or CR from an editor
-// elsewhere; a last line without an ending still counts.
+// The lines of the file, each ended by CR LF, or by a lone LF or CR from an
+// editor elsewhere; a last line without an ending still counts.
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t pos = 0;
-    while (pos < text.size() && lines.size() < kLineCount) {
+    while (pos < text.size() && lines.size() < kLineCount + kMaxAddedLines) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = text.size();
@@ -190,6 +194,16 @@ PanelSettings LoadSettings(const std::filesystem::path& file)
     // Only a line that reads as 1 chooses the fundamental: a file of eight
     // lines, or anything else, keeps the strongest peak.
     settings.Fundamental = kReadingLine < count && ReadNumber(lines[kReadingLine]) == 1.0;
+
+    // From the tenth line on: `name=value`, one added setting a line. A
+    // repeated name keeps its first place and its last value; a line that is
+    // not a pair is dropped.
+    for (int line = kLineCount; line < count; ++line) {
+        const std::string_view pair = lines[line];
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos)
+            settings.Added.Set(pair.substr(0, equals), pair.substr(equals + 1));
+    }
     return settings;
 }
 
@@ -204,6 +218,15 @@ bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settin
     text += "\r\n";
     text += settings.ColourMode ? "1\r\n" : "0\r\n";
     text += settings.Fundamental ? "1\r\n" : "0\r\n";
+    for (const auto& [name, value] : settings.Added.Pairs()) {
+        if (!AddedSettings::IsName(name))
+            continue;
+        // Longer values would be cut when read back.
+        const std::string_view v = value;
+        text += name + '=';
+        text += v.substr(0, std::min(v.find_first_of("\r\n"), kMaxSettingsLine - name.size() - 1));
+        text += "\r\n";
+    }
     return WriteFileSafely(file, text, error);
 }
 

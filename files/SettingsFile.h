@@ -34,13 +34,15 @@ bool OpenSettings(const std::filesystem::path& file);
 // line, or a position that is not a number or lies outside its bar's range
 // gives that value's default. Line 7 (the correction) is kept verbatim, up to
 // kMaxSettingsLine bytes. Line 9 chooses the fundamental reading when it
-// reads as 1; without it, or with anything else, the strongest peak.
+// reads as 1; without it, or with anything else, the strongest peak. Lines 10
+// on are the added settings, `name=value` each (PanelSettings::Added).
 PanelSettings LoadSettings(const std::filesystem::path& file);
 
 // Writes the eight lines of the panel and the ninth of the reading ("1" the
-// fundamental, "0" the strongest peak) of `settings` to `file`, replacing it whole or not
-// at all. The correction text is written as its bytes (UTF-8 from the window),
-// up to its first line break. False, with the reason in `error`, when the file
+// fundamental, "0" the strongest peak) of `settings` to `file`, then one
+// `name=value` line per added setting, replacing it whole or not at all. The
+// correction text is written as its bytes (UTF-8 from the window), up to its
+// first line break. False, with the reason in `error`, when the file
 // could not be written.
 bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings, std::error_code& error);
 bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings);

@@ -25,6 +25,8 @@ std::string Describe(const PanelSettings& s)
         out << s.Position(static_cast<Bar>(bar)) << ' ';
     out << '[' << s.CorrectionText << "] " << (s.ColourMode ? "colour" : "black and white")
         << (s.Fundamental ? ", fundamental" : ", strongest peak");
+    for (const auto& [name, value] : s.Added.Pairs())
+        out << ", " << name << "=[" << value << ']';
     return out.str();
 }
 
@@ -227,6 +229,88 @@ TEST_F(SettingsFile, TheReadingIsANinthLineAndLeavesThePanelLinesAsTheyWere)
             written.Fundamental = false;
             EXPECT_EQ(Describe(LoadSettings(File())), Describe(written));
         }
+}
+
+// The settings added after the ninth line: `name=value` each, in any order.
+TEST_F(SettingsFile, AddedSettingsAreNameValueLinesAfterTheNinth)
+{
+    const std::string nine = std::string(kDefaultPanelLines) + "1\r\n";
+    const struct {
+        const char* name;
+        std::string after; // the lines after the ninth
+        std::vector<std::pair<std::string, std::string>> expected;
+    } cases[] = {
+        {"none", "", {}},
+        {"one", "diapason=442.0\r\n", {{"diapason", "442.0"}}},
+        {"order kept", "b=2\r\na=1\r\n", {{"b", "2"}, {"a", "1"}}},
+        {"value verbatim", "x= 4 = 2 \r\ny=\r\n", {{"x", " 4 = 2 "}, {"y", ""}}},
+        {"repeated: first place, last value", "a=1\r\nb=2\r\na=3\r\n", {{"a", "3"}, {"b", "2"}}},
+        {"not pairs dropped", "\r\njunk\r\n=5\r\nbad name=1\r\n\xc3\xa9=1\r\nok.name-2_x=v\r\n",
+         {{"ok.name-2_x", "v"}}},
+        {"other line endings", "a=1\nb=2\rc=3", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"name too long", std::string(65, 'n') + "=1\r\n" + std::string(64, 'n') + "=2\r\n",
+         {{std::string(64, 'n'), "2"}}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(File(), nine + c.after);
+        const PanelSettings loaded = LoadSettings(File());
+        EXPECT_EQ(loaded.Added.Pairs(), c.expected) << c.name;
+        // The nine lines read as they always have.
+        PanelSettings panel = loaded;
+        panel.Added = {};
+        EXPECT_EQ(Describe(panel), Describe(Make({15, 12, 5, 13, 0, 0}, "1.00000", true, true))) << c.name;
+        // And everything is written back: the nine lines unchanged, then each
+        // pair kept, known or not.
+        ASSERT_TRUE(SaveSettings(File(), loaded));
+        std::string expected = nine;
+        for (const auto& [name, value] : c.expected)
+            expected += name + "=" + value + "\r\n";
+        EXPECT_EQ(ReadBytes(File()), expected) << c.name;
+    }
+}
+
+TEST_F(SettingsFile, AddedSettingsSurviveARewriteWithTheirChanges)
+{
+    // A file from a later version: a setting this one does not know.
+    WriteBytes(File(), std::string(kDefaultPanelLines) + "0\r\nfutur=oui\r\nentree=micro\r\n");
+    PanelSettings settings = LoadSettings(File());
+    EXPECT_EQ(settings.Added.Get("entree"), "micro");
+    EXPECT_EQ(settings.Added.Get("absent"), std::nullopt);
+    settings.Added.Set("entree", "usb\r\nsneaked=1");
+    settings.Added.Set("diapason", "442.0");
+    settings.Added.Set("bad name", "x");
+    settings.ColourMode = false;
+    ASSERT_TRUE(SaveSettings(File(), settings));
+    EXPECT_EQ(ReadBytes(File()), "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n0\r\n0\r\n"
+                                 "futur=oui\r\nentree=usb\r\ndiapason=442.0\r\n");
+    settings.Added.Erase("futur");
+    ASSERT_TRUE(SaveSettings(File(), settings));
+    EXPECT_EQ(Describe(LoadSettings(File())), Describe(settings));
+
+    // A file of eight lines has no added settings, and gets none on rewrite.
+    WriteBytes(File(), std::string(kDefaultPanelLines));
+    EXPECT_TRUE(LoadSettings(File()).Added.Pairs().empty());
+}
+
+TEST_F(SettingsFile, AddedSettingsAreBounded)
+{
+    std::string text = std::string(kDefaultPanelLines) + "0\r\n";
+    for (std::size_t k = 0; k < AddedSettings::kMaxCount + 10; ++k)
+        text += "s" + std::to_string(k) + "=" + std::string(4000, 'v') + "\r\n";
+    WriteBytes(File(), text);
+    PanelSettings loaded = LoadSettings(File());
+    ASSERT_EQ(loaded.Added.Pairs().size(), AddedSettings::kMaxCount);
+    loaded.Added.Set("beyond", "1");
+    EXPECT_EQ(loaded.Added.Get("beyond"), std::nullopt);
+
+    // A value too long for a line is cut so that the line, name and all,
+    // reads back whole.
+    loaded.Added.Set("s7", std::string(10000, 'w'));
+    ASSERT_TRUE(SaveSettings(File(), loaded));
+    const PanelSettings again = LoadSettings(File());
+    EXPECT_EQ(again.Added.Get("s7"), std::string(kMaxSettingsLine - 3, 'w'));
+    ASSERT_TRUE(SaveSettings(File(), again));
+    EXPECT_EQ(Describe(LoadSettings(File())), Describe(again));
 }
 
 TEST_F(SettingsFile, LocationIsTheProgramDirectoryWhenItCanBeWritten)

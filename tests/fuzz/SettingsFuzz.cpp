@@ -1,6 +1,6 @@
 // The settings loader on arbitrary file contents: every position lands in its
-// bar's range, the correction holds no line break, and what is loaded saves
-// and loads back unchanged.
+// bar's range, the correction holds no line break, the added settings have
+// valid names, and what is loaded saves and loads back unchanged.
 #include <unistd.h>
 
 #include <cstddef>
@@ -66,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     if (again.CorrectionText != loaded.CorrectionText || again.ColourMode != loaded.ColourMode ||
         again.Fundamental != loaded.Fundamental)
+        std::abort();
+    // The added settings: valid names, no line break, and back unchanged.
+    if (loaded.Added.Pairs().size() > AddedSettings::kMaxCount)
+        std::abort();
+    for (const auto& [name, value] : loaded.Added.Pairs())
+        if (!AddedSettings::IsName(name) || value.find_first_of("\r\n") != std::string::npos)
+            std::abort();
+    if (!(again.Added == loaded.Added))
         std::abort();
     return 0;
 }

@@ -14,6 +14,15 @@ CommandRequest Read(std::vector<const char*> arguments)
     return ReadCommandLine(static_cast<int>(arguments.size()), arguments.data());
 }
 
+// The arguments as a failure shows them: " [--help] [-x]".
+std::string Shown(const std::vector<const char*>& arguments)
+{
+    std::string line;
+    for (const char* argument : arguments)
+        line += std::string(" [") + argument + "]";
+    return line;
+}
+
 struct Case {
     std::vector<const char*> arguments;
     CommandAction action;
@@ -47,9 +56,7 @@ TEST(CommandLineTest, OurOptionsQtOptionsAndEverythingElse)
         {{""}, CommandAction::Refuse, ""},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const char* argument : c.arguments)
-            line += std::string(" [") + argument + "]";
+        const std::string line = Shown(c.arguments);
         const CommandRequest request = Read(c.arguments);
         EXPECT_EQ(request.action, c.action) << line;
         EXPECT_EQ(request.refused, c.refused) << line;
@@ -103,9 +110,7 @@ TEST(CommandLineTest, TheFileAnalysisAndItsOptions)
         {{"a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "", "tonalux : argument inattendu « a.wav »"},
     };
     for (const AnalyseCase& c : cases) {
-        std::string line;
-        for (const char* argument : c.arguments)
-            line += std::string(" [") + argument + "]";
+        const std::string line = Shown(c.arguments);
         const CommandRequest request = Read(c.arguments);
         EXPECT_EQ(request.action, c.action) << line;
         if (c.action == CommandAction::Refuse) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ inline std::vector<SoundCapture> SoundCaptures()
 }
 
 inline std::string SoundCaptureName(const SoundCapture& capture) { return capture.name; }
+
+// What GoogleTest prints for a case's parameter, and ctest shows beside its
+// name: the capture's name, not the bytes of the struct.
+inline void PrintTo(const SoundCapture& capture, std::ostream* out) { *out << capture.name; }
 
 // How long a run whose capture stopped delivering goes on before it ends
 // with a message: the window's duration and the stall margin.

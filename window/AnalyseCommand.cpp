@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -32,8 +33,8 @@ public:
         if (text_.size() >= kOutputBlock)
             Flush();
         if (track_)
-            track_->push_back({static_cast<float>(row.start), static_cast<float>(row.frequency),
-                               static_cast<std::int16_t>(row.reading.note), static_cast<float>(row.reading.cents)});
+            track_->push_back({static_cast<float>(row.start), static_cast<std::int16_t>(row.reading.note),
+                               static_cast<float>(row.reading.cents)});
     }
     void Write(const std::string& text)
     {
@@ -130,7 +131,8 @@ int RunAnalyseCommand(const CommandRequest& request)
             const double duration = track.empty() ? window : track.back().start + window;
             const QString reading = panel.Fundamental ? QStringLiteral("fondamentale") : QStringLiteral("pic dominant");
             const QString title = QString::fromLocal8Bit(request.files.front().c_str()) + QStringLiteral("  —  ") + reading;
-            if (!SavePlot(request.plot, DrawTrack(track, duration, window, panel.ColourMode, title))) {
+            if (!SavePlot(request.plot, DrawTrack(track, duration, window, panel.ColourMode, title,
+                                                    [](int note) { return 440.0 * std::pow(2.0, (note - 45) / 12.0); }))) {
                 Report(request.plot, "écriture de l'image impossible");
                 failed = true;
             }

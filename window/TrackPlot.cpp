@@ -36,8 +36,8 @@ QColor PointColour(int note, bool colour)
     return ToQColor(colour ? NoteColour[PitchClass(note)] : colours::Grey);
 }
 
-// Continuous place on the note scale, 45 at 440 Hz: where a point sits.
-double ScalePlace(double f) { return 12.0 * std::log2(f / 440.0) + 45.0; }
+// Continuous place on the note scale, one per note: where a window sits.
+double ScalePlace(const TrackPoint& p) { return p.note + p.cents / 100.0; }
 
 bool IsNatural(int note) { return Accidentals[PitchClass(note)].empty(); }
 
@@ -65,7 +65,7 @@ QString TimeText(double seconds, double step)
 } // namespace
 
 QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double window, bool colour,
-                 const QString& title)
+                 const QString& title, const NotePitch& pitch)
 {
     QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     image.fill(kGround);
@@ -94,8 +94,8 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
     double high = -1e9;
     for (const TrackPoint& p : points)
         if (IsShownNote(p.note)) {
-            low = std::min(low, ScalePlace(p.frequency));
-            high = std::max(high, ScalePlace(p.frequency));
+            low = std::min(low, ScalePlace(p));
+            high = std::max(high, ScalePlace(p));
         }
     const bool anyNote = low <= high;
     if (!anyNote) {
@@ -131,7 +131,7 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
         painter.drawText(QRectF(0, y - 10, kLeft - 10, 20), Qt::AlignVCenter | Qt::AlignRight,
                          QString::fromStdString(NoteText(note)));
         painter.setPen(kDimText);
-        const double hz = 440.0 * std::pow(2.0, (note - 45) / 12.0);
+        const double hz = pitch(note);
         painter.drawText(QRectF(pitchArea.right() + 8, y - 10, kRight - 8, 20), Qt::AlignVCenter | Qt::AlignLeft,
                          QString::number(hz, 'f', hz < 100.0 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(','))
                              + QStringLiteral(" Hz"));
@@ -179,7 +179,7 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
         painter.setBrush(PointColour(p.note, colour));
         const double x = xOf(p.start);
         painter.setClipRect(pitchArea);
-        painter.drawRect(QRectF(x, yOf(ScalePlace(p.frequency)) - thickness / 2, length, thickness));
+        painter.drawRect(QRectF(x, yOf(ScalePlace(p)) - thickness / 2, length, thickness));
         painter.setClipRect(centsArea);
         painter.drawRect(QRectF(x, centsY(p.cents) - thickness / 2, length, thickness));
     }

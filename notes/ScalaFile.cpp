@@ -123,18 +123,21 @@ bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& pro
             " notes par octave ; seules les gammes de 12 notes sont acceptées.";
         return false;
     }
-    if (lines.size() < 2 + kNotes) {
-        problem = "Ce fichier Scala annonce 12 notes mais n'en donne que " + std::to_string(lines.size() - 2) + ".";
-        return false;
-    }
+    // The first fault met is the one reported: a pitch that does not read
+    // comes before a missing one.
+    const int given = static_cast<int>(lines.size()) - 2;
     std::array<double, kNotes> cents{};
-    for (int k = 0; k < kNotes; ++k) {
+    for (int k = 0; k < given; ++k) {
         const auto pitch = ReadPitch(FirstWord(lines[2 + k]));
         if (!pitch) {
             problem = "La note " + std::to_string(k + 1) + " de ce fichier Scala ne se lit pas.";
             return false;
         }
         cents[k] = *pitch;
+    }
+    if (given < kNotes) {
+        problem = "Ce fichier Scala annonce 12 notes mais n'en donne que " + std::to_string(given) + ".";
+        return false;
     }
     if (std::fabs(cents[kNotes - 1] - 1200.0) > kOctaveTolerance) {
         problem = "La douzième note de ce fichier Scala n'est pas l'octave (1200 cents ou 2/1).";

@@ -74,8 +74,12 @@ TunedNote Tuning::NoteOf(double F) const
         return {kNoNote, kNoNote, 0.0};
     // The note scale of NoteNumberOf with the reference in place of 440: 45
     // at the reference, one per equal-tempered semitone. Any finite F > 0
-    // lies within ±13000 of it.
+    // above the smallest normal double lies within ±13000 of it.
     const double p = (std::log(F / Reference) / std::log(2.0) + 3.75) * 12.0;
+    // Below the smallest normal double over the reference F / Reference
+    // reaches 0.
+    if (!std::isfinite(p))
+        return {kNoNote, kNoNote, 0.0};
     // Tempered note n's place on that scale. Offsets keep the notes in
     // rising order, so the search below ends; without offsets t(n) is n
     // exactly and the result is NoteNumberOf's, bit for bit.

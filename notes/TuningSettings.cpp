@@ -34,38 +34,50 @@ double ReadReference(std::string_view text)
     return reference >= kMinReference && reference <= kMaxReference ? reference : 0.0;
 }
 
-Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem)
+TuningChoices ReadTuningChoices(const AddedSettings& added)
 {
-    problem.clear();
-    const AddedSettings& added = settings.Added;
-    Tuning tuning;
-
+    TuningChoices choices;
     if (const auto text = added.Get(kReferenceName))
         if (const double reference = ReadReference(*text); reference > 0.0)
-            tuning.Reference = reference;
+            choices.Reference = reference;
 
     if (const auto text = added.Get(kTranspositionName))
         if (const auto k = ReadInteger(*text))
             for (const Transposition& t : kTranspositions)
                 if (t.Semitones == *k)
-                    tuning.Transposition = *k;
+                    choices.Transposition = *k;
 
-    int tonic = 0;
     if (const auto text = added.Get(kTonicName))
         if (const auto t = ReadInteger(*text); t && *t >= 0 && *t < 12)
-            tonic = *t;
+            choices.Tonic = *t;
 
     const std::string key = added.Get(kTemperamentName).value_or("");
-    for (const Temperament& temperament : kTemperaments)
-        if (temperament.Key == key)
-            tuning.Offsets = LaidOn(temperament.FromTonic, tonic);
+    for (int k = 0; k < kTemperamentCount; ++k)
+        if (kTemperaments[k].Key == key)
+            choices.Temperament = k;
     if (key == kScalaKey) {
-        PitchOffsets fromTonic{};
-        if (ReadScalaFile(added.Get(kScalaName).value_or(""), fromTonic, problem))
-            tuning.Offsets = LaidOn(fromTonic, tonic);
-        else
-            problem += " Le tempérament égal le remplace.";
+        choices.Temperament = kScalaTemperament;
+        choices.ScalaPath = added.Get(kScalaName).value_or("");
     }
+    return choices;
+}
+
+Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem)
+{
+    problem.clear();
+    const TuningChoices choices = ReadTuningChoices(settings.Added);
+    Tuning tuning;
+    tuning.Reference = choices.Reference;
+    tuning.Transposition = choices.Transposition;
+    if (choices.Temperament != kScalaTemperament) {
+        tuning.Offsets = LaidOn(kTemperaments[choices.Temperament].FromTonic, choices.Tonic);
+        return tuning;
+    }
+    PitchOffsets fromTonic{};
+    if (ReadScalaFile(choices.ScalaPath, fromTonic, problem))
+        tuning.Offsets = LaidOn(fromTonic, choices.Tonic);
+    else
+        problem += " Le tempérament égal le remplace.";
     return tuning;
 }
 

@@ -19,6 +19,18 @@ inline constexpr const char* kScalaKey = "scala";               // temperament=s
 // the text does not read as a number from kMinReference to kMaxReference.
 double ReadReference(std::string_view text);
 
+// What the tuning lines hold, each setting's default where its line is
+// missing, unknown or unusable.
+struct TuningChoices {
+    double Reference = kDefaultReference;
+    int Temperament = 0; // index in kTemperaments; kScalaTemperament for a Scala file
+    int Tonic = 0;
+    int Transposition = 0;
+    std::string ScalaPath;
+};
+inline constexpr int kScalaTemperament = -1;
+TuningChoices ReadTuningChoices(const AddedSettings& added);
+
 // The tuning the added settings of `settings` describe. A missing, unknown or
 // unusable value gives that setting's default. With temperament=scala the
 // Scala file is read now; when it cannot be used the temperament is equal and

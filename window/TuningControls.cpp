@@ -64,7 +64,7 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     reference_->setAlignment(Qt::AlignRight);
     MakeCaption("Hz", TwipRect(4395, 660, 360, 255), panel);
 
-    MakeCaption("Tempérament", TwipRect(3180, 1020, 1575, 255), panel);
+    MakeCaption("Tempérament", TwipRect(3180, 990, 1575, 255), panel);
     temperament_ = MakeList("Combo1", TwipRect(3180, 1260, 1575, 315), panel);
     for (const Temperament& t : kTemperaments)
         temperament_->addItem(QString::fromUtf8(t.Caption.data(), static_cast<int>(t.Caption.size())));

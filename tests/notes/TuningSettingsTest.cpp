@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct SettingsCase {
     int tonic;
     int transposition;
 };
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 const SettingsCase kSettingsCases[] = {
     {"Missing", "", 440.0, "egal", 0, 0},
@@ -176,6 +178,7 @@ struct BadScala {
     std::string text;
     std::string message;
 };
+void PrintTo(const BadScala& c, std::ostream* out) { *out << c.name; }
 
 std::string Twelve(const std::string& last) { return "x\n12\n" + std::string("100.\n200.\n300.\n400.\n500.\n600.\n700.\n800.\n900.\n1000.\n1100.\n") + last + "\n"; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct ReferenceCase {
     int note;
     double cents;
 };
+void PrintTo(const ReferenceCase& c, std::ostream* out) { *out << c.name; }
 
 // Expected cents are 1200·log2 of the frequency over the note's pitch at that
 // reference, worked out by hand to two places.
@@ -66,6 +68,10 @@ struct TemperamentCase {
     int temperament; // index in kTemperaments
     int tonic;
 };
+void PrintTo(const TemperamentCase& c, std::ostream* out)
+{
+    *out << kTemperaments[c.temperament].Key << " on " << NoteNames[c.tonic];
+}
 
 std::vector<TemperamentCase> EveryTemperamentAtTwoTonics()
 {
@@ -172,6 +178,7 @@ struct TranspositionCase {
     int sounding;
     int written; // may lie outside 0..83
 };
+void PrintTo(const TranspositionCase& c, std::ostream* out) { *out << c.name; }
 
 const TranspositionCase kTranspositionCases[] = {
     {"Ut_La3", 0, 45, 45},

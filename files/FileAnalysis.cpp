@@ -46,19 +46,23 @@ private:
 // The frame's last stage: the note mapping, and the row.
 class RowStage : public NoteDisplay {
 public:
-    RowStage(TrackSink& sink, double windowSeconds) : sink_(sink), windowSeconds_(windowSeconds) {}
+    RowStage(TrackSink& sink, double windowSeconds, const Tuning& tuning)
+        : sink_(sink), windowSeconds_(windowSeconds), tuning_(tuning)
+    {
+    }
     void ShowNote(double f) override
     {
         TrackRow row;
         row.start = static_cast<double>(frames_++) * windowSeconds_;
         row.frequency = f;
-        row.reading = ReadNote(f);
+        row.reading = ReadNote(f, tuning_);
         sink_.Row(row);
     }
 
 private:
     TrackSink& sink_;
     double windowSeconds_;
+    const Tuning& tuning_;
     long frames_ = 0;
 };
 
@@ -80,7 +84,7 @@ struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, Spectr
 
 } // namespace
 
-FileAnalyser::FileAnalyser(const PanelSettings& panel) : panel_(panel) {}
+FileAnalyser::FileAnalyser(const PanelSettings& panel, const Tuning& tuning) : panel_(panel), tuning_(tuning) {}
 
 std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& sink)
 {
@@ -90,7 +94,7 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
 
     FileCapture capture(reader_);
     QuietStages quiet;
-    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate);
+    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_);
     const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet};
     // On the heap: its arrays are large for a stack, and one per file.
     auto controller = std::make_unique<AnalysisController>(parts);

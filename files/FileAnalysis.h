@@ -10,6 +10,7 @@
 #include "control/PanelSettings.h"
 #include "files/SoundFile.h"
 #include "notes/NoteReading.h"
+#include "notes/Tuning.h"
 
 namespace tonalux {
 
@@ -31,11 +32,11 @@ public:
 // read as the capture records it (SoundReader), is cut into consecutive
 // windows of the panel's size and each runs through the same frame cycle
 // (AnalysisController: transform, estimate, correction, smoothing) and the
-// same note mapping. Each file starts with a fresh estimate history, as a
-// newly started program does.
+// same note mapping in the same tuning. Each file starts with a fresh estimate
+// history, as a newly started program does.
 class FileAnalyser {
 public:
-    explicit FileAnalyser(const PanelSettings& panel);
+    explicit FileAnalyser(const PanelSettings& panel, const Tuning& tuning = Tuning{});
 
     // Analyses `file`, one row per window to `sink`. Empty when the whole
     // file was analysed; otherwise the French reason (the rows of the sound
@@ -48,6 +49,7 @@ public:
 
 private:
     const PanelSettings& panel_;
+    Tuning tuning_;
     SoundReader reader_;
 };
 

@@ -5,13 +5,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "files/FileAnalysis.h"
 #include "files/SettingsFile.h"
+#include "notes/NoteReading.h"
+#include "notes/TuningSettings.h"
 #include "window/TrackPlot.h"
 
 namespace tonalux {
@@ -101,8 +102,15 @@ int RunAnalyseCommand(const CommandRequest& request)
     PanelSettings panel = LoadSettings(directory / kSettingsFileName);
     if (request.reading != ReadingChoice::Settings)
         panel.Fundamental = request.reading == ReadingChoice::Fundamental;
+    // The notes are named in the user's tuning, as the window names them. A
+    // Scala file that cannot be used is said, as the window says it, and the
+    // analysis goes on in equal temperament, as the window does.
+    std::string problem;
+    const Tuning tuning = TuningFromSettings(panel, problem);
+    if (!problem.empty())
+        Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName), problem);
 
-    FileAnalyser analyser(panel);
+    FileAnalyser analyser(panel, tuning);
     TableOutput table;
     table.Write(TableHeader());
     std::vector<TrackPoint> track;
@@ -132,7 +140,7 @@ int RunAnalyseCommand(const CommandRequest& request)
             const QString reading = panel.Fundamental ? QStringLiteral("fondamentale") : QStringLiteral("pic dominant");
             const QString title = QString::fromLocal8Bit(request.files.front().c_str()) + QStringLiteral("  —  ") + reading;
             if (!SavePlot(request.plot, DrawTrack(track, duration, window, panel.ColourMode, title,
-                                                    [](int note) { return 440.0 * std::pow(2.0, (note - 45) / 12.0); }))) {
+                                                    [&tuning](int note) { return WrittenNotePitch(note, tuning); }))) {
                 Report(request.plot, "écriture de l'image impossible");
                 failed = true;
             }

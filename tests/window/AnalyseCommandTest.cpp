@@ -249,6 +249,43 @@ TEST_F(AnalyseCommandTest, TheSettingsBesideTheProgramAreReadAndNeverWritten)
     EXPECT_TRUE(std::filesystem::is_empty(home_));
 }
 
+// The tuning in the settings names the notes of the table, as in the window:
+// LA 3 at 442 Hz read by an instrument in SIb is a written SI 3, in tune. A
+// Scala file that cannot be read is said, and equal temperament used.
+TEST_F(AnalyseCommandTest, TheTuningOfTheSettingsNamesTheNotes)
+{
+    const auto program = dir_ / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(TONALUX_PROGRAM, program / "tonalux");
+    WriteSound(dir_ / "la442.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Tone(442.0, 44100, 1, 2.0));
+    const std::string panel = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n1\r\n";
+
+    WriteBytes(program / "Tonalux.ini", panel + "diapason=442.0\r\ntransposition=2\r\n");
+    const Outcome tuned = RunTonalux({"--analyse", "la442.wav"}, program / "tonalux");
+    ASSERT_EQ(tuned.status, 0) << tuned.err;
+    EXPECT_EQ(tuned.err, "");
+    const auto rows = RowsOf(tuned.out, "la442.wav");
+    ASSERT_EQ(rows.size(), 16u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][3], "SI  3") << i;
+        EXPECT_EQ(rows[i][4], "0") << i;
+    }
+
+    WriteBytes(program / "Tonalux.ini", panel + "temperament=scala\r\nscala=/nonexistent/gamme.scl\r\n");
+    const Outcome equal = RunTonalux({"--analyse", "la442.wav"}, program / "tonalux");
+    EXPECT_EQ(equal.status, 0);
+    const auto said = Lines(equal.err);
+    ASSERT_EQ(said.size(), 1u) << equal.err;
+    EXPECT_EQ(said[0].rfind("tonalux : « /nonexistent/gamme.scl » : ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("Le tempérament égal le remplace."), std::string::npos) << said[0];
+    const auto equalRows = RowsOf(equal.out, "la442.wav");
+    ASSERT_EQ(equalRows.size(), 16u);
+    for (std::size_t i = 1; i < equalRows.size(); ++i) {
+        EXPECT_EQ(equalRows[i][3], "LA  3") << i;
+        EXPECT_EQ(equalRows[i][4], "+8") << i; // 1200·log2(442/440)
+    }
+}
+
 // Four notes of the rendered flute, one second each, in order: DO 3, MIb 3,
 // FA# 3, LA 3.
 std::vector<float> FluteNotes()

@@ -13,6 +13,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTONALUX_FUZZ=ON
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz
 
+# Leaks of the codec libraries beneath the sound file reader are theirs.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 passed=0
 failed=0
 for fuzzer in build-fuzz/tests/fuzz/*_fuzz; do

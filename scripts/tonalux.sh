@@ -10,6 +10,7 @@ cd "$here"
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  libsndfile1-dev libsoxr-dev aubio-tools libsox-fmt-all
   portaudio19-dev libasound2-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2

@@ -7,6 +7,7 @@
 
 #include "capture/Audio.h"
 #include "files/SettingsFile.h"
+#include "window/AnalyseCommand.h"
 #include "window/CommandLine.h"
 #include "window/EndSignals.h"
 #include "window/Form1.h"
@@ -25,8 +26,10 @@ int main(int argc, char* argv[])
         std::fputs(tonalux::VersionText(TONALUX_VERSION).c_str(), stdout);
         return 0;
     case tonalux::CommandAction::Refuse:
-        std::fputs(tonalux::RefusalText(request.refused).c_str(), stderr);
+        std::fputs(tonalux::RefusalText(request).c_str(), stderr);
         return tonalux::kUsageExitStatus;
+    case tonalux::CommandAction::Analyse:
+        return tonalux::RunAnalyseCommand(request);
     case tonalux::CommandAction::Run:
         break;
     }

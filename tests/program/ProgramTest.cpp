@@ -96,11 +96,22 @@ public:
         } else {
             environment.emplace_back("QT_QPA_PLATFORM=xcb");
             environment.emplace_back("DISPLAY=" + display);
+            // No session bus: Qt would otherwise have D-Bus start one on
+            // the private display, which outlives the test.
+            environment.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
         }
+        // Under AddressSanitizer, as for the sound tests: ALSA's plugin
+        // loading keeps memory only the unloaded plugin points to.
+        const auto suppressions = copy.Dir() / "lsan-suppressions";
+        std::ofstream(suppressions) << "leak:snd_dlopen\n";
+        environment.emplace_back("ASAN_OPTIONS=fast_unwind_on_malloc=0");
+        environment.emplace_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
         for (char** variable = environ; *variable; ++variable) {
             const std::string_view text = *variable;
             if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("XDG_RUNTIME_DIR=")
-                && !text.starts_with("HOME=") && !text.starts_with("LC_ALL=") && !text.starts_with("DISPLAY="))
+                && !text.starts_with("HOME=") && !text.starts_with("LC_ALL=") && !text.starts_with("DISPLAY=")
+                && !text.starts_with("DBUS_SESSION_BUS_ADDRESS=") && !text.starts_with("ASAN_OPTIONS=")
+                && !text.starts_with("LSAN_OPTIONS="))
                 environment.emplace_back(text);
         }
         std::vector<char*> env;

@@ -599,9 +599,9 @@ void Audio::Close(const std::shared_ptr<Run>& run)
     auto closing = std::make_shared<Closing>();
     auto close = [run, stream, closing, &life] {
         const void* const me = closing.get();
-        // Counted off however the thread ends: PortAudio cancels threads
-        // by their id, and that of a recording thread long gone may be this
-        // one's now.
+        // Counted off however the thread ends: the abort of a stream whose
+        // start PortAudio gave up on has been seen to end the thread that
+        // called it.
         struct Ended {
             Lifecycle& life;
             Closing& closing;

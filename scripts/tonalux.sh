@@ -16,7 +16,7 @@ packages=(
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev
   fonts-adf-gillius fonts-liberation2
-  dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils
+  dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils xdotool
 )
 
 install_missing() {

@@ -1,9 +1,12 @@
 // The built program, run as a user runs it: a copy of the executable in a
-// directory of its own (where it keeps Tonalux.ini), windows drawn offscreen.
+// directory of its own (where it keeps Tonalux.ini), windows drawn offscreen,
+// or on a private X server (Xvfb) where a case presses a button, recording
+// from the private PulseAudio server of the sound tests.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "capture/Audio.h"
+#include "tests/capture/PulseServer.h"
 
 extern char** environ;
 
@@ -69,7 +73,9 @@ private:
 class ProgramRun {
 public:
     // `ignoreHangup`: started as `nohup` starts it, with SIGHUP ignored.
-    ProgramRun(const ProgramCopy& copy, const std::vector<std::string>& arguments, bool ignoreHangup = false)
+    // `display`: the X display to show the window on; offscreen when empty.
+    ProgramRun(const ProgramCopy& copy, const std::vector<std::string>& arguments, bool ignoreHangup = false,
+               const std::string& display = {})
         : output_(copy.Dir() / "stdout")
     {
         std::vector<std::string> argv;
@@ -83,12 +89,29 @@ public:
             args.push_back(argument.data());
         args.push_back(nullptr);
 
-        std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + copy.Dir().string(),
-                                             "HOME=" + copy.Dir().string(), "LC_ALL=C.UTF-8"};
+        std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + copy.Dir().string(), "HOME=" + copy.Dir().string(),
+                                             "LC_ALL=C.UTF-8"};
+        if (display.empty()) {
+            environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+        } else {
+            environment.emplace_back("QT_QPA_PLATFORM=xcb");
+            environment.emplace_back("DISPLAY=" + display);
+            // No session bus: Qt would otherwise have D-Bus start one on
+            // the private display, which outlives the test.
+            environment.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+        }
+        // Under AddressSanitizer, as for the sound tests: ALSA's plugin
+        // loading keeps memory only the unloaded plugin points to.
+        const auto suppressions = copy.Dir() / "lsan-suppressions";
+        std::ofstream(suppressions) << "leak:snd_dlopen\n";
+        environment.emplace_back("ASAN_OPTIONS=fast_unwind_on_malloc=0");
+        environment.emplace_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
         for (char** variable = environ; *variable; ++variable) {
             const std::string_view text = *variable;
             if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("XDG_RUNTIME_DIR=")
-                && !text.starts_with("HOME=") && !text.starts_with("LC_ALL=") && !text.starts_with("DISPLAY="))
+                && !text.starts_with("HOME=") && !text.starts_with("LC_ALL=") && !text.starts_with("DISPLAY=")
+                && !text.starts_with("DBUS_SESSION_BUS_ADDRESS=") && !text.starts_with("ASAN_OPTIONS=")
+                && !text.starts_with("LSAN_OPTIONS="))
                 environment.emplace_back(text);
         }
         std::vector<char*> env;
@@ -197,6 +220,65 @@ bool WaitUntilStarted(ProgramRun& run)
     return true;
 }
 
+// A private X server (Xvfb) on a display number it picks itself, so runs on
+// one machine never collide; stopped when destroyed.
+class XServer {
+public:
+    XServer()
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        server_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            display_ = ":" + number;
+    }
+
+    const std::string& Display() const { return display_; }
+
+private:
+    std::unique_ptr<Child> server_;
+    std::string display_;
+};
+
+// Presses "Analyser" in the program's window, as the user would. The button's
+// centre, in pixels from the window's corner: the panel at 2760, 2220 twips,
+// the button at 6780, 180 in it, 1275 by 372 twips, 15 twips to a pixel.
+bool PressAnalyse(pid_t pid, const std::string& display)
+{
+    const std::string window = CommandOutput({"env", "DISPLAY=" + display, "xdotool", "search", "--sync",
+                                              "--onlyvisible", "--pid", std::to_string(pid)},
+                                             30s);
+    std::istringstream ids(window);
+    std::string id, last;
+    while (ids >> id)
+        last = id;
+    if (last.empty())
+        return false;
+    const int x = (2760 + 6780 + 1275 / 2) / 15;
+    const int y = (2220 + 180 + 372 / 2) / 15;
+    return RunCommand({"env", "DISPLAY=" + display, "xdotool", "mousemove", "--window", last, std::to_string(x),
+                       std::to_string(y), "click", "1"},
+                      10s)
+        == 0;
+}
+
+// Whether a program records from the test server: an 8-bit mono stream among
+// its source outputs.
+bool Recording()
+{
+    return CommandOutput({"pactl", "list", "short", "source-outputs"}).find("u8 1ch") != std::string::npos;
+}
+
 // The nine lines with every value away from its default, written with line
 // feeds only; the program writes its file with CR LF, so a rewritten file is
 // told from the one the test wrote.
@@ -244,18 +326,30 @@ void PrintTo(const EndSignal& s, std::ostream* out) { *out << s.name; }
 
 class ProgramEndSignalTest : public testing::TestWithParam<EndSignal> {};
 
-// The signal closes the window as the user would: the program ends with
-// status 0 and its settings written, and the next start reads them back (it
-// writes them again unchanged).
-TEST_P(ProgramEndSignalTest, ClosesTheWindowAndTheSettingsAreFoundAtTheNextStart)
+// During an analysis (on the private X and sound servers of the tests), the
+// signal closes the window as the user would: the recording ends, the
+// program ends with status 0 and its settings written, and the next start
+// reads them back (it writes them again unchanged).
+TEST_P(ProgramEndSignalTest, DuringAnAnalysisClosesTheWindowAndTheSettingsAreFoundAtTheNextStart)
 {
+    ASSERT_TRUE(UsePulseServer()) << "no test sound server";
+    XServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
     ProgramCopy copy;
     copy.WriteSettings(kSettingsWritten);
     {
-        ProgramRun run(copy, {});
-        ASSERT_TRUE(WaitUntilStarted(run));
+        ProgramRun run(copy, {}, false, x.Display());
+        ASSERT_TRUE(run.WaitUntilCatching());
+        ASSERT_TRUE(PressAnalyse(run.Pid(), x.Display())) << "no window to press Analyser in";
+        const auto deadline = std::chrono::steady_clock::now() + Audio::kStartPatience + 10s;
+        while (!Recording() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(Recording()) << "the analysis did not start";
         ASSERT_EQ(kill(run.Pid(), GetParam().signal), 0);
         ASSERT_EQ(run.Wait(kEndDeadline), 0);
+        EXPECT_FALSE(Recording()) << "still recording after the program ended";
     }
     EXPECT_EQ(copy.ReadSettings(), kSettingsSaved) << "not written at the signal";
     {

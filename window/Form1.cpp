@@ -82,6 +82,9 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
 Form1::~Form1()
 {
+    // The panel's fields outlive the settings and the tuning by a moment;
+    // a field losing focus then must change neither.
+    delete tuningControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
 }

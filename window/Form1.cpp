@@ -105,6 +105,7 @@ void Form1::showEvent(QShowEvent* event)
 // program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    tuningControls_->TakeReference();
     SaveSettingsFile();
     controller_->Stop();
     if (FullScreenWindow* window = fullScreen_->Window())

@@ -82,6 +82,9 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
 Form1::~Form1()
 {
+    // The panel's fields outlive the settings and the tuning by a moment;
+    // a field losing focus then must change neither.
+    delete tuningControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
 }
@@ -102,6 +105,7 @@ void Form1::showEvent(QShowEvent* event)
 // program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    tuningControls_->TakeReference();
     SaveSettingsFile();
     controller_->Stop();
     if (FullScreenWindow* window = fullScreen_->Window())

@@ -90,8 +90,9 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     tuning_ = TuningFromSettings(settings_, problem);
     const TuningChoices choices = ReadTuningChoices(settings_.Added);
     const auto typed = settings_.Added.Get(kReferenceName);
-    reference_->setText(typed && ReadReference(*typed) > 0.0 ? QString::fromStdString(*typed)
-                                                              : ReferenceText(tuning_.Reference));
+    referenceText_ = typed && ReadReference(*typed) > 0.0 ? QString::fromStdString(*typed)
+                                                           : ReferenceText(tuning_.Reference);
+    reference_->setText(referenceText_);
     tonic_->setCurrentIndex(choices.Tonic);
     if (choices.Temperament != kScalaTemperament) {
         temperamentIndex_ = choices.Temperament;
@@ -121,15 +122,16 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
 // range puts back the last one taken.
 void TuningControls::TakeReference()
 {
+    if (reference_->text() == referenceText_)
+        return;
     const double reference = ReadReference(reference_->text().toStdString());
     if (reference == 0.0) {
-        const auto typed = settings_.Added.Get(kReferenceName);
-        reference_->setText(typed && ReadReference(*typed) == tuning_.Reference ? QString::fromStdString(*typed)
-                                                                                 : ReferenceText(tuning_.Reference));
+        reference_->setText(referenceText_);
         return;
     }
+    referenceText_ = reference_->text();
     tuning_.Reference = reference;
-    settings_.Added.Set(kReferenceName, reference_->text().toStdString());
+    settings_.Added.Set(kReferenceName, referenceText_.toStdString());
 }
 
 void TuningControls::ChooseTemperament(int index)

@@ -32,6 +32,10 @@ public:
     // temperament kept. True when taken.
     bool ImportScala(const QString& path);
 
+    // Takes the reference field's text as leaving the field does: closing
+    // the window keeps what was typed in it.
+    void TakeReference();
+
     QLineEdit* ReferenceField() const { return reference_; }
     QComboBox* TemperamentList() const { return temperament_; }
     QComboBox* TonicList() const { return tonic_; }
@@ -39,7 +43,6 @@ public:
     QLabel* ScalaLabel() const { return scalaLabel_; }
 
 private:
-    void TakeReference();
     void ChooseTemperament(int index);
     void ChooseTonic(int index);
     void ChooseTransposition(int index);
@@ -53,6 +56,9 @@ private:
     int temperamentIndex_ = 0;
     PitchOffsets table_{};
     QString scalaPath_;
+    // The reference field's text as last shown or taken: leaving the field
+    // with it unchanged writes nothing.
+    QString referenceText_;
     QLineEdit* reference_ = nullptr;
     QComboBox* temperament_ = nullptr;
     QComboBox* tonic_ = nullptr;

@@ -297,16 +297,20 @@ TEST_F(TuningWindow, ChoicesComeBackAfterARestartAndUntouchedControlsWriteNothin
 
     WriteText(ini, kNineLines + "futur=7\r\n");
     Open();
-    TypeReference("415.3");
     Pick(Controls().TemperamentList(), "Werckmeister");
     Pick(Controls().TonicList(), 7);
     Pick(Controls().TranspositionList(), "MIb + octave");
+    // Typed last and never left: closing the window takes it all the same.
+    Controls().ReferenceField()->setFocus();
+    Controls().ReferenceField()->selectAll();
+    QTest::keyClicks(Controls().ReferenceField(), "415.3");
     Close();
-    EXPECT_EQ(ReadText(ini), kNineLines + "futur=7\r\ndiapason=415.3\r\ntemperament=werckmeister3\r\ntonique=7\r\n"
-                                          "transposition=21\r\n");
+    EXPECT_EQ(ReadText(ini), kNineLines + "futur=7\r\ntemperament=werckmeister3\r\ntonique=7\r\ntransposition=21\r\n"
+                                          "diapason=415.3\r\n");
 
     Open();
     EXPECT_EQ(Controls().ReferenceField()->text(), "415.3");
+    EXPECT_EQ(form->CurrentTuning().Reference, 415.3);
     EXPECT_EQ(Controls().TemperamentList()->currentText(), "Werckmeister III");
     EXPECT_EQ(Controls().TonicList()->currentText(), "SOL");
     EXPECT_TRUE(Controls().TranspositionList()->currentText().startsWith("MIb + octave"));

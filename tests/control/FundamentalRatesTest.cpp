@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "control/FundamentalEstimator.h"
+#include "control/PanelSettings.h"
+#include "notes/NoteTables.h"
+#include "tests/data/PitchCases.h"
+
+namespace tonalux {
+namespace {
+
+using namespace cases;
+
+double Cents(double got, double expected) { return 1200.0 * std::log2(got / expected); }
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1)];
+}
+
+PanelSettings FundamentalPanel(int rate, int n)
+{
+    PanelSettings panel;
+    panel.Fundamental = true;
+    panel.SampleRateExp = static_cast<std::int16_t>(std::countr_zero(static_cast<unsigned>(rate)));
+    panel.WindowExp = static_cast<std::int16_t>(std::countr_zero(static_cast<unsigned>(n)));
+    return panel;
+}
+
+// The frequency a window of n points at `rate` can hold twice, under the
+// panel's default band.
+double LowestSearched(int rate, int n, const PanelSettings& panel)
+{
+    return std::max<double>(panel.MinFrequency(),
+                            static_cast<double>(rate) / FundamentalEstimator::LongestPeriod(n));
+}
+
+struct Family {
+    const char* name;
+    int harmonics;
+};
+constexpr Family kFamilies[] = {{"8 harmonics, 1/k", 8}, {"pure tone", 1}};
+
+// Every rate and window the panel offers, in the fundamental reading at the
+// default band: tones a semitone apart, each detuned by a known amount, from
+// the lowest frequency the window holds twice (and no lower than 65 Hz) to a
+// quarter of the rate or 4200 Hz, whichever is lower; 8 harmonics of 1/k
+// (those above half the rate left out) and pure, 8-bit as captured. At the
+// lower rates the highest of them last only a few samples a period.
+class FundamentalAtEveryRate : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
+{
+    const auto [rate, n] = GetParam();
+    const PanelSettings panel = FundamentalPanel(rate, n);
+    ASSERT_EQ(panel.SampleRate(), rate);
+    ASSERT_EQ(panel.WindowSize(), n);
+    const double lowest = std::max(65.0, LowestSearched(rate, n, panel));
+    const double highest = std::min(rate / 4.0, 4200.0);
+    const double detunes[] = {-45.0, -29.0, -11.0, 0.0, 13.0, 37.0, -3.0, 23.0};
+
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.name);
+        std::vector<double> errors;
+        std::ostringstream wrong;
+        int wrongCount = 0;
+        unsigned seed = 1;
+        for (int note = 0; note <= 96; ++note) {
+            const double f = 440.0 * std::pow(2.0, (note - 45) / 12.0 + detunes[note % 8] / 1200.0);
+            if (f < lowest || f > highest)
+                continue;
+            const auto tone = HarmonicTone(f, rate, n, 1.0, family.harmonics, seed++);
+            FrameReader reader;
+            const double got = reader.Read(tone.data(), n, rate, panel);
+            if (NoteNumberOf(got) != note) {
+                if (++wrongCount <= 8)
+                    wrong << " " << f << " Hz read " << got << ";";
+                errors.push_back(1200.0);
+            } else {
+                errors.push_back(std::abs(Cents(got, f)));
+            }
+        }
+        ASSERT_GE(errors.size(), 12u) << "tones from " << lowest << " to " << highest << " Hz";
+        EXPECT_EQ(wrongCount, 0) << "of " << errors.size() << " notes named wrong:" << wrong.str();
+        EXPECT_LE(Percentile(errors, 0.5), 1.0) << "median, cents";
+        EXPECT_LE(Percentile(errors, 0.95), 3.0) << "95th percentile, cents";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, FundamentalAtEveryRate,
+                         testing::Combine(testing::Values(4096, 8192, 16384, 32768),
+                                          testing::Values(256, 512, 1024, 2048, 4096)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Rate" + std::to_string(std::get<0>(info.param)) + "Window" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// Periods of four to eight samples, the shortest the target holds, at every
+// fraction of a sample: the function's peak at the period is then narrower
+// than a few lags and falls anywhere between two of them.
+TEST(FundamentalShortPeriods, ReadAtEveryFractionOfASample)
+{
+    for (const int rate : {4096, 8192})
+        for (const int n : {256, 4096})
+            for (const Family& family : kFamilies) {
+                const PanelSettings panel = FundamentalPanel(rate, n);
+                FrameReader reader;
+                unsigned seed = 40;
+                for (double period = 4.0; period <= 8.0; period += 1.0 / 16) {
+                    const double f = rate / period;
+                    const auto tone = HarmonicTone(f, rate, n, 1.0, family.harmonics, seed++);
+                    const double got = reader.Read(tone.data(), n, rate, panel);
+                    EXPECT_LT(std::abs(Cents(got, f)), 3.0) << family.name << ", " << n << " points at " << rate
+                                                            << " Hz: " << f << " Hz read " << got;
+                }
+            }
+}
+
+// Tones a review found read wrong: at 4096 Hz and 4096 points, notes read an
+// octave or a twelfth low, and a period read again at the neighbouring
+// multiple of the one intended.
+TEST(FundamentalShortPeriods, KnownMisreadingsAreRead)
+{
+    struct Case {
+        int rate;
+        double f;
+        int harmonics;
+    };
+    const Case cases[] = {
+        {4096, 880.0, 8},  {4096, 1174.66, 8}, {4096, 1479.98, 8}, {4096, 1567.98, 8},
+        {4096, 857.1, 8},  {8192, 1760.0, 1},  {8192, 2349.32, 1}, {8192, 3135.96, 8},
+    };
+    for (const Case& c : cases) {
+        const int n = 4096;
+        const PanelSettings panel = FundamentalPanel(c.rate, n);
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            FrameReader reader;
+            const auto tone = HarmonicTone(c.f, c.rate, n, 1.0, c.harmonics, seed);
+            const double got = reader.Read(tone.data(), n, c.rate, panel);
+            EXPECT_LT(std::abs(Cents(got, c.f)), 1.0)
+                << c.f << " Hz, " << c.harmonics << " harmonics at " << c.rate << " Hz, phases " << seed << ": read "
+                << got;
+        }
+    }
+}
+
+} // namespace
+} // namespace tonalux

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -20,29 +19,6 @@ using namespace cases;
 
 double Cents(double got, double expected) { return 1200.0 * std::log2(got / expected); }
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1)];
-}
-
-PanelSettings FundamentalPanel(int rate, int n)
-{
-    PanelSettings panel;
-    panel.Fundamental = true;
-    panel.SampleRateExp = static_cast<std::int16_t>(std::countr_zero(static_cast<unsigned>(rate)));
-    panel.WindowExp = static_cast<std::int16_t>(std::countr_zero(static_cast<unsigned>(n)));
-    return panel;
-}
-
-// The frequency a window of n points at `rate` can hold twice, under the
-// panel's default band.
-double LowestSearched(int rate, int n, const PanelSettings& panel)
-{
-    return std::max<double>(panel.MinFrequency(),
-                            static_cast<double>(rate) / FundamentalEstimator::LongestPeriod(n));
-}
-
 struct Family {
     const char* name;
     int harmonics;
@@ -50,11 +26,8 @@ struct Family {
 constexpr Family kFamilies[] = {{"8 harmonics, 1/k", 8}, {"pure tone", 1}};
 
 // Every rate and window the panel offers, in the fundamental reading at the
-// default band: tones a semitone apart, each detuned by a known amount, from
-// the lowest frequency the window holds twice (and no lower than 65 Hz) to a
-// quarter of the rate or 4200 Hz, whichever is lower; 8 harmonics of 1/k
-// (those above half the rate left out) and pure, 8-bit as captured. At the
-// lower rates the highest of them last only a few samples a period.
+// default band, on the tones of RateTones: 8 harmonics of 1/k (those above
+// half the rate left out) and pure, 8-bit as captured.
 class FundamentalAtEveryRate : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
@@ -63,9 +36,12 @@ TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
     const PanelSettings panel = FundamentalPanel(rate, n);
     ASSERT_EQ(panel.SampleRate(), rate);
     ASSERT_EQ(panel.WindowSize(), n);
-    const double lowest = std::max(65.0, LowestSearched(rate, n, panel));
-    const double highest = std::min(rate / 4.0, 4200.0);
-    const double detunes[] = {-45.0, -29.0, -11.0, 0.0, 13.0, 37.0, -3.0, 23.0};
+    const auto tones = RateTones(rate, n);
+    ASSERT_GE(tones.size(), 12u);
+    // The tones reach both ends of the range to within two semitones.
+    const double lowest = std::max(65.0, static_cast<double>(rate) / FundamentalEstimator::LongestPeriod(n));
+    EXPECT_LT(tones.front().f / lowest, 1.125) << "the lowest tone";
+    EXPECT_LT(std::min(rate / 4.0, 4200.0) / tones.back().f, 1.125) << "the highest tone";
 
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.name);
@@ -73,22 +49,18 @@ TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
         std::ostringstream wrong;
         int wrongCount = 0;
         unsigned seed = 1;
-        for (int note = 0; note <= 96; ++note) {
-            const double f = 440.0 * std::pow(2.0, (note - 45) / 12.0 + detunes[note % 8] / 1200.0);
-            if (f < lowest || f > highest)
-                continue;
-            const auto tone = HarmonicTone(f, rate, n, 1.0, family.harmonics, seed++);
+        for (const RateTone& t : tones) {
+            const auto tone = HarmonicTone(t.f, rate, n, 1.0, family.harmonics, seed++);
             FrameReader reader;
             const double got = reader.Read(tone.data(), n, rate, panel);
-            if (NoteNumberOf(got) != note) {
+            if (NoteNumberOf(got) != t.note) {
                 if (++wrongCount <= 8)
-                    wrong << " " << f << " Hz read " << got << ";";
+                    wrong << " " << t.f << " Hz read " << got << ";";
                 errors.push_back(1200.0);
             } else {
-                errors.push_back(std::abs(Cents(got, f)));
+                errors.push_back(std::abs(Cents(got, t.f)));
             }
         }
-        ASSERT_GE(errors.size(), 12u) << "tones from " << lowest << " to " << highest << " Hz";
         EXPECT_EQ(wrongCount, 0) << "of " << errors.size() << " notes named wrong:" << wrong.str();
         EXPECT_LE(Percentile(errors, 0.5), 1.0) << "median, cents";
         EXPECT_LE(Percentile(errors, 0.95), 3.0) << "95th percentile, cents";

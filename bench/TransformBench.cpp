@@ -1,7 +1,9 @@
 // Transform (the build the processor runs, and the portable one) against
 // FFTW's double-precision complex transform of the same sizes; one whole
 // frame's analysis (transform and estimate) at 4096 in both readings:
-// FrameAnalysis/4096/0 the strongest peak, /1 the fundamental; and the
+// FrameAnalysis/4096/0 the strongest peak, /1 the fundamental; the same for
+// the highest notes the fundamental reads at a rate, whose short periods give
+// it the most peaks to weigh: FrameAnalysisHighNote/<rate>/<reading>; and the
 // one-off making of the rotation factors for 4096 points, the recurrence a
 // frame no longer runs.
 //
@@ -119,6 +121,41 @@ void BM_FrameAnalysis(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Args({4096, 0})->Args({4096, 1})->ComputeStatistics("min", Fastest);
+
+// 8 harmonics of 1/k (those below half the rate) a little under a quarter of
+// the rate, or under the keyboard's top note: 993 Hz at 4096 Hz, 3832 Hz at
+// 32768 Hz. The window is 4096 points, the band the default.
+void BM_FrameAnalysisHighNote(benchmark::State& state)
+{
+    constexpr int n = 4096;
+    const int rate = static_cast<int>(state.range(0));
+    const double f = 0.97 * std::min(rate / 4.0, 3951.0);
+    std::vector<double> wave(n, 0.0);
+    for (int k = 1; k <= 8 && k * f < rate / 2.0; ++k)
+        for (int i = 0; i < n; ++i)
+            wave[i] += std::cos(2.0 * std::numbers::pi * k * f * i / rate + k) / k;
+    std::vector<std::uint8_t> samples(n);
+    const double top = *std::max_element(wave.begin(), wave.end(), [](double a, double b) {
+        return std::abs(a) < std::abs(b);
+    });
+    for (int i = 0; i < n; ++i)
+        samples[i] = static_cast<std::uint8_t>(std::round(128.0 + 100.0 * wave[i] / std::abs(top)));
+    std::vector<Complex> signal(n), spectrum(n);
+    tonalux::PanelSettings panel;
+    panel.SampleRateExp = static_cast<std::int16_t>(std::lround(std::log2(rate)));
+    panel.Fundamental = state.range(1) != 0;
+    auto estimator = std::make_unique<tonalux::PitchEstimator>();
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            signal[i] = {static_cast<double>(samples[i]), 0.0};
+        tonalux::Transform(signal.data(), spectrum.data(), n);
+        benchmark::DoNotOptimize(estimator->EstimatePitch(spectrum.data(), rate, n, panel, samples.data()));
+    }
+}
+BENCHMARK(BM_FrameAnalysisHighNote)
+    ->Name("FrameAnalysisHighNote")
+    ->ArgsProduct({{4096, 32768}, {0, 1}})
+    ->ComputeStatistics("min", Fastest);
 
 } // namespace
 

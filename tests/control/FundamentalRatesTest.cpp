@@ -19,15 +19,30 @@ using namespace cases;
 
 double Cents(double got, double expected) { return 1200.0 * std::log2(got / expected); }
 
+constexpr double kClear = 0.9;
+
 struct Family {
     const char* name;
     int harmonics;
+    double fundamental = 1.0; // its share of the 1/k amplitude
+    int kept = 1;             // harmonics it needs clear of half the rate
+    bool Holds(double f, int rate) const { return kept * f < kClear * rate / 2.0; }
 };
-constexpr Family kFamilies[] = {{"8 harmonics, 1/k", 8}, {"pure tone", 1}};
+// From a sixth of the rate up only the first two harmonics stay below half
+// the rate, and without the first that is the tone an octave higher: the
+// weak and missing fundamentals are held to their note while a third lies
+// clear of half the rate, below where a sound card's anti-alias filter
+// starts to cut (a third within 2 % of half the rate, the fundamental
+// missing, reads up to 9 cents off).
+constexpr Family kFamilies[] = {{"8 harmonics, 1/k", 8},
+                                {"pure tone", 1},
+                                {"weak fundamental (0.1)", 8, 0.1, 3},
+                                {"missing fundamental", 8, 0.0, 3}};
 
 // Every rate and window the panel offers, in the fundamental reading at the
 // default band, on the tones of RateTones: 8 harmonics of 1/k (those above
-// half the rate left out) and pure, 8-bit as captured.
+// half the rate left out) and pure, 8-bit as captured; and up to a sixth of
+// the rate, the same with the fundamental weak or missing.
 class FundamentalAtEveryRate : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
@@ -50,7 +65,9 @@ TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
         int wrongCount = 0;
         unsigned seed = 1;
         for (const RateTone& t : tones) {
-            const auto tone = HarmonicTone(t.f, rate, n, 1.0, family.harmonics, seed++);
+            if (!family.Holds(t.f, rate))
+                continue;
+            const auto tone = HarmonicTone(t.f, rate, n, family.fundamental, family.harmonics, seed++);
             FrameReader reader;
             const double got = reader.Read(tone.data(), n, rate, panel);
             if (NoteNumberOf(got) != t.note) {
@@ -88,7 +105,9 @@ TEST(FundamentalShortPeriods, ReadAtEveryFractionOfASample)
                 unsigned seed = 40;
                 for (double period = 4.0; period <= 8.0; period += 1.0 / 16) {
                     const double f = rate / period;
-                    const auto tone = HarmonicTone(f, rate, n, 1.0, family.harmonics, seed++);
+                    if (!family.Holds(f, rate))
+                        continue;
+                    const auto tone = HarmonicTone(f, rate, n, family.fundamental, family.harmonics, seed++);
                     const double got = reader.Read(tone.data(), n, rate, panel);
                     EXPECT_LT(std::abs(Cents(got, f)), 3.0) << family.name << ", " << n << " points at " << rate
                                                             << " Hz: " << f << " Hz read " << got;

@@ -58,6 +58,9 @@ TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
     EXPECT_LT(tones.front().f / lowest, 1.125) << "the lowest tone";
     EXPECT_LT(std::min(rate / 4.0, 4200.0) / tones.back().f, 1.125) << "the highest tone";
 
+    // One reader throughout, as a live run has: a tone without an estimate
+    // would show the last one, a semitone or more away, so it counts wrong.
+    FrameReader reader;
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.name);
         std::vector<double> errors;
@@ -68,7 +71,6 @@ TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
             if (!family.Holds(t.f, rate))
                 continue;
             const auto tone = HarmonicTone(t.f, rate, n, family.fundamental, family.harmonics, seed++);
-            FrameReader reader;
             const double got = reader.Read(tone.data(), n, rate, panel);
             if (NoteNumberOf(got) != t.note) {
                 if (++wrongCount <= 8)

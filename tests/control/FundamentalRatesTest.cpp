@@ -41,8 +41,8 @@ constexpr Family kFamilies[] = {{"8 harmonics, 1/k", 8},
 
 // Every rate and window the panel offers, in the fundamental reading at the
 // default band, on the tones of RateTones: 8 harmonics of 1/k (those above
-// half the rate left out) and pure, 8-bit as captured; and up to a sixth of
-// the rate, the same with the fundamental weak or missing.
+// half the rate left out) and pure, 8-bit as captured; and the same with
+// the fundamental weak or missing, as far as kFamilies holds them.
 class FundamentalAtEveryRate : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(FundamentalAtEveryRate, NamesEveryNoteAndTunesItWithinACent)
@@ -117,9 +117,10 @@ TEST(FundamentalShortPeriods, ReadAtEveryFractionOfASample)
             }
 }
 
-// Tones a review found read wrong: at 4096 Hz and 4096 points, notes read an
-// octave or a twelfth low, and a period read again at the neighbouring
-// multiple of the one intended.
+// Tones that the parabola alone misread at 4096 points, some of them above a
+// quarter of the rate: notes an octave or a twelfth low, pure tones
+// included, and 857.1 Hz at 4096 Hz, whose period was read again at the
+// neighbouring multiple of the one intended.
 TEST(FundamentalShortPeriods, KnownMisreadingsAreRead)
 {
     struct Case {

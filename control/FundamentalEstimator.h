@@ -25,7 +25,8 @@ namespace tonalux {
 // The pitch is the first key maximum (the highest point of each positive lobe
 // after the first zero crossing) that reaches kKeyThreshold of the highest
 // one, placed between lags by a parabola through it and its neighbours and
-// read again at its multiple nearest kRefineLag for precision. A peak
+// read again at its multiples, each four times further than the last, up to
+// the one nearest kRefineLag, for precision. A peak
 // sharper than a cosine of kSharpPeriod lags (a period of a few lags, rich
 // in harmonics) is more than a parabola can follow: its height and place
 // are read on the band-limited function between the lags, by windowed sinc

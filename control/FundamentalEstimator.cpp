@@ -146,6 +146,15 @@ void FftPassesAvx(double* re, double* im, const double* passCos, const double* p
 {
     Passes<true>(re, im, passCos, passSin, size, dif);
 }
+
+std::span<const PassesBuild> AvailablePassesBuilds()
+{
+    static const PassesBuild portable[] = {{"portable", FftPassesPortable}};
+    static const PassesBuild both[] = {{"portable", FftPassesPortable}, {"avx", FftPassesAvx}};
+    if (HasAvxPasses())
+        return both;
+    return portable;
+}
 } // namespace detail
 
 FundamentalEstimator::FundamentalEstimator()

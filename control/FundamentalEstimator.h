@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "analysis/Fourier.h"
 #include "common/Complex.h"
@@ -115,6 +116,16 @@ void FftPassesPortable(double* re, double* im, const double* passCos, const doub
                          bool decimateInFrequency);
 void FftPassesAvx(double* re, double* im, const double* passCos, const double* passSin, int size,
                     bool decimateInFrequency);
+
+struct PassesBuild {
+    const char* name;
+    void (*run)(double* re, double* im, const double* passCos, const double* passSin, int size,
+                bool decimateInFrequency);
+};
+// The builds this processor runs, the portable one first and the one the
+// estimator uses last. The AVX build is listed only where the processor has
+// AVX: calling it elsewhere stops the program on an illegal instruction.
+std::span<const PassesBuild> AvailablePassesBuilds();
 } // namespace detail
 
 } // namespace tonalux

@@ -18,6 +18,7 @@ void NotePresenter::ShowNote(double f)
         // PrevNote stays: restoring the same key again next frame is harmless.
         views_.SetNoteText(kNoNoteText);
         views_.SetDeviationText("");
+        views_.HideGauge();
         views_.HideNoteHead();
         if (views_.FullScreenActive())
             views_.SetFullScreenColour(colours::Black);
@@ -26,7 +27,8 @@ void NotePresenter::ShowNote(double f)
 
     const int p = PitchClass(A);
     views_.SetNoteText(NoteText(A));
-    views_.SetDeviationText(DeviationText(CentsFrom(f, A)));
+    const double cents = CentsFrom(f, A);
+    views_.SetDeviationText(DeviationText(cents));
     views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
     views_.RememberKey(A);
 
@@ -35,6 +37,7 @@ void NotePresenter::ShowNote(double f)
     views_.PaintKey(A, colour ? NoteColour[p] : colours::Grey);
     if (views_.FullScreenActive())
         views_.SetFullScreenColour(colour ? NoteColour[p] : colours::Grey);
+    views_.ShowGauge(cents, colour ? NoteColour[p] : colours::Grey);
 
     PrevNote_ = A;
 }

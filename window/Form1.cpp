@@ -38,7 +38,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
       messages_(messages),
       filesDirectory_(std::move(filesDirectory)),
       settings_(LoadSettings(filesDirectory_ / kSettingsFileName)),
-      header_(this),
+      header_(this, clock_),
       scope_(new ScopeBox(this)),
       staff_(new StaffView(this)),
       panel_(new SettingsPanel(settings_, DecimalSeparator(), this)),
@@ -61,8 +61,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     staff_->move(Px(120), Px(2340));
     keyboard_->move(Px(2760), Px(4740));
 
-    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *staff_, *keyboard_,
-                                               *fullScreen_);
+    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
+                                               *staff_, *keyboard_, *fullScreen_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_);
     controller_ = std::make_unique<AnalysisController>(
         AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});

@@ -45,6 +45,7 @@ public:
     HelpView& Help() { return help_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
+    CentsGauge* Gauge() const { return header_.Gauge(); }
     StaffView* Staff() const { return staff_; }
     KeyboardView* Keyboard() const { return keyboard_; }
 
@@ -59,6 +60,7 @@ private:
     Messages& messages_;
     const std::filesystem::path filesDirectory_;
     PanelSettings settings_;
+    SteadyClock clock_;
 
     // Children in stacking order, lowest first.
     Header header_;
@@ -69,7 +71,6 @@ private:
     HelpView help_;
 
     QtFrameTimer timer_;
-    SteadyClock clock_;
     FullScreen* fullScreen_;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;

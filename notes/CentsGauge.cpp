@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 #include "notes/QtColour.h"
@@ -17,13 +17,9 @@ constexpr int kLastColumn = 203; // +50 cents
 constexpr int kBarTop = 6;
 constexpr int kBarBottom = 9; // exclusive
 
-// The screen's frame period, for stripes that move once per frame shown.
-int FramePeriodMs(const QWidget& widget)
-{
-    const QScreen* screen = widget.screen();
-    const double rate = screen != nullptr ? screen->refreshRate() : 0.0;
-    return rate >= 20.0 && rate <= 500.0 ? static_cast<int>(std::lround(1000.0 / rate)) : 16;
-}
+// At the fastest drift one step moves the stripes by under half a period.
+static_assert(CentsGauge::kFastestCents * CentsGauge::kPeriodsPerSecondPerCent * CentsGauge::kShortestStepMs / 1000.0 <
+              0.5);
 
 } // namespace
 
@@ -31,7 +27,10 @@ CentsGauge::CentsGauge(QWidget* parent, const Clock& clock) : QWidget(parent), c
 {
     // paintEvent fills every pixel, so a strobe step repaints this band alone.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    timer_->setTimerType(Qt::PreciseTimer);
+    // A coarse timer may fire a little early or late to share a wakeup with
+    // others; the stripes are placed by the clock at each paint, so that only
+    // shifts when they are shown, never where.
+    timer_->setTimerType(Qt::CoarseTimer);
     QObject::connect(timer_, &QTimer::timeout, this, [this] { OnStrobeTick(); });
 }
 
@@ -56,10 +55,11 @@ void CentsGauge::ShowGauge(double cents, Colour colour)
     else if (MarkerStep() != wasMarker || (std::abs(cents) <= kInTuneCents) != wasLit)
         update(ScaleRect());
 
+    // A faster drift than before must not wait for the slower one's step.
     if (StripeSpeed() == 0.0)
         timer_->stop();
-    else if (!timer_->isActive())
-        timer_->start(FramePeriodMs(*this));
+    else if (!timer_->isActive() || StepMs() < timer_->remainingTime())
+        timer_->start(StepMs());
 }
 
 void CentsGauge::HideGauge()
@@ -69,6 +69,13 @@ void CentsGauge::HideGauge()
         return;
     shown_ = false;
     update();
+}
+
+int CentsGauge::StepMs() const
+{
+    const double pixelsPerSecond = std::abs(StripeSpeed()) * devicePixelRatioF();
+    const double ms = pixelsPerSecond > 0.0 ? std::ceil(1000.0 / pixelsPerSecond) : kLongestStepMs;
+    return static_cast<int>(std::clamp(ms, static_cast<double>(kShortestStepMs), static_cast<double>(kLongestStepMs)));
 }
 
 double CentsGauge::StripeSpeed() const
@@ -94,9 +101,13 @@ void CentsGauge::OnStrobeTick()
     AdvanceStrobe(now);
     if (now - lastGaugeMs_ > kRestMs)
         timer_->stop();
-    // Most ticks at a slow drift move the stripes by less than a pixel.
+    else if (timer_->interval() != StepMs())
+        timer_->setInterval(StepMs());
+    // Most ticks at a slow drift move the stripes by less than a pixel. A
+    // step is painted now rather than posted for later: a posted update costs
+    // the event loop a second round, and a wakeup, each tick.
     if (StripeStep() != paintedStripeStep_)
-        update(StrobeRect());
+        repaint(StrobeRect());
 }
 
 int CentsGauge::StripeStep() const { return static_cast<int>(std::floor(phase_ * devicePixelRatioF())); }
@@ -106,18 +117,27 @@ int CentsGauge::MarkerStep() const
     return static_cast<int>(std::lround((kCentreX + kPixelsPerCent * cents_ - kMarkerWidth / 2) * devicePixelRatioF()));
 }
 
-void CentsGauge::paintEvent(QPaintEvent*)
+void CentsGauge::paintEvent(QPaintEvent* event)
 {
     AdvanceStrobe(clock_.NowMs());
     paintedStripeStep_ = StripeStep();
 
+    // A strobe step asks for the band alone: only that is drawn.
+    const QRect area = event->rect();
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(area, Qt::black);
     if (!shown_)
         return;
+    const QColor colour = ToQColor(colour_);
+    if (area.intersects(ScaleRect()))
+        PaintScale(painter, colour);
+    if (area.intersects(StrobeRect()))
+        PaintStrobe(painter, colour);
+}
 
-    // The scale: a line along the bottom, a tick every 10 cents, taller at
-    // the ends.
+void CentsGauge::PaintScale(QPainter& painter, const QColor& colour) const
+{
+    // A line along the bottom, a tick every 10 cents, taller at the ends.
     const QColor ink = ToQColor(kScaleInk);
     painter.fillRect(QRect(kFirstColumn, kScaleBottom - 1, kLastColumn - kFirstColumn + 1, 1), ink);
     for (int column = kFirstColumn; column <= kLastColumn; column += 20) {
@@ -135,13 +155,15 @@ void CentsGauge::paintEvent(QPaintEvent*)
 
     // The bar from the centre to the marker, then the marker. Fractional
     // places are drawn unsmoothed, so every edge falls on a device pixel.
-    const QColor colour = ToQColor(colour_);
     const double x = kCentreX + kPixelsPerCent * std::clamp(cents_, -50.0, 50.0);
     painter.fillRect(QRectF(QPointF(std::min(x, kCentreX), kBarTop), QPointF(std::max(x, kCentreX), kBarBottom)),
                      colour);
     painter.fillRect(QRectF(x - kMarkerWidth / 2, kMarkerTop, kMarkerWidth, kMarkerBottom - kMarkerTop), colour);
+}
 
-    // The strobe: half of each period lit, shifted by the phase.
+void CentsGauge::PaintStrobe(QPainter& painter, const QColor& colour) const
+{
+    // Half of each period lit, shifted by the phase.
     const QRectF band(kFirstColumn, kStrobeTop, kLastColumn - kFirstColumn + 1, kStrobeBottom - kStrobeTop);
     painter.setClipRect(band);
     for (double left = band.left() + phase_ - kStripePeriod; left < band.right(); left += kStripePeriod)

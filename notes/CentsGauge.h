@@ -5,6 +5,7 @@
 #include "common/Colour.h"
 #include "control/FrameStages.h"
 
+class QPainter;
 class QTimer;
 
 namespace tonalux {
@@ -12,14 +13,18 @@ namespace tonalux {
 // How far the frame's frequency lies from its note, drawn in the header
 // strip: a scale from -50 to +50 cents with a marker at the deviation and a
 // bar from the centre to it, and under it a strobe band. The stripes drift
-// right when the note is sharp and left when it is flat, one stripe period a
-// second per cent, so a fraction of a cent still shows as a slow drift and an
-// exact note stands still. Nothing is drawn before the first note or while
-// no note is shown.
+// right when the note is sharp and left when it is flat, a quarter of a
+// stripe period a second per cent (what a strobe tuner's disc does at LA 3,
+// where a cent is a beat of a quarter hertz), so a tenth of a cent still
+// shows as a slow drift and an exact note stands still. Nothing is drawn
+// before the first note or while no note is shown.
 //
-// The stripes move between frames: a timer at the screen's pace repaints the
-// band from the latest deviation, reading the time from `clock`. When frames
-// stop coming (the analysis stopped) the band comes to rest after kRestMs.
+// The stripes move between frames: a timer repaints the band from the latest
+// deviation each time it has moved a device pixel, reading the time from
+// `clock`, but no more than 20 times a second: each step wakes the program,
+// and at a screen's 60 a second the wakeups and repaints alone cost over one
+// percent of a core. When frames stop coming (the analysis stopped) the band
+// comes to rest after kRestMs.
 class CentsGauge : public QWidget {
 public:
     // Widget-local layout, in device-independent pixels. Column k covers
@@ -40,11 +45,14 @@ public:
 
     // The centre lights while the deviation is within this many cents.
     static constexpr double kInTuneCents = 3.0;
-    // Stripe periods per second for each cent, up to kFastestCents: beyond
-    // that a screen at 60 frames a second could no longer show which way
-    // they drift.
-    static constexpr double kPeriodsPerSecondPerCent = 1.0;
+    // Stripe periods per second for each cent, up to kFastestCents, where a
+    // step moves the stripes by under half a period still: faster, the eye
+    // could no longer tell which way they drift.
+    static constexpr double kPeriodsPerSecondPerCent = 0.25;
     static constexpr double kFastestCents = 25.0;
+    // Time between strobe steps.
+    static constexpr int kShortestStepMs = 50;
+    static constexpr int kLongestStepMs = 1000;
     // Longer than the slowest frames (a 1000 ms refresh, or a 1000 ms window).
     static constexpr double kRestMs = 2000.0;
 
@@ -68,10 +76,13 @@ protected:
 
 private:
     double StripeSpeed() const; // pixels a second, signed
+    int StepMs() const;         // how long the stripes take to move a device pixel, within the limits
     void AdvanceStrobe(double nowMs);
     void OnStrobeTick();
     int StripeStep() const; // the phase in whole device pixels
     int MarkerStep() const; // the marker's left edge in whole device pixels
+    void PaintScale(QPainter& painter, const QColor& colour) const;
+    void PaintStrobe(QPainter& painter, const QColor& colour) const;
     QRect ScaleRect() const { return {0, kScaleTop, kWidth, kScaleBottom - kScaleTop}; }
     QRect StrobeRect() const { return {0, kStrobeTop, kWidth, kStrobeBottom - kStrobeTop}; }
 

@@ -75,7 +75,7 @@ void PrintTo(const DriftCase& c, std::ostream* out) { *out << c.name; }
 
 class StrobeDriftTest : public GaugeTest, public ::testing::WithParamInterface<DriftCase> {};
 
-// One stripe period (20 pixels) a second per cent, up to 25 cents.
+// A quarter of a stripe period (5 pixels) a second per cent, up to 25 cents.
 TEST_P(StrobeDriftTest, StripesDriftWithTheDeviation)
 {
     const DriftCase& c = GetParam();
@@ -90,10 +90,10 @@ TEST_P(StrobeDriftTest, StripesDriftWithTheDeviation)
 
 INSTANTIATE_TEST_SUITE_P(
     Cents, StrobeDriftTest,
-    ::testing::Values(DriftCase{"Sharp10", 10.0, 20.0, 4.0}, DriftCase{"Flat10", -10.0, 20.0, -4.0},
-                      DriftCase{"InTune", 0.0, 20.0, 0.0}, DriftCase{"Sharp20TwiceAsFar", 20.0, 20.0, 8.0},
-                      DriftCase{"QuarterCentSharpSlowly", 0.25, 400.0, 2.0},
-                      DriftCase{"Flat40AsFastAs25", -40.0, 10.0, -5.0}, DriftCase{"Sharp45AsFastAs25", 45.0, 10.0, 5.0}),
+    ::testing::Values(DriftCase{"Sharp10", 10.0, 80.0, 4.0}, DriftCase{"Flat10", -10.0, 80.0, -4.0},
+                      DriftCase{"InTune", 0.0, 80.0, 0.0}, DriftCase{"Sharp20TwiceAsFar", 20.0, 80.0, 8.0},
+                      DriftCase{"QuarterCentSharpSlowly", 0.25, 1600.0, 2.0},
+                      DriftCase{"Flat40AsFastAs25", -40.0, 40.0, -5.0}, DriftCase{"Sharp45AsFastAs25", 45.0, 40.0, 5.0}),
     [](const ::testing::TestParamInfo<DriftCase>& info) { return std::string(info.param.name); });
 
 // The stripes move from the latest deviation, and a frame that changes it
@@ -103,9 +103,9 @@ TEST_F(GaugeTest, AChangeOfDeviationTakesEffectFromItsFrame)
     clock.now = 1000.0;
     Frame(10.0);
     const QImage start = GaugeShot();
-    clock.now += 10.0; // 2 pixels right
+    clock.now += 40.0; // 2 pixels right
     Frame(-5.0);
-    clock.now += 10.0; // 1 pixel left
+    clock.now += 40.0; // 1 pixel left
     EXPECT_DOUBLE_EQ(Drift(start, GaugeShot()), 1.0);
 }
 
@@ -133,14 +133,14 @@ TEST_F(GaugeTest, TheStrobeComesToRestWhenFramesStop)
     const QImage rested = GaugeShot();
     clock.now += 20.0;
     EXPECT_DOUBLE_EQ(Drift(rested, GaugeShot()), 0.0);
-    // The timer checks at the screen's pace, some 16 ms; 100 of them is
-    // margin enough on a busy machine.
-    QTRY_VERIFY_WITH_TIMEOUT(!gauge->StrobeRunning(), 1600);
+    // The timer checks at the latest after its longest step; three of them
+    // leave margin for a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!gauge->StrobeRunning(), 3 * CentsGauge::kLongestStepMs);
 
     Frame(10.0);
     EXPECT_TRUE(gauge->StrobeRunning());
     const QImage again = GaugeShot();
-    clock.now += 20.0;
+    clock.now += 80.0;
     EXPECT_DOUBLE_EQ(Drift(again, GaugeShot()), 4.0);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 
 #include "control/SettingsPanel.h"
@@ -198,6 +199,13 @@ TEST_F(GaugeWindowTest, FollowsTheFramesInEitherReading)
     EXPECT_NEAR(MarkerMiddle(grey, QColor(128, 128, 128)), 805.5 + 2.0 * form.Gauge()->Cents(), 1.0);
     EXPECT_LT(MarkerMiddle(grey, kYellow), 0.0) << "no colour left";
     form.Controller().Stop();
+}
+
+TEST_F(GaugeWindowTest, HelpSaysHowToReadTheGaugeAndTheStrobe)
+{
+    const QString help = form.findChild<QTextBrowser*>("RichTextBox1")->toPlainText();
+    for (const char* words : {"la jauge montre cet écart", "le centre s'allume", "stroboscope", "s'immobilisent"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
 }
 
 // The window on a sharp LA, saved for a look: the marker right of the centre,

@@ -103,9 +103,8 @@ void CentsGauge::OnStrobeTick()
         timer_->stop();
     else if (timer_->interval() != StepMs())
         timer_->setInterval(StepMs());
-    // Most ticks at a slow drift move the stripes by less than a pixel. A
-    // step is painted now rather than posted for later: a posted update costs
-    // the event loop a second round, and a wakeup, each tick.
+    // Ticks at a slow drift may move the stripes by less than a pixel. A
+    // step is painted at once: this tick is when it is due.
     if (StripeStep() != paintedStripeStep_)
         repaint(StrobeRect());
 }

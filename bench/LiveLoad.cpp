@@ -6,8 +6,7 @@
 // scripts/measure-live-load.sh starts a private sound server, plays a tone
 // into it and runs both settings. Prints the share of one core the whole
 // process used (user and system time over wall time, after a two-second
-// warm-up), the frames per second and the last note, frequency and cents
-// readouts.
+// warm-up), the frames per second and the last readout.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,12 +85,10 @@ int main(int argc, char* argv[])
     const double cpu = ProcessorSeconds() - startCpu;
     const long frames = form.Controller().FramesRun() - startFrames;
     std::printf("%s settings (%d points at %d Hz, %d ms refresh, %s reading): %.1f s, processor %.2f s = %.2f%% "
-                "of one core, %ld frames = %.1f per second, readout \"%s\" \"%s\" \"%s\"\n",
+                "of one core, %ld frames = %.1f per second, readout \"%s\"\n",
                 fastest ? "fastest" : "default", form.Settings().WindowSize(), form.Settings().SampleRate(),
                 form.Settings().RefreshPeriod(), fundamental ? "fundamental" : "strongest-peak", elapsed, cpu,
-                100.0 * cpu / elapsed, frames, frames / elapsed, qPrintable(form.findChild<QLabel*>("Label10")->text()),
-                qPrintable(form.findChild<QLabel*>("Label8")->text()),
-                qPrintable(form.findChild<QLabel*>("Label8C")->text()));
+                100.0 * cpu / elapsed, frames, frames / elapsed, qPrintable(form.findChild<QLabel*>("Label8")->text()));
     panel.StopButton()->click();
     return form.Controller().State() == tonalux::AnalysisState::Idle && frames > 0 ? 0 : 1;
 }

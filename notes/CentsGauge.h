@@ -21,7 +21,7 @@ namespace tonalux {
 //
 // The stripes move between frames: a timer repaints the band from the latest
 // deviation each time it has moved a device pixel, reading the time from
-// `clock`, but no more than 20 times a second: each step wakes the program,
+// `clock`, but no more than 15 times a second: each step wakes the program,
 // and at a screen's 60 a second the wakeups and repaints alone cost over one
 // percent of a core. When frames stop coming (the analysis stopped) the band
 // comes to rest after kRestMs.
@@ -51,7 +51,7 @@ public:
     static constexpr double kPeriodsPerSecondPerCent = 0.25;
     static constexpr double kFastestCents = 25.0;
     // Time between strobe steps.
-    static constexpr int kShortestStepMs = 50;
+    static constexpr int kShortestStepMs = 66;
     static constexpr int kLongestStepMs = 1000;
     // Longer than the slowest frames (a 1000 ms refresh, or a 1000 ms window).
     static constexpr double kRestMs = 2000.0;

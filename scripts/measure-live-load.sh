@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # Measures what a live analysis of a 442 Hz tone costs, at the default and at
 # the fastest settings, in both readings, against a private PulseAudio server:
-#   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200] [gauge]
+#   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200]
 # Needs a built tree (bash scripts/tonalux.sh test, or cmake --build build).
-#
-# With `gauge` it measures the deviation gauge's strobe instead, at the
-# default settings: a 442 Hz tone (LA 3 eight cents sharp, the stripes move)
-# against a 4410 Hz one (above the keyboard, "---": the strobe stands still
-# and the gauge is blank), each twice, in turns, in one run.
 #
 # The test server's source is the monitor of a null sink, so it hands sound
 # over at the pace of the streams played into the sink: the server's clock
@@ -22,9 +17,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-20}
 latency=${2:-200}
-mode=${3:-readings}
-[[ $seconds =~ ^[1-9][0-9]*$ && $latency =~ ^[1-9][0-9]*$ && $mode =~ ^(readings|gauge)$ ]] ||
-  { echo "usage: $0 [seconds] [clock latency in ms] [gauge]" >&2; exit 2; }
+[[ $seconds =~ ^[1-9][0-9]*$ && $latency =~ ^[1-9][0-9]*$ ]] ||
+  { echo "usage: $0 [seconds] [clock latency in ms]" >&2; exit 2; }
 
 cmake --build build --target tonalux_live_load >/dev/null
 TONALUX_PULSE_CLOCK_MSEC=$latency bash scripts/pulse-test-server.sh start
@@ -32,27 +26,10 @@ trap 'kill $(jobs -p) 2>/dev/null || true; bash scripts/pulse-test-server.sh sto
 set -a
 . "${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env"
 set +a
-# play FREQUENCY RUNS: a tone long enough for that many runs, in the background.
-play() {
-  sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $(($2 * (seconds + 10))) sine "$1" vol 0.5 |
-    pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 &
-  player=$!
-  sleep 1
-}
+sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((4 * seconds + 40)) sine 442 vol 0.5 |
+  pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 &
+sleep 1
 echo "server clock at $latency ms"
-if [[ $mode == gauge ]]; then
-  for turn in 1 2; do
-    for tone in 442 4410; do
-      play $tone 1
-      echo "tone $tone Hz, turn $turn"
-      build/bench/tonalux_live_load "$seconds" default
-      kill "$player"
-      wait "$player" 2>/dev/null || true
-    done
-  done
-  exit
-fi
-play 442 4
 build/bench/tonalux_live_load "$seconds" default
 build/bench/tonalux_live_load "$seconds" fastest
 build/bench/tonalux_live_load "$seconds" default fundamental

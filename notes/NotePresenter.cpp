@@ -26,6 +26,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
         // PrevNote stays: restoring the same key again next frame is harmless.
         views_.SetNoteText(kNoNoteText);
         views_.SetDeviationText("");
+        views_.HideGauge();
         views_.HideNoteHead();
         if (views_.FullScreenActive())
             views_.SetFullScreenColour(colours::Black);
@@ -34,7 +35,8 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
 
     const int p = PitchClass(A);
     views_.SetNoteText(NoteText(A));
-    views_.SetDeviationText(DeviationText(note.Cents));
+    const double cents = note.Cents;
+    views_.SetDeviationText(DeviationText(cents));
     views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
     views_.RememberKey(A);
 
@@ -43,6 +45,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
     views_.PaintKey(A, colour ? NoteColour[p] : colours::Grey);
     if (views_.FullScreenActive())
         views_.SetFullScreenColour(colour ? NoteColour[p] : colours::Grey);
+    views_.ShowGauge(cents, colour ? NoteColour[p] : colours::Grey);
 
     PrevNote_ = A;
 }

@@ -17,6 +17,9 @@ public:
     virtual void SetNoteText(std::string_view text) = 0;
     // Deviation readout beside the frequency: "+12 c", or empty with no note.
     virtual void SetDeviationText(std::string_view text) = 0;
+    // Deviation gauge: the readout's deviation, unrounded, drawn in `colour`.
+    virtual void ShowGauge(double cents, Colour colour) = 0;
+    virtual void HideGauge() = 0;
 
     // Staff: place and show the head and its accidental ("#", "b" or "").
     virtual void ShowNoteHead(int octave, int step, std::string_view accidental) = 0;

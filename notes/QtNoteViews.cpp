@@ -10,10 +10,11 @@ void ShownLabel::SetText(std::string_view text)
     label_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-QtNoteViews::QtNoteViews(QLabel* readout, QLabel* deviation, StaffView& staff, KeyboardView& keyboard,
-                         FullScreen& fullScreen)
+QtNoteViews::QtNoteViews(QLabel* readout, QLabel* deviation, CentsGauge& gauge, StaffView& staff,
+                         KeyboardView& keyboard, FullScreen& fullScreen)
     : readout_(readout),
       deviation_(deviation),
+      gauge_(gauge),
       staff_(staff),
       keyboard_(keyboard),
       fullScreen_(fullScreen)
@@ -23,6 +24,8 @@ QtNoteViews::QtNoteViews(QLabel* readout, QLabel* deviation, StaffView& staff, K
 void QtNoteViews::SetNoteText(std::string_view text) { readout_.SetText(text); }
 
 void QtNoteViews::SetDeviationText(std::string_view text) { deviation_.SetText(text); }
+void QtNoteViews::ShowGauge(double cents, Colour colour) { gauge_.ShowGauge(cents, colour); }
+void QtNoteViews::HideGauge() { gauge_.HideGauge(); }
 
 void QtNoteViews::ShowNoteHead(int octave, int step, std::string_view accidental)
 {

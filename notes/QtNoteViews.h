@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "notes/CentsGauge.h"
 #include "notes/FullScreenWindow.h"
 #include "notes/KeyboardView.h"
 #include "notes/NoteViews.h"
@@ -25,13 +26,17 @@ private:
 };
 
 // The note views on their widgets: the note readout label, the deviation
-// readout label, the staff, the keyboard and the full-screen window.
+// readout label and its gauge, the staff, the keyboard and the full-screen
+// window.
 class QtNoteViews : public NoteViews {
 public:
-    QtNoteViews(QLabel* readout, QLabel* deviation, StaffView& staff, KeyboardView& keyboard, FullScreen& fullScreen);
+    QtNoteViews(QLabel* readout, QLabel* deviation, CentsGauge& gauge, StaffView& staff, KeyboardView& keyboard,
+                FullScreen& fullScreen);
 
     void SetNoteText(std::string_view text) override;
     void SetDeviationText(std::string_view text) override;
+    void ShowGauge(double cents, Colour colour) override;
+    void HideGauge() override;
     void ShowNoteHead(int octave, int step, std::string_view accidental) override;
     void SetNoteHeadColour(Colour colour) override;
     void HideNoteHead() override;
@@ -44,6 +49,7 @@ public:
 private:
     ShownLabel readout_;
     ShownLabel deviation_;
+    CentsGauge& gauge_;
     StaffView& staff_;
     KeyboardView& keyboard_;
     FullScreen& fullScreen_;

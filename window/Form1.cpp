@@ -39,7 +39,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
       messages_(messages),
       filesDirectory_(std::move(filesDirectory)),
       settings_(LoadSettings(filesDirectory_ / kSettingsFileName)),
-      header_(this),
+      header_(this, clock_),
       scope_(new ScopeBox(this)),
       staff_(new StaffView(this)),
       panel_(new SettingsPanel(settings_, DecimalSeparator(), this)),
@@ -62,8 +62,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     staff_->move(Px(120), Px(2340));
     keyboard_->move(Px(2760), Px(4740));
 
-    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *staff_, *keyboard_,
-                                               *fullScreen_);
+    noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
+                                               *staff_, *keyboard_, *fullScreen_);
     tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     controller_ = std::make_unique<AnalysisController>(

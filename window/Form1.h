@@ -49,6 +49,7 @@ public:
     HelpView& Help() { return help_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
+    CentsGauge* Gauge() const { return header_.Gauge(); }
     StaffView* Staff() const { return staff_; }
     KeyboardView* Keyboard() const { return keyboard_; }
 
@@ -63,6 +64,7 @@ private:
     Messages& messages_;
     const std::filesystem::path filesDirectory_;
     PanelSettings settings_;
+    SteadyClock clock_;
 
     // Children in stacking order, lowest first.
     Header header_;
@@ -73,7 +75,6 @@ private:
     HelpView help_;
 
     QtFrameTimer timer_;
-    SteadyClock clock_;
     FullScreen* fullScreen_;
     // How notes are named; the tuning controls change it, every frame reads it.
     Tuning tuning_;

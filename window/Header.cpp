@@ -8,6 +8,7 @@
 
 #include "common/Colour.h"
 #include "common/Twips.h"
+#include "notes/CentsGauge.h"
 #include "notes/QtColour.h"
 
 namespace tonalux {
@@ -20,6 +21,12 @@ const QStringList kArial{"Arial", "Liberation Sans"};
 // "+50 c" fit with room to spare.
 constexpr int kDeviationLeft = 8700;
 constexpr int kDeviationWidth = 1500;
+
+// The gauge's place, in twips: a gap right of the deviation readout, its
+// right end short of the duration readout at 13740, from under the thin
+// strip's visible row down to the trace. Its size is its own, in pixels.
+constexpr int kGaugeLeft = 10530;
+constexpr int kGaugeTop = 15;
 
 QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, int left, int top, int width, int height)
 {
@@ -59,7 +66,7 @@ void MatchGillSansAscent(QLabel* label)
 
 } // namespace
 
-Header::Header(QWidget* window)
+Header::Header(QWidget* window, const Clock& clock)
 {
     note_ = MakeLabel(window, "Label10", "---", 0, -60, 4215, 435);
     Paint(note_, colours::ReadoutGreen, kGillSans, 18.0, Qt::AlignLeft);
@@ -76,6 +83,10 @@ Header::Header(QWidget* window)
     // baseline, and it stops above the trace and well short of the duration.
     deviation_ = MakeLabel(window, "Label8C", "", kDeviationLeft, 0, kDeviationWidth, 360);
     Paint(deviation_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
+
+    gauge_ = new CentsGauge(window, clock);
+    gauge_->setObjectName("Gauge8C");
+    gauge_->setGeometry(Px(kGaugeLeft), Px(kGaugeTop), CentsGauge::kWidth, CentsGauge::kHeight);
 
     // On top of the filler at its right end.
     duration_ = MakeLabel(window, "Label7", " ms ", 13740, 120, 1275, 255);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,9 @@ struct Views : NoteViews {
     std::string text = "---";
     std::string deviation = "never set";
     int deviationsSet = 0;
+    std::optional<double> gauge;
+    Colour gaugeColour = colours::Black;
+    int gaugesSet = 0;
     bool headVisible = false;
     bool fullScreenActive = false;
     Colour fullScreen = colours::Black;
@@ -39,6 +43,18 @@ struct Views : NoteViews {
     {
         deviation = t;
         ++deviationsSet;
+    }
+    // The gauge, out of the log too: its deviation, or none while hidden.
+    void ShowGauge(double cents, Colour c) override
+    {
+        gauge = cents;
+        gaugeColour = c;
+        ++gaugesSet;
+    }
+    void HideGauge() override
+    {
+        gauge.reset();
+        ++gaugesSet;
     }
     void ShowNoteHead(int octave, int step, std::string_view accidental) override
     {
@@ -195,6 +211,42 @@ TEST_F(NotePresenterTest, EveryFrameShowsTheDeviationOfItsOwnFrequencyFromItsNot
         EXPECT_EQ(views.text, note);
         EXPECT_EQ(views.deviation, deviation);
         EXPECT_EQ(views.deviationsSet, frameCount) << "once per frame";
+    }
+}
+
+// The gauge draws the readout's own deviation, unrounded, in the note's
+// colour or grey in black and white; every frame without a note hides it.
+TEST_F(NotePresenterTest, TheGaugeShowsTheReadoutsDeviationUnrounded)
+{
+    EXPECT_FALSE(views.gauge) << "nothing before the first frame";
+    struct Case {
+        double f;
+        bool colourMode;
+        std::optional<double> cents; // 1200·log2(f / the note's pitch)
+        Colour colour;
+        const char* readout;
+    };
+    const Case frames[] = {
+        {446.0, true, 23.4482, Yellow, "+23 c"},
+        {436.0, false, -15.8105, colours::Grey, "-16 c"},
+        {4200.0, true, std::nullopt, {}, ""},
+        {452.0, true, 46.5831, Yellow, "+47 c"},
+        {261.0, true, -4.1445, {0, 255, 128}, "-4 c"},
+        {0.0, true, std::nullopt, {}, ""},
+        {523.25, false, -0.0037, colours::Grey, "0 c"},
+    };
+    int frameCount = 0;
+    for (const Case& c : frames) {
+        SCOPED_TRACE(c.f);
+        panel.ColourMode = c.colourMode;
+        Frame(c.f);
+        EXPECT_EQ(views.gaugesSet, ++frameCount) << "once per frame";
+        EXPECT_EQ(views.deviation, c.readout);
+        EXPECT_EQ(views.gauge.has_value(), c.cents.has_value());
+        if (views.gauge && c.cents) {
+            EXPECT_NEAR(*views.gauge, *c.cents, 1e-4);
+            EXPECT_EQ(views.gaugeColour, c.colour);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/Twips.h"
 #include "control/PanelSettings.h"
+#include "notes/CentsGauge.h"
 #include "notes/FullScreenWindow.h"
 #include "notes/KeyboardView.h"
 #include "notes/QtColour.h"
@@ -22,6 +23,12 @@ namespace tonalux {
 
 inline double FrequencyOf(int note) { return 440.0 * std::pow(2.0, (note - 45) / 12.0); }
 inline bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
+
+// Time that moves only when a test moves it.
+struct ManualClock : Clock {
+    double now = 0.0;
+    double NowMs() const override { return now; }
+};
 
 // The note views where the main window places them, on a window of the main
 // window's size, with a note readout like its own and a deviation readout,
@@ -47,12 +54,14 @@ protected:
         deviation = new QLabel(window.get());
         deviation->setObjectName("Label8C");
         deviation->setGeometry(Px(8700), Px(0), Px(1500), Px(360));
+        gauge = new CentsGauge(window.get(), clock);
+        gauge->setGeometry(702, 1, CentsGauge::kWidth, CentsGauge::kHeight);
         staff = new StaffView(window.get());
         staff->move(Px(layout::kStaffPanel.left), Px(layout::kStaffPanel.top));
         keyboard = new KeyboardView(window.get());
         keyboard->move(Px(layout::kKeyboardPanel.left), Px(layout::kKeyboardPanel.top));
         fullScreen = new FullScreen(window.get());
-        views = std::make_unique<QtNoteViews>(readout, deviation, *staff, *keyboard, *fullScreen);
+        views = std::make_unique<QtNoteViews>(readout, deviation, *gauge, *staff, *keyboard, *fullScreen);
         presenter = std::make_unique<NotePresenter>(panel, *views);
         window->show();
     }
@@ -68,9 +77,11 @@ protected:
     static QImage Shot(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     PanelSettings panel;
+    ManualClock clock;
     std::unique_ptr<QWidget> window;
     QLabel* readout;
     QLabel* deviation;
+    CentsGauge* gauge;
     StaffView* staff;
     KeyboardView* keyboard;
     FullScreen* fullScreen;

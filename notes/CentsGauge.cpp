@@ -1,0 +1,172 @@
+#include "notes/CentsGauge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "notes/QtColour.h"
+
+namespace tonalux {
+namespace {
+
+constexpr int kFirstColumn = 3;  // -50 cents
+constexpr int kLastColumn = 203; // +50 cents
+constexpr int kBarTop = 6;
+constexpr int kBarBottom = 9; // exclusive
+
+// At the fastest drift one step moves the stripes by under half a period.
+static_assert(CentsGauge::kFastestCents * CentsGauge::kPeriodsPerSecondPerCent * CentsGauge::kShortestStepMs / 1000.0 <
+              0.5);
+
+} // namespace
+
+CentsGauge::CentsGauge(QWidget* parent, const Clock& clock) : QWidget(parent), clock_(clock), timer_(new QTimer(this))
+{
+    // paintEvent fills every pixel, so a strobe step repaints this band alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A coarse timer may fire a little early or late to share a wakeup with
+    // others; the stripes are placed by the clock at each paint, so that only
+    // shifts when they are shown, never where.
+    timer_->setTimerType(Qt::CoarseTimer);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { OnStrobeTick(); });
+}
+
+bool CentsGauge::StrobeRunning() const { return timer_->isActive(); }
+
+void CentsGauge::ShowGauge(double cents, Colour colour)
+{
+    const double now = clock_.NowMs();
+    // The stripes have drifted at the previous speed until now.
+    AdvanceStrobe(now);
+    lastGaugeMs_ = now;
+
+    const bool wasShown = shown_;
+    const Colour wasColour = colour_;
+    const int wasMarker = MarkerStep();
+    const bool wasLit = std::abs(cents_) <= kInTuneCents;
+    shown_ = true;
+    cents_ = cents;
+    colour_ = colour;
+    if (!wasShown || colour != wasColour)
+        update();
+    else if (MarkerStep() != wasMarker || (std::abs(cents) <= kInTuneCents) != wasLit)
+        update(ScaleRect());
+
+    // A faster drift than before must not wait for the slower one's step.
+    if (StripeSpeed() == 0.0)
+        timer_->stop();
+    else if (!timer_->isActive() || StepMs() < timer_->remainingTime())
+        timer_->start(StepMs());
+}
+
+void CentsGauge::HideGauge()
+{
+    timer_->stop();
+    if (!shown_)
+        return;
+    shown_ = false;
+    update();
+}
+
+int CentsGauge::StepMs() const
+{
+    const double pixelsPerSecond = std::abs(StripeSpeed()) * devicePixelRatioF();
+    const double ms = pixelsPerSecond > 0.0 ? std::ceil(1000.0 / pixelsPerSecond) : kLongestStepMs;
+    return static_cast<int>(std::clamp(ms, static_cast<double>(kShortestStepMs), static_cast<double>(kLongestStepMs)));
+}
+
+double CentsGauge::StripeSpeed() const
+{
+    const double cents = std::clamp(cents_, -kFastestCents, kFastestCents);
+    return cents * kPeriodsPerSecondPerCent * kStripePeriod;
+}
+
+void CentsGauge::AdvanceStrobe(double nowMs)
+{
+    const double until = std::min(nowMs, lastGaugeMs_ + kRestMs);
+    if (shown_ && until > phaseAtMs_) {
+        phase_ = std::fmod(phase_ + StripeSpeed() * (until - phaseAtMs_) / 1000.0, kStripePeriod);
+        if (phase_ < 0.0)
+            phase_ += kStripePeriod;
+    }
+    phaseAtMs_ = std::max(phaseAtMs_, nowMs);
+}
+
+void CentsGauge::OnStrobeTick()
+{
+    const double now = clock_.NowMs();
+    AdvanceStrobe(now);
+    if (now - lastGaugeMs_ > kRestMs)
+        timer_->stop();
+    else if (timer_->interval() != StepMs())
+        timer_->setInterval(StepMs());
+    // Ticks at a slow drift may move the stripes by less than a pixel. A
+    // step is painted at once: this tick is when it is due.
+    if (StripeStep() != paintedStripeStep_)
+        repaint(StrobeRect());
+}
+
+int CentsGauge::StripeStep() const { return static_cast<int>(std::floor(phase_ * devicePixelRatioF())); }
+
+int CentsGauge::MarkerStep() const
+{
+    return static_cast<int>(std::lround((kCentreX + kPixelsPerCent * cents_ - kMarkerWidth / 2) * devicePixelRatioF()));
+}
+
+void CentsGauge::paintEvent(QPaintEvent* event)
+{
+    AdvanceStrobe(clock_.NowMs());
+    paintedStripeStep_ = StripeStep();
+
+    // A strobe step asks for the band alone: only that is drawn.
+    const QRect area = event->rect();
+    QPainter painter(this);
+    painter.fillRect(area, Qt::black);
+    if (!shown_)
+        return;
+    const QColor colour = ToQColor(colour_);
+    if (area.intersects(ScaleRect()))
+        PaintScale(painter, colour);
+    if (area.intersects(StrobeRect()))
+        PaintStrobe(painter, colour);
+}
+
+void CentsGauge::PaintScale(QPainter& painter, const QColor& colour) const
+{
+    // A line along the bottom, a tick every 10 cents, taller at the ends.
+    const QColor ink = ToQColor(kScaleInk);
+    painter.fillRect(QRect(kFirstColumn, kScaleBottom - 1, kLastColumn - kFirstColumn + 1, 1), ink);
+    for (int column = kFirstColumn; column <= kLastColumn; column += 20) {
+        const bool end = column == kFirstColumn || column == kLastColumn;
+        const int top = end ? kScaleTop + 4 : kScaleBottom - 4;
+        painter.fillRect(QRect(column, top, 1, kScaleBottom - top), ink);
+    }
+    // The centre: lit, and wider, while in tune; it stands above and below
+    // the marker, so it shows even with the marker over it.
+    const int centre = static_cast<int>(kCentreX);
+    if (std::abs(cents_) <= kInTuneCents)
+        painter.fillRect(QRect(centre - 1, kScaleTop, 3, kScaleBottom - kScaleTop), ToQColor(kLitCentre));
+    else
+        painter.fillRect(QRect(centre, kScaleTop, 1, kScaleBottom - kScaleTop), ink);
+
+    // The bar from the centre to the marker, then the marker. Fractional
+    // places are drawn unsmoothed, so every edge falls on a device pixel.
+    const double x = kCentreX + kPixelsPerCent * std::clamp(cents_, -50.0, 50.0);
+    painter.fillRect(QRectF(QPointF(std::min(x, kCentreX), kBarTop), QPointF(std::max(x, kCentreX), kBarBottom)),
+                     colour);
+    painter.fillRect(QRectF(x - kMarkerWidth / 2, kMarkerTop, kMarkerWidth, kMarkerBottom - kMarkerTop), colour);
+}
+
+void CentsGauge::PaintStrobe(QPainter& painter, const QColor& colour) const
+{
+    // Half of each period lit, shifted by the phase.
+    const QRectF band(kFirstColumn, kStrobeTop, kLastColumn - kFirstColumn + 1, kStrobeBottom - kStrobeTop);
+    painter.setClipRect(band);
+    for (double left = band.left() + phase_ - kStripePeriod; left < band.right(); left += kStripePeriod)
+        painter.fillRect(QRectF(left, band.top(), kStripePeriod / 2.0, band.height()), colour);
+}
+
+} // namespace tonalux

@@ -235,8 +235,16 @@ struct Shown : NoteViews {
     int key = -1;
     Colour keyColour{};
     bool head = false;
+    bool gauge = false;
+    double gaugeCents = 0.0;
     void SetNoteText(std::string_view t) override { text = t; }
     void SetDeviationText(std::string_view t) override { deviation = t; }
+    void ShowGauge(double cents, Colour) override
+    {
+        gauge = true;
+        gaugeCents = cents;
+    }
+    void HideGauge() override { gauge = false; }
     void ShowNoteHead(int, int, std::string_view) override { head = true; }
     void SetNoteHeadColour(Colour) override {}
     void HideNoteHead() override { head = false; }
@@ -262,6 +270,9 @@ TEST(TransposedNotes, ShowTheWrittenNoteWithTheSoundingNotesCents)
     presenter.ShowNote(Frequency(46, 440.0, -20.0)); // SIb 3 sounding, 20 cents flat
     EXPECT_EQ(views.text, "DO  4");
     EXPECT_EQ(views.deviation, "-20 c");
+    // The gauge shows the same deviation, unrounded: the sounding note's.
+    EXPECT_TRUE(views.gauge);
+    EXPECT_NEAR(views.gaugeCents, -20.0, 1e-9);
     EXPECT_EQ(views.key, 48);
     EXPECT_EQ(views.keyColour, NoteColour[0]);
     EXPECT_TRUE(views.head);
@@ -271,6 +282,7 @@ TEST(TransposedNotes, ShowTheWrittenNoteWithTheSoundingNotesCents)
     EXPECT_EQ(views.deviation, "");
     EXPECT_EQ(views.key, -1);
     EXPECT_FALSE(views.head);
+    EXPECT_FALSE(views.gauge);
 
     tuning.Transposition = -2; // the tuning is read on every frame
     presenter.ShowNote(Frequency(0));

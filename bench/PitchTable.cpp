@@ -1,5 +1,6 @@
 // How well each reading names the notes of the rendered instruments and how
-// closely it tunes synthetic tones, at the default settings:
+// closely it tunes synthetic tones, at the default settings, and how the
+// fundamental reads tones at every rate and window the panel offers:
 //
 //   build/bench/tonalux_pitch_table [tests/data/notes]
 //
@@ -72,12 +73,6 @@ void NoteTable(const std::vector<NoteFile>& notes, bool fundamental)
     row("all", all);
 }
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1)];
-}
-
 void ToneTable()
 {
     struct Family {
@@ -121,6 +116,38 @@ void ToneTable()
                     everything.size(), Percentile(everything, 0.5), Percentile(everything, 0.95),
                     Percentile(everything, 1.0));
     }
+}
+
+void RateTable()
+{
+    std::printf("\nFundamental reading at every rate and window, on tones a semitone apart from the lowest the window "
+                "holds (and at least 65 Hz) to a quarter of the rate or 4200 Hz, each detuned by one of -45, -29, "
+                "-11, 0, +13, +37, -3, +23 cents, 8-bit: notes named wrong, and absolute error in cents of one "
+                "window's estimate\n\n");
+    std::printf("| rate | window | tones | 8 harmonics, 1/k: wrong | median | 95th percentile | largest "
+                "| pure tone: wrong | median | 95th percentile | largest |\n");
+    std::printf("|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (int rate = 4096; rate <= 32768; rate *= 2)
+        for (int n = 256; n <= 4096; n *= 2) {
+            const PanelSettings panel = FundamentalPanel(rate, n);
+            const auto tones = RateTones(rate, n);
+            std::printf("| %d | %d | %zu, %.0f to %.0f Hz", rate, n, tones.size(), tones.front().f, tones.back().f);
+            for (const int harmonics : {8, 1}) {
+                std::vector<double> errors;
+                int wrong = 0;
+                unsigned seed = 1;
+                for (const RateTone& t : tones) {
+                    const auto tone = HarmonicTone(t.f, rate, n, 1.0, harmonics, seed++);
+                    FrameReader reader;
+                    const double got = reader.Read(tone.data(), n, rate, panel);
+                    wrong += NoteNumberOf(got) != t.note;
+                    errors.push_back(got > 0.0 ? std::abs(1200.0 * std::log2(got / t.f)) : 1200.0);
+                }
+                std::printf(" | %d | %.2f | %.2f | %.1f", wrong, Percentile(errors, 0.5), Percentile(errors, 0.95),
+                            Percentile(errors, 1.0));
+            }
+            std::printf(" |\n");
+        }
 }
 
 void NoiseTable()
@@ -170,6 +197,7 @@ int main(int argc, char* argv[])
     NoteTable(notes, false);
     NoteTable(notes, true);
     ToneTable();
+    RateTable();
     NoiseTable();
     return 0;
 }

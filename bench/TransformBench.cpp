@@ -1,7 +1,9 @@
 // Transform (the build the processor runs, and the portable one) against
 // FFTW's double-precision complex transform of the same sizes; one whole
 // frame's analysis (transform and estimate) at 4096 in both readings:
-// FrameAnalysis/4096/0 the strongest peak, /1 the fundamental; and the
+// FrameAnalysis/4096/0 the strongest peak, /1 the fundamental; the same for
+// the highest notes the fundamental reads at a rate, whose short periods give
+// it the most peaks to weigh: FrameAnalysisHighNote/<rate>/<reading>; and the
 // one-off making of the rotation factors for 4096 points, the recurrence a
 // frame no longer runs.
 //
@@ -30,6 +32,7 @@
 
 #include "analysis/Fourier.h"
 #include "control/PitchEstimator.h"
+#include "tests/data/PitchCases.h"
 
 namespace {
 
@@ -100,16 +103,11 @@ void BM_Fftw(benchmark::State& state)
 }
 BENCHMARK(BM_Fftw)->Name("FftwComplexDouble")->Arg(256)->Arg(1024)->Arg(4096)->ComputeStatistics("min", Fastest);
 
-void BM_FrameAnalysis(benchmark::State& state)
+// One frame's transform and estimate of `samples`, in the panel's reading.
+void TimeFrames(benchmark::State& state, const std::vector<std::uint8_t>& samples, const tonalux::PanelSettings& panel)
 {
-    constexpr int n = 4096, rate = 32768;
-    std::vector<std::uint8_t> samples(n);
+    const int n = static_cast<int>(samples.size()), rate = panel.SampleRate();
     std::vector<Complex> signal(n), spectrum(n);
-    for (int i = 0; i < n; ++i)
-        samples[i] = static_cast<std::uint8_t>(
-            std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)));
-    tonalux::PanelSettings panel;
-    panel.Fundamental = state.range(1) != 0;
     auto estimator = std::make_unique<tonalux::PitchEstimator>();
     for (auto _ : state) {
         for (int i = 0; i < n; ++i)
@@ -118,7 +116,35 @@ void BM_FrameAnalysis(benchmark::State& state)
         benchmark::DoNotOptimize(estimator->EstimatePitch(spectrum.data(), rate, n, panel, samples.data()));
     }
 }
+
+void BM_FrameAnalysis(benchmark::State& state)
+{
+    constexpr int n = 4096, rate = 32768;
+    std::vector<std::uint8_t> samples(n);
+    for (int i = 0; i < n; ++i)
+        samples[i] = static_cast<std::uint8_t>(
+            std::round(128.0 + 100.0 * std::cos(2.0 * std::numbers::pi * 442.0 * i / rate)));
+    tonalux::PanelSettings panel;
+    panel.Fundamental = state.range(1) != 0;
+    TimeFrames(state, samples, panel);
+}
 BENCHMARK(BM_FrameAnalysis)->Name("FrameAnalysis")->Args({4096, 0})->Args({4096, 1})->ComputeStatistics("min", Fastest);
+
+// 8 harmonics of 1/k (those below half the rate) a little under a quarter of
+// the rate, or under the keyboard's top note: 993 Hz at 4096 Hz, 3832 Hz at
+// 32768 Hz. The window is 4096 points, the band the default.
+void BM_FrameAnalysisHighNote(benchmark::State& state)
+{
+    const int rate = static_cast<int>(state.range(0));
+    const double f = 0.97 * std::min(rate / 4.0, 3951.0);
+    tonalux::PanelSettings panel = tonalux::cases::FundamentalPanel(rate, 4096);
+    panel.Fundamental = state.range(1) != 0;
+    TimeFrames(state, tonalux::cases::HarmonicTone(f, rate, 4096, 1.0, 8, 1), panel);
+}
+BENCHMARK(BM_FrameAnalysisHighNote)
+    ->Name("FrameAnalysisHighNote")
+    ->ArgsProduct({{4096, 32768}, {0, 1}})
+    ->ComputeStatistics("min", Fastest);
 
 } // namespace
 

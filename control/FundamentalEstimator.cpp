@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kHalfBits = std::countr_zero(static_cast<unsigned>(kMaxWindow / 2));
 
+// The bend 2 n(t) - n(t-1) - n(t+1) of a cosine of kSharpPeriod lags, against n(t).
+const double kSharpBend = 2.0 * (1.0 - std::cos(2.0 * std::numbers::pi / FundamentalEstimator::kSharpPeriod));
+
 // The passes of a transform of `size` points on split real and imaginary
 // parts, exponent sign negative. Decimation in frequency takes natural order
 // to bit-reversed order; decimation in time takes it back. Pass h (the
@@ -143,6 +146,15 @@ void FftPassesAvx(double* re, double* im, const double* passCos, const double* p
 {
     Passes<true>(re, im, passCos, passSin, size, dif);
 }
+
+std::span<const PassesBuild> AvailablePassesBuilds()
+{
+    static const PassesBuild portable[] = {{"portable", FftPassesPortable}};
+    static const PassesBuild both[] = {{"portable", FftPassesPortable}, {"avx", FftPassesAvx}};
+    if (HasAvxPasses())
+        return both;
+    return portable;
+}
 } // namespace detail
 
 FundamentalEstimator::FundamentalEstimator()
@@ -162,6 +174,19 @@ FundamentalEstimator::FundamentalEstimator()
         for (int b = 0; b < kHalfBits; ++b)
             r |= ((static_cast<unsigned>(k) >> b) & 1u) << (kHalfBits - 1 - b);
         reversed_[k] = static_cast<std::uint16_t>(r);
+    }
+    for (int p = 0; p < kPhases; ++p) {
+        double* taps = kernel_.data() + p * 2 * kSincDepth;
+        double sum = 0.0;
+        for (int d = -kSincDepth + 1; d <= kSincDepth; ++d) {
+            const double x = static_cast<double>(p) / kPhases - d;
+            const double sinc = x == 0.0 ? 1.0 : std::sin(pi * x) / (pi * x);
+            const double hann = 0.5 + 0.5 * std::cos(pi * x / kSincDepth);
+            taps[d + kSincDepth - 1] = sinc * hann;
+            sum += sinc * hann;
+        }
+        for (int d = 0; d < 2 * kSincDepth; ++d)
+            taps[d] /= sum;
     }
 }
 
@@ -268,49 +293,62 @@ double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, co
     const auto [headSum, headSquares] = sums(stretch_);
     const double head = headSquares - 2.0 * mean * headSum + stretch_ * mean * mean;
     double tail = head;
-    nsdf_[0] = 1.0;
+    double* nsdf = nsdf_.data() + kSincDepth;
+    nsdf[0] = 1.0;
     for (int t = 1; t <= computed_; ++t) {
         tail += x_[t + stretch_ - 1] * x_[t + stretch_ - 1] - x_[t - 1] * x_[t - 1];
         const double r = (t % 2 == 0 ? re_[t / 2] : -im_[t / 2]) * scale;
         const double m = head + tail;
-        nsdf_[t] = m > 0.0 ? 2.0 * r / m : 0.0;
+        nsdf[t] = m > 0.0 ? 2.0 * r / m : 0.0;
     }
+    for (int t = 1; t <= kSincDepth; ++t)
+        nsdf[-t] = nsdf[std::min(t, computed_)];
 
     // Key maxima: the highest point of each positive lobe after the first
-    // one, kept where it is a true peak inside the searched lags and valued
-    // at the top of its parabola, so a sharp peak that falls between two lags
-    // is not undervalued against a later one that falls on a lag.
-    double bestValue = 0.0;
-    int chosen = 0;
-    for (int pass = 0; pass < 2 && chosen == 0; ++pass) {
-        const double threshold = kKeyThreshold * bestValue;
+    // one, kept where it is a true peak inside the searched lags. `visit`
+    // sees them in order until it returns true; that one is returned.
+    const auto keyMaximum = [&](auto&& visit) {
         int t = 1;
-        while (t <= last && nsdf_[t] > 0.0)
+        while (t <= last && At(t) > 0.0)
             ++t;
         while (t <= last) {
-            while (t <= last && nsdf_[t] <= 0.0)
+            while (t <= last && At(t) <= 0.0)
                 ++t;
             int top = t;
-            while (t <= last && nsdf_[t] > 0.0) {
-                if (nsdf_[t] > nsdf_[top])
+            while (t <= last && At(t) > 0.0) {
+                if (At(t) > At(top))
                     top = t;
                 ++t;
             }
-            if (top > last || top < shortest || nsdf_[top + 1] > nsdf_[top])
-                continue;
-            const double value = PeakAt(top).value;
-            if (pass == 0)
-                bestValue = std::max(bestValue, value);
-            else if (value >= threshold) {
-                chosen = top;
-                break;
-            }
+            if (top <= last && top >= shortest && At(top + 1) <= At(top) && visit(top))
+                return top;
         }
-        if (bestValue <= 0.0)
-            return 0.0;
-    }
-
-    const Peak peak = PeakAt(chosen);
+        return 0;
+    };
+    // The highest is found on the parabolas, then read at its top: the best
+    // placed of a short period's many multiples falls close to a lag, where
+    // the parabola is near its top already.
+    double highest = 0.0;
+    int highestAt = 0;
+    keyMaximum([&](int top) {
+        const double value = ParabolaAt(top).value;
+        if (value > highest) {
+            highest = value;
+            highestAt = top;
+        }
+        return false;
+    });
+    if (highestAt == 0)
+        return 0.0;
+    const double threshold = kKeyThreshold * std::max(highest, PeakAt(highestAt).value);
+    // Each is valued at its top, so a sharp peak that falls between two lags
+    // is not undervalued against a later one that falls on a lag.
+    Peak peak{};
+    if (keyMaximum([&](int top) {
+            peak = PeakAt(top);
+            return peak.value >= threshold;
+        }) == 0)
+        return 0.0;
     clarity_ = peak.value;
     if (clarity_ < kMinClarity)
         return 0.0;
@@ -319,33 +357,88 @@ double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, co
 }
 
 // The vertex of the parabola through lags t-1, t, t+1.
-FundamentalEstimator::Peak FundamentalEstimator::PeakAt(int t) const
+FundamentalEstimator::Peak FundamentalEstimator::ParabolaAt(int t) const
 {
-    const double a = nsdf_[t - 1], b = nsdf_[t], c = nsdf_[t + 1];
+    const double a = At(t - 1), b = At(t), c = At(t + 1);
     const double curve = a - 2.0 * b + c;
     const double offset = curve < 0.0 ? 0.5 * (a - c) / curve : 0.0;
     return {t + offset, b - 0.25 * (a - c) * offset};
 }
 
-// A parabola places a sharp peak (a short period rich in harmonics) to a
-// fraction of a lag, which is several cents at a period of a few lags. The
-// peak of the period's multiple nearest kRefineLag carries the same error
-// over a period m times longer, so the period is read there, divided by m.
+// The function at lag q / kPhases (q >= 0), from the 2 kSincDepth lags
+// around it.
+double FundamentalEstimator::Interpolated(int q) const
+{
+    const double* taps = kernel_.data() + (q % kPhases) * 2 * kSincDepth;
+    const double* lags = nsdf_.data() + q / kPhases + 1;
+    double sum = 0.0;
+    for (int d = 0; d < 2 * kSincDepth; ++d)
+        sum += taps[d] * lags[d];
+    return sum;
+}
+
+// The top of the function near its local maximum at lag t >= 1: the
+// parabola's where the peak is broad or too near the last lag computed;
+// otherwise sought on the interpolation's grid from there, uphill, and
+// placed between its points by a parabola, which at that spacing follows
+// even a component at half the rate to a ten-thousandth of a lag.
+FundamentalEstimator::Peak FundamentalEstimator::PeakAt(int t) const
+{
+    const Peak rough = ParabolaAt(t);
+    const double bend = 2.0 * At(t) - At(t - 1) - At(t + 1);
+    if (t + 1 + kSincDepth > computed_ || bend < kSharpBend * At(t))
+        return rough;
+    int q = static_cast<int>(std::lround(rough.lag * kPhases));
+    const int lowest = (t - 1) * kPhases + 1, highest = (t + 1) * kPhases - 1;
+    q = std::clamp(q, lowest, highest);
+    double before = Interpolated(q - 1), here = Interpolated(q), after = Interpolated(q + 1);
+    for (;;) {
+        if (after > here && q < highest) {
+            before = here;
+            here = after;
+            after = Interpolated(++q + 1);
+        } else if (before > here && q > lowest) {
+            after = here;
+            here = before;
+            before = Interpolated(--q - 1);
+        } else
+            break;
+    }
+    const double curve = before - 2.0 * here + after;
+    const double offset = curve < 0.0 ? 0.5 * (before - after) / curve : 0.0;
+    return {(q + offset) / kPhases, here - 0.25 * (before - after) * offset};
+}
+
+// The peak of the period's m-th multiple carries the same error as the
+// period's own over a span m times longer, so the period is read there,
+// divided by m, up to the multiple nearest kRefineLag (leaving the
+// interpolation its taps). A jump straight there would multiply the
+// period's error by m and, at a period of a few lags, can land on the peak of
+// the neighbouring multiple; jumps of four times, each from the period the
+// last one gave, keep the error at each landing to four times a peak's own.
 double FundamentalEstimator::RefinedPeriod(const Peak& peak) const
 {
-    const double period = peak.lag;
-    const int m = static_cast<int>(std::min<double>(kRefineLag, computed_ - 1) / period);
-    if (m < 2)
-        return period;
-    int t = static_cast<int>(std::lround(m * period));
-    while (t < computed_ && nsdf_[t + 1] > nsdf_[t])
-        ++t;
-    while (t > 1 && nsdf_[t - 1] > nsdf_[t])
-        --t;
-    if (t >= computed_ || std::abs(t - m * period) > 0.25 * period)
-        return period;
-    const Peak multiple = PeakAt(t);
-    return multiple.value >= kKeyThreshold * peak.value ? multiple.lag / m : period;
+    double period = peak.lag;
+    const int reach = std::min(kRefineLag, computed_ - kSincDepth - 1);
+    int m = 1;
+    for (;;) {
+        const int next = std::min(4 * m, static_cast<int>(reach / period));
+        if (next <= m)
+            break;
+        int t = static_cast<int>(std::lround(next * period));
+        while (t < computed_ && At(t + 1) > At(t))
+            ++t;
+        while (t > 1 && At(t - 1) > At(t))
+            --t;
+        if (t >= computed_ || std::abs(t - next * period) > 0.25 * period)
+            break;
+        const Peak multiple = PeakAt(t);
+        if (multiple.value < kKeyThreshold * peak.value)
+            break;
+        period = multiple.lag / next;
+        m = next;
+    }
+    return period;
 }
 
 } // namespace tonalux

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "analysis/Fourier.h"
 #include "common/Complex.h"
@@ -25,7 +26,14 @@ namespace tonalux {
 // The pitch is the first key maximum (the highest point of each positive lobe
 // after the first zero crossing) that reaches kKeyThreshold of the highest
 // one, placed between lags by a parabola through it and its neighbours and
-// read again at its multiple nearest kRefineLag for precision.
+// read again at its multiples, each four times further than the last, up to
+// the one nearest kRefineLag, for precision. A peak
+// sharper than a cosine of kSharpPeriod lags (a period of a few lags, rich
+// in harmonics) is more than a parabola can follow: its height and place
+// are read on the band-limited function between the lags, by windowed sinc
+// interpolation as Boersma reads the autocorrelation ("Accurate short-term
+// analysis of the fundamental frequency", 1993), so its height is not
+// undervalued against a multiple that falls on a lag.
 //
 // A window too quiet (below kMinLevel) or without a clear period (the chosen
 // maximum below kMinClarity) gives no estimate.
@@ -35,6 +43,13 @@ public:
     static constexpr double kMinClarity = 0.75;
     static constexpr double kMinLevel = 1.0; // RMS of the centred samples, in steps of 8 bits
     static constexpr int kRefineLag = 256;
+    // The band-limited interpolation between lags: taps on each side, and
+    // points per lag of the grid its top is sought on. Broader peaks than
+    // kSharpPeriod's keep the parabola, which is then within a thousandth
+    // of a lag of their top.
+    static constexpr int kSincDepth = 32;
+    static constexpr int kPhases = 32;
+    static constexpr double kSharpPeriod = 32.0;
 
     FundamentalEstimator();
 
@@ -51,7 +66,7 @@ public:
     double Clarity() const { return clarity_; }
 
     // The function of the last window, lags 0 to LastLag().
-    const double* Nsdf() const { return nsdf_.data(); }
+    const double* Nsdf() const { return nsdf_.data() + kSincDepth; }
     int LastLag() const { return computed_; }
     // The stretch W of the last window.
     int Stretch() const { return stretch_; }
@@ -67,14 +82,21 @@ private:
 
     void Correlate(const Complex* spectrum, int n);
     Peak PeakAt(int t) const;
+    Peak ParabolaAt(int t) const;
+    double Interpolated(int q) const;
     double RefinedPeriod(const Peak& peak) const;
+    double At(int t) const { return nsdf_[kSincDepth + t]; }
 
     static constexpr int kHalf = kMaxWindow / 2;
 
     std::array<double, kMaxWindow> x_{}; // centred samples
     std::array<double, kHalf> re_{};    // half-length transform work
     std::array<double, kHalf> im_{};
-    std::array<double, kHalf + 2> nsdf_{};
+    // The function from lag -kSincDepth (mirrored) to kHalf + 1.
+    std::array<double, kSincDepth + kHalf + 2> nsdf_{};
+    // Hann-windowed sinc taps for lags t-kSincDepth+1 .. t+kSincDepth, one
+    // row of them for each point t + p/kPhases, each row summing to 1.
+    std::array<double, kPhases * 2 * kSincDepth> kernel_{};
     // e^(-iπk/h) for each pass of half-length h, at [h + k], k < h.
     std::array<double, kHalf> passCos_{};
     std::array<double, kHalf> passSin_{};
@@ -94,6 +116,16 @@ void FftPassesPortable(double* re, double* im, const double* passCos, const doub
                          bool decimateInFrequency);
 void FftPassesAvx(double* re, double* im, const double* passCos, const double* passSin, int size,
                     bool decimateInFrequency);
+
+struct PassesBuild {
+    const char* name;
+    void (*run)(double* re, double* im, const double* passCos, const double* passSin, int size,
+                bool decimateInFrequency);
+};
+// The builds this processor runs, the portable one first and the one the
+// estimator uses last. The AVX build is listed only where the processor has
+// AVX: calling it elsewhere stops the program on an illegal instruction.
+std::span<const PassesBuild> AvailablePassesBuilds();
 } // namespace detail
 
 } // namespace tonalux

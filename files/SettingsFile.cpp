@@ -165,6 +165,37 @@ std::filesystem::path SettingsLocation(const std::filesystem::path& programDirec
     return programDirectory;
 }
 
+namespace {
+
+// Whether this user may create a file in `directory`, asked of the system
+// without trying: access() answers for root and for read-only mounts too.
+bool MayWriteIn(const std::filesystem::path& directory)
+{
+    std::error_code error;
+    return !directory.empty() && std::filesystem::is_directory(directory, error)
+        && ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+std::filesystem::path ReadOnlySettingsLocation(const std::filesystem::path& programDirectory,
+                                               const std::filesystem::path& configDirectory)
+{
+    if (!IsSystemProgramDirectory(programDirectory) && MayWriteIn(programDirectory))
+        return programDirectory;
+    if (!configDirectory.empty()) {
+        // The window would create it: what matters is where it would be made.
+        std::error_code error;
+        std::filesystem::path existing = configDirectory;
+        while (!std::filesystem::exists(existing, error) && existing.has_parent_path()
+               && existing.parent_path() != existing)
+            existing = existing.parent_path();
+        if (MayWriteIn(existing))
+            return configDirectory;
+    }
+    return programDirectory;
+}
+
 bool OpenSettings(const std::filesystem::path& file)
 {
     const int fd = OpenForReading(file);

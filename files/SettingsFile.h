@@ -27,6 +27,15 @@ std::filesystem::path ProgramDirectory();
 std::filesystem::path SettingsLocation(const std::filesystem::path& programDirectory,
                                        const std::filesystem::path& configDirectory);
 
+// The directory SettingsLocation chooses, found without creating or writing
+// anything, for a run that only reads the settings (the file analysis): the
+// program's directory when it is not a system directory and this user may
+// write in it; otherwise the configuration directory when it, or the nearest
+// directory above it that exists, may be written in; otherwise the program's
+// directory.
+std::filesystem::path ReadOnlySettingsLocation(const std::filesystem::path& programDirectory,
+                                               const std::filesystem::path& configDirectory);
+
 // True when `file` is a regular file that can be opened for reading.
 bool OpenSettings(const std::filesystem::path& file);
 

@@ -9,7 +9,8 @@
 #   AppStream metadata pass their validators and agree with each other, with
 #   the icon names and with the package version;
 # - the unpacked program answers --version, --help and an unknown option
-#   without a display (so none of them can be opening the window);
+#   without a display (so none of them can be opening the window), and
+#   analyses a sound file into a table and a picture without one;
 # - under a virtual X server its window carries the class the desktop entry
 #   names in StartupWMClass;
 # - started from the unpacked /usr/bin by a user who cannot write there
@@ -54,7 +55,7 @@ version=$(field Version)
 [ "$(basename "$deb")" = "tonalux_${version}_$(field Architecture).deb" ] \
   || fail "file name $(basename "$deb") does not follow tonalux_<version>_<arch>.deb"
 depends=$(field Depends)
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libportaudio2 fonts-adf-gillius fonts-liberation2; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libportaudio2 libsndfile1 libsoxr0 fonts-adf-gillius fonts-liberation2; do
   sed 's/, */\n/g' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
 done
 step "control: tonalux $version, depends on $depends"
@@ -164,6 +165,17 @@ out=$("${no_display[@]}" "$binary" --sans-fenetre 2>"$work/stderr") || status=$?
 [ -z "$out" ] || fail "an unknown option prints on stdout: $out"
 grep -q 'option inconnue « --sans-fenetre »' "$work/stderr" || fail "unknown option message: $(cat "$work/stderr")"
 step "command line: --version, --help and an unknown option answered without a display"
+
+# The analysis of a sound file, table and picture, with no display and no
+# sound server either.
+sox -n -r 44100 -c 2 -b 16 "$work/la.flac" synth 1 sine 446 2>/dev/null
+out=$("${no_display[@]}" PULSE_SERVER=unix:/nonexistent "$binary" --analyse --plot="$work/la.png" "$work/la.flac") \
+  || fail "--analyse exits with $?"
+[ "$(head -n 1 <<<"$out")" = "$(printf 'fichier\tdebut_s\tfrequence_Hz\tnote\tcents')" ] \
+  || fail "--analyse prints no table: $out"
+[ "$(grep -c $'\tLA  3\t' <<<"$out")" -ge 6 ] || fail "--analyse does not read LA 3 from a 446 Hz tone: $out"
+file "$work/la.png" | grep -q 'PNG image data, 1600 x 900' || fail "--plot made no picture: $(file "$work/la.png")"
+step "file analysis: a table and a picture without a display"
 
 # --- The window's class, as the desktop entry names it ---------------------------
 # On a second unpacked copy, so that this run (as root) cannot leave anything

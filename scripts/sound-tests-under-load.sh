@@ -6,7 +6,8 @@
 #
 #   bash scripts/sound-tests-under-load.sh [runs, default 20] [ctest regex] [build dir]
 #
-# The regex defaults to the sound tests (add '|window' for the window tests), the build directory to
+# The regex defaults to the sound tests and the window tests (named window.*), whose
+# deadlines must hold on a loaded machine too; the build directory defaults to
 # build/ (build it first). Prints one line per run and a closing count; the
 # exit status is 0 only when every run passed. Set TONALUX_PULSE_DIR to keep
 # the test sound server apart from another one on the same machine.
@@ -14,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 runs=${1:-20}
-regex=${2:-'Audio|Live|Rate|Stress|ServerFault|WindowCycle'}
+regex=${2:-'Audio|Live|Rate|Stress|ServerFault|WindowCycle|window\.'}
 tree=${3:-build}
 busy=${TONALUX_LOAD_BUSY:-2}
 # Longest the load may outlive this script if it is killed outright.

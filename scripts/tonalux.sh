@@ -8,14 +8,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
+  libsndfile1-dev libsoxr-dev aubio-tools libsox-fmt-all
   portaudio19-dev libasound2-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev
   fonts-adf-gillius fonts-liberation2
-  dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils
+  dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils xdotool
 )
 
 install_missing() {
@@ -53,7 +54,9 @@ run_ctest() {
   local log
   log=$(mktemp)
   local status=0
-  ctest --test-dir "$1" --output-on-failure --timeout 300 2>&1 | tee "$log" || status=1
+  # As many tests at a time as there are cores: the sound tests take the
+  # server one at a time (a resource lock), the others run beside them.
+  ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$(nproc)" 2>&1 | tee "$log" || status=1
   local line
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
   rm -f "$log"
@@ -79,14 +82,9 @@ case "${1:-}" in
   test)
     install_missing
     build
+    # With the Debian package, checked as a user meets it (the test
+    # package_check runs scripts/check-package.sh).
     run_ctest build
-    # The Debian package, checked as a user meets it (scripts/check-package.sh).
-    if deb=$(make_package) && bash scripts/check-package.sh "$deb"; then
-      passed=$((passed + 1))
-    else
-      echo "the package check failed" >&2
-      failed=$((failed + 1))
-    fi
     # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
     # any report fails its test.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTONALUX_SANITIZE=ON \

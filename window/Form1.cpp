@@ -12,6 +12,7 @@
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
 #include "window/ScopeBox.h"
+#include "window/TuningControls.h"
 
 namespace tonalux {
 namespace {
@@ -63,7 +64,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
                                                *staff_, *keyboard_, *fullScreen_);
-    notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_);
+    tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
+    notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     controller_ = std::make_unique<AnalysisController>(
         AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
@@ -80,6 +82,9 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
 Form1::~Form1()
 {
+    // The panel's fields outlive the settings and the tuning by a moment;
+    // a field losing focus then must change neither.
+    delete tuningControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
 }
@@ -100,6 +105,7 @@ void Form1::showEvent(QShowEvent* event)
 // program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    tuningControls_->TakeReference();
     SaveSettingsFile();
     controller_->Stop();
     if (FullScreenWindow* window = fullScreen_->Window())

@@ -31,6 +31,8 @@ struct SoundCapture {
     std::chrono::milliseconds startPatience; // its default patience for a start
     std::chrono::milliseconds startWait;     // the longest a start holds the caller
     std::chrono::milliseconds exitTimeout;   // the longest its destruction waits
+    // Bytes per buffer of its current run, 0 when nothing records.
+    std::function<int(const Capture&)> bufferSize;
 };
 
 inline std::vector<SoundCapture> SoundCaptures()
@@ -40,7 +42,8 @@ inline std::vector<SoundCapture> SoundCaptures()
          [](Messages& messages, std::chrono::milliseconds patience) -> std::unique_ptr<Capture> {
              return std::make_unique<Audio>(messages, patience);
          },
-         Audio::kStartPatience, Audio::kStartWait, Audio::kExitTimeout},
+         Audio::kStartPatience, Audio::kStartWait, Audio::kExitTimeout,
+         [](const Capture& capture) { return static_cast<const Audio&>(capture).BufferSize(); }},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ std::vector<double> DirectNsdf(const std::uint8_t* s, int n, int stretch, int la
     return out;
 }
 
+// The function over the lags a window computes: from the band's low end (or
+// the longest period the window holds twice, n/2 - 1 samples) a little
+// further for the parabolas, at least up to twice the refinement's 256 lags
+// and at most to n/2; the stretch W is what the window leaves beside them.
 TEST(FundamentalEstimator, FunctionIsTheNormalisedDifferenceOfItsDefinition)
 {
     struct Case {
@@ -62,33 +67,51 @@ TEST(FundamentalEstimator, FunctionIsTheNormalisedDifferenceOfItsDefinition)
         int n;
         int rate;
         double low;
+        int lastLag;
+        int stretch;
     };
-    // Every window size, stretches odd and even (a band low end of rate/1001
-    // leaves an odd one), a tone and noise.
+    // Every window size, stretches odd and even, a tone and noise.
     const std::vector<Case> cases{
-        {"tone", 256, 32768, 32.0},   {"tone", 512, 8192, 1.0},      {"tone", 1024, 16384, 32.0},
-        {"tone", 2048, 4096, 16.0},   {"tone", 4096, 32768, 32.0},   {"tone", 4096, 32768, 32768.0 / 1001},
-        {"noise", 4096, 32768, 32.0}, {"noise", 4096, 32768, 32768.0 / 1002}, {"noise", 256, 4096, 1.0},
+        {"tone", 256, 32768, 32.0, 128, 128},
+        {"tone", 512, 8192, 1.0, 256, 256},
+        {"tone", 1024, 16384, 32.0, 512, 512},
+        {"tone", 2048, 4096, 16.0, 512, 1536},
+        {"tone", 4096, 32768, 32.0, 1025, 3071},
+        {"tone", 4096, 32768, 32768.0 / 1001, 1002, 3094},
+        {"noise", 4096, 32768, 32.0, 1025, 3071},
+        {"noise", 4096, 32768, 32768.0 / 1002, 1004, 3092},
+        {"noise", 256, 4096, 1.0, 128, 128},
     };
     FundamentalEstimator estimator;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.sound) + " " + std::to_string(c.n) + " at " + std::to_string(c.rate));
+        SCOPED_TRACE(std::string(c.sound) + " " + std::to_string(c.n) + " at " + std::to_string(c.rate) + ", from " +
+                     std::to_string(c.low) + " Hz");
         const auto sound = std::string(c.sound) == "tone" ? HarmonicTone(311.0, c.rate, c.n, 1.0, 6, 3)
                                                           : Noise(c.n, 30.0, 0, 9);
         const Framed frame(sound, 0, c.n);
         estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), c.n, c.rate, c.low, c.rate / 2.0);
-        ASSERT_GT(estimator.LastLag(), 0);
-        EXPECT_EQ(estimator.Stretch() + estimator.LastLag(), c.n);
-        const auto direct = DirectNsdf(frame.window.data(), c.n, estimator.Stretch(), estimator.LastLag());
+        ASSERT_EQ(estimator.LastLag(), c.lastLag);
+        ASSERT_EQ(estimator.Stretch(), c.stretch);
+        const auto direct = DirectNsdf(frame.window.data(), c.n, c.stretch, c.lastLag);
         double worst = 0.0;
-        for (int t = 0; t <= estimator.LastLag(); ++t)
+        for (int t = 0; t <= c.lastLag; ++t)
             worst = std::max(worst, std::abs(estimator.Nsdf()[t] - direct[t]));
         EXPECT_LT(worst, 1e-12);
     }
 }
 
-TEST(FundamentalEstimator, BothBuildsOfTheTransformGiveTheSameBits)
+// Every build of the passes this processor runs gives the portable build's
+// bits; a build the processor cannot run is never called.
+TEST(FundamentalEstimator, EveryBuildThisProcessorRunsGivesTheSameBits)
 {
+    const auto builds = detail::AvailablePassesBuilds();
+    ASSERT_FALSE(builds.empty());
+    EXPECT_STREQ(builds.front().name, "portable");
+#if defined(__x86_64__)
+    // A processor with AVX must get the AVX build, else the speed silently
+    // falls back.
+    EXPECT_EQ(builds.size(), __builtin_cpu_supports("avx") ? 2u : 1u);
+#endif
     std::mt19937 random(5);
     std::uniform_real_distribution<double> value(-100.0, 100.0);
     std::vector<double> cosines(kMaxWindow / 2), sines(kMaxWindow / 2);
@@ -104,11 +127,15 @@ TEST(FundamentalEstimator, BothBuildsOfTheTransformGiveTheSameBits)
                 re[i] = value(random);
                 im[i] = value(random);
             }
-            auto re2 = re, im2 = im;
+            const auto re0 = re, im0 = im;
             detail::FftPassesPortable(re.data(), im.data(), cosines.data(), sines.data(), size, dif);
-            detail::FftPassesAvx(re2.data(), im2.data(), cosines.data(), sines.data(), size, dif);
-            EXPECT_EQ(std::memcmp(re.data(), re2.data(), size * sizeof(double)), 0) << size;
-            EXPECT_EQ(std::memcmp(im.data(), im2.data(), size * sizeof(double)), 0) << size;
+            ASSERT_NE(std::memcmp(re.data(), re0.data(), size * sizeof(double)), 0) << "the passes changed nothing";
+            for (const detail::PassesBuild& build : builds) {
+                auto re2 = re0, im2 = im0;
+                build.run(re2.data(), im2.data(), cosines.data(), sines.data(), size, dif);
+                EXPECT_EQ(std::memcmp(re.data(), re2.data(), size * sizeof(double)), 0) << build.name << " " << size;
+                EXPECT_EQ(std::memcmp(im.data(), im2.data(), size * sizeof(double)), 0) << build.name << " " << size;
+            }
         }
 }
 
@@ -146,26 +173,37 @@ TEST(FundamentalEstimator, TunesHarmonicTonesToWithinACent)
 
 // Every rate and window the panel offers, a tone whose period fits twice in
 // the window: read to a few cents. A tone too low for the window is not read
-// at all rather than read wrong.
+// at all rather than read wrong. The lowest frequency a window can hold,
+// rate / (n/2 - 1), as the README tables it.
 TEST(FundamentalEstimator, ReadsWhatEveryWindowCanHold)
 {
+    struct Case {
+        int n;
+        int rate;
+        double lowest;
+    };
+    const std::vector<Case> cases{
+        {256, 4096, 32.3},  {256, 8192, 64.5},   {256, 16384, 129.0},  {256, 32768, 258.0},
+        {512, 4096, 16.1},  {512, 8192, 32.1},   {512, 16384, 64.3},   {512, 32768, 128.5},
+        {1024, 4096, 8.0},  {1024, 8192, 16.0},  {1024, 16384, 32.1},  {1024, 32768, 64.1},
+        {2048, 4096, 4.0},  {2048, 8192, 8.0},   {2048, 16384, 16.0},  {2048, 32768, 32.0},
+        {4096, 4096, 2.0},  {4096, 8192, 4.0},   {4096, 16384, 8.0},   {4096, 32768, 16.0},
+    };
     FundamentalEstimator estimator;
-    for (int rate = 4096; rate <= 32768; rate *= 2)
-        for (int n = 256; n <= 4096; n *= 2) {
-            SCOPED_TRACE(std::to_string(n) + " points at " + std::to_string(rate) + " Hz");
-            const double lowest = static_cast<double>(rate) / FundamentalEstimator::LongestPeriod(n);
-            const double f = std::max(1.3 * lowest, 110.0);
-            const Framed held(HarmonicTone(f, rate, n, 1.0, 5, 2), 0, n);
-            const double got = estimator.EstimateFundamental(held.window.data(), held.spectrum.data(), n, rate, 1,
-                                                             rate / 2.0);
-            EXPECT_LT(std::abs(Cents(got, f)), 3.0) << f << " Hz read as " << got;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " points at " + std::to_string(c.rate) + " Hz");
+        const double f = std::max(1.3 * c.lowest, 110.0);
+        const Framed held(HarmonicTone(f, c.rate, c.n, 1.0, 5, 2), 0, c.n);
+        const double got = estimator.EstimateFundamental(held.window.data(), held.spectrum.data(), c.n, c.rate, 1,
+                                                         c.rate / 2.0);
+        EXPECT_LT(std::abs(Cents(got, f)), 3.0) << f << " Hz read as " << got;
 
-            const Framed tooLow(HarmonicTone(0.7 * lowest, rate, n, 1.0, 1, 2), 0, n);
-            EXPECT_EQ(estimator.EstimateFundamental(tooLow.window.data(), tooLow.spectrum.data(), n, rate, 1,
-                                                    rate / 2.0),
-                      0.0)
-                << "a pure tone at " << 0.7 * lowest << " Hz";
-        }
+        const Framed tooLow(HarmonicTone(0.7 * c.lowest, c.rate, c.n, 1.0, 1, 2), 0, c.n);
+        EXPECT_EQ(estimator.EstimateFundamental(tooLow.window.data(), tooLow.spectrum.data(), c.n, c.rate, 1,
+                                                c.rate / 2.0),
+                  0.0)
+            << "a pure tone at " << 0.7 * c.lowest << " Hz";
+    }
 }
 
 TEST(FundamentalEstimator, StaysInsideTheBand)
@@ -174,27 +212,24 @@ TEST(FundamentalEstimator, StaysInsideTheBand)
         double f;
         double low;
         double high;
+        double read; // 0: no reading
     };
     // A pure 1000 Hz tone repeats every 2, 3, ... periods too: under a band
     // that ends at 600 Hz it reads as the largest of those in the band; a
     // band that starts above a tone gives no reading.
-    const std::vector<Case> cases{{1000.0, 32, 600}, {1000.0, 32, 400}, {100.0, 128, 8192}, {3000.0, 32, 2048}};
+    const std::vector<Case> cases{
+        {1000.0, 32, 600, 500.0}, {1000.0, 32, 400, 1000.0 / 3}, {100.0, 128, 8192, 0.0}, {3000.0, 32, 2048, 1500.0}};
     FundamentalEstimator estimator;
     for (const Case& c : cases) {
         const Framed frame(HarmonicTone(c.f, kNoteRate, 4096, 1.0, 1, 4), 0, 4096);
         const double got =
             estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), 4096, kNoteRate, c.low, c.high);
         SCOPED_TRACE(std::to_string(c.f) + " Hz in " + std::to_string(c.low) + " .. " + std::to_string(c.high));
-        if (got != 0.0) {
-            EXPECT_GE(got, c.low);
-            EXPECT_LE(got, c.high);
-            const double ratio = c.f / got;
-            EXPECT_NEAR(ratio, std::round(ratio), 0.001) << "a whole number of periods";
-        }
+        if (c.read == 0.0)
+            EXPECT_EQ(got, 0.0);
+        else
+            EXPECT_NEAR(got, c.read, 0.05);
     }
-    const Framed frame(HarmonicTone(1000.0, kNoteRate, 4096, 1.0, 1, 4), 0, 4096);
-    EXPECT_NEAR(estimator.EstimateFundamental(frame.window.data(), frame.spectrum.data(), 4096, kNoteRate, 32, 600),
-                500.0, 0.05);
 }
 
 TEST(FundamentalEstimator, QuietNoisyAndSilentWindowsGiveNoReading)

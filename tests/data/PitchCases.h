@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -79,6 +80,49 @@ inline std::vector<std::uint8_t> HarmonicTone(double f, int rate, int count, dou
     for (int i = 0; i < count; ++i)
         samples[i] = static_cast<std::uint8_t>(std::clamp(std::round(128.0 + peak * wave[i] / top), 0.0, 255.0));
     return samples;
+}
+
+// The panel at `rate` and `n` points in the fundamental reading, the band
+// at its default.
+inline PanelSettings FundamentalPanel(int rate, int n)
+{
+    PanelSettings panel;
+    panel.Fundamental = true;
+    panel.SampleRateExp = static_cast<std::int16_t>(std::countr_zero(static_cast<unsigned>(rate)));
+    panel.WindowExp = static_cast<std::int16_t>(std::countr_zero(static_cast<unsigned>(n)));
+    return panel;
+}
+
+// The tones the fundamental is held to at every rate and window: a semitone
+// apart, each detuned by a known amount, from the lowest frequency the
+// window holds twice under the default band (and no lower than 65 Hz) to a
+// quarter of the rate or 4200 Hz, whichever is lower. At the lower rates the
+// highest last only a few samples a period.
+struct RateTone {
+    int note = 0; // the program's note number, 45 for 440 Hz
+    double f = 0.0;
+};
+inline std::vector<RateTone> RateTones(int rate, int n)
+{
+    const PanelSettings panel = FundamentalPanel(rate, n);
+    const double lowest = std::max({65.0, static_cast<double>(panel.MinFrequency()),
+                                    static_cast<double>(rate) / FundamentalEstimator::LongestPeriod(n)});
+    const double highest = std::min(rate / 4.0, 4200.0);
+    const double detunes[] = {-45.0, -29.0, -11.0, 0.0, 13.0, 37.0, -3.0, 23.0};
+    std::vector<RateTone> tones;
+    for (int note = 0; note <= 96; ++note) {
+        const double f = 440.0 * std::pow(2.0, (note - 45) / 12.0 + detunes[note % 8] / 1200.0);
+        if (f >= lowest && f <= highest)
+            tones.push_back({note, f});
+    }
+    return tones;
+}
+
+// The value below which a share p of v lies (p from 0 exclusive to 1).
+inline double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1)];
 }
 
 // White noise of standard deviation `level` steps around 128; `smooth`

@@ -14,6 +14,15 @@ CommandRequest Read(std::vector<const char*> arguments)
     return ReadCommandLine(static_cast<int>(arguments.size()), arguments.data());
 }
 
+// The arguments as a failure shows them: " [--help] [-x]".
+std::string Shown(const std::vector<const char*>& arguments)
+{
+    std::string line;
+    for (const char* argument : arguments)
+        line += std::string(" [") + argument + "]";
+    return line;
+}
+
 struct Case {
     std::vector<const char*> arguments;
     CommandAction action;
@@ -47,12 +56,71 @@ TEST(CommandLineTest, OurOptionsQtOptionsAndEverythingElse)
         {{""}, CommandAction::Refuse, ""},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const char* argument : c.arguments)
-            line += std::string(" [") + argument + "]";
+        const std::string line = Shown(c.arguments);
         const CommandRequest request = Read(c.arguments);
         EXPECT_EQ(request.action, c.action) << line;
         EXPECT_EQ(request.refused, c.refused) << line;
+    }
+}
+
+struct AnalyseCase {
+    std::vector<const char*> arguments;
+    CommandAction action;
+    std::vector<std::string> files;
+    ReadingChoice reading;
+    std::string plot;
+    std::string refusal; // the whole refusal's first line, when refused
+};
+
+TEST(CommandLineTest, TheFileAnalysisAndItsOptions)
+{
+    const AnalyseCase cases[] = {
+        {{"--analyse", "a.wav"}, CommandAction::Analyse, {"a.wav"}, ReadingChoice::Settings, "", ""},
+        {{"--analyse", "a.wav", "b.flac", "-"}, CommandAction::Analyse, {"a.wav", "b.flac", "-"},
+         ReadingChoice::Settings, "", ""},
+        // Options anywhere, with = or as the next argument; the last reading wins.
+        {{"a.wav", "--reading", "peak", "--analyse", "--reading=fundamental", "--plot", "p.png"},
+         CommandAction::Analyse, {"a.wav"}, ReadingChoice::Fundamental, "p.png", ""},
+        {{"--analyse", "--reading=peak", "--plot=t.png", "a.wav"}, CommandAction::Analyse, {"a.wav"},
+         ReadingChoice::Peak, "t.png", ""},
+        // After "--", names that look like options are files; Qt's too.
+        {{"--analyse", "--", "--help", "-platform"}, CommandAction::Analyse, {"--help", "-platform"},
+         ReadingChoice::Settings, "", ""},
+        // Qt's options are still Qt's, before "--".
+        {{"-platform", "offscreen", "--analyse", "a.wav"}, CommandAction::Analyse, {"a.wav"},
+         ReadingChoice::Settings, "", ""},
+        // --help still answers first; an unknown option is still refused first.
+        {{"--analyse", "--help", "a.wav"}, CommandAction::ShowHelp, {}, ReadingChoice::Settings, "", ""},
+        {{"--analyse", "--help", "--bogus"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : option inconnue « --bogus »"},
+        {{"--analyse"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "", "tonalux : aucun fichier à analyser"},
+        {{"--analyse=1", "a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : option inconnue « --analyse=1 »"},
+        {{"--analyse", "--reading=Peak", "a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : lecture inconnue « Peak » (peak ou fundamental)"},
+        {{"--analyse", "a.wav", "--reading"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : valeur manquante après « --reading »"},
+        {{"--analyse", "--plot=", "a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : --plot demande le nom de l'image à écrire"},
+        // Without --analyse, the analysis's options and files open no window.
+        {{"--reading=peak"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : « --reading=peak » ne sert qu'avec --analyse"},
+        {{"--plot", "p.png"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : « --plot » ne sert qu'avec --analyse"},
+        {{"a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "", "tonalux : argument inattendu « a.wav »"},
+    };
+    for (const AnalyseCase& c : cases) {
+        const std::string line = Shown(c.arguments);
+        const CommandRequest request = Read(c.arguments);
+        EXPECT_EQ(request.action, c.action) << line;
+        if (c.action == CommandAction::Refuse) {
+            const std::string text = RefusalText(request);
+            EXPECT_EQ(text.substr(0, text.find('\n')), c.refusal) << line;
+            continue;
+        }
+        EXPECT_EQ(request.files, c.files) << line;
+        EXPECT_EQ(request.reading, c.reading) << line;
+        EXPECT_EQ(request.plot, c.plot) << line;
     }
 }
 
@@ -67,7 +135,8 @@ TEST(CommandLineTest, TextsNameWhatWasRefusedAndWhereToLook)
 
     const std::string help = HelpText();
     EXPECT_EQ(help.rfind("Utilisation : tonalux", 0), 0u) << help;
-    for (const char* mention : {"--help", "--version", "Tonalux.ini", "Spectre.xls", "~/.config/Tonalux"})
+    for (const char* mention : {"--help", "--version", "Tonalux.ini", "Spectre.xls", "~/.config/Tonalux", "--analyse",
+                                "--reading=peak|fundamental", "--plot=IMAGE.png", "FICHIER"})
         EXPECT_NE(help.find(mention), std::string::npos) << mention;
     EXPECT_EQ(help.back(), '\n');
     // Every line fits a terminal of 80 columns (counted in characters, not in

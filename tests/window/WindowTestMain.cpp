@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
-// The window tests need a QApplication for their whole run. Without a chosen
-// platform they draw offscreen, so listing the tests needs no display either.
+// The widgets need one application object for the whole run, made before any
+// test and ended after the last one, while Qt's own statics still stand.
+// Without a chosen platform they draw offscreen, so listing the tests (ctest
+// does, without the test environment) needs no display either.
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,137 @@
+#include "files/FileAnalysis.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "control/AnalysisController.h"
+#include "control/Capture.h"
+#include "control/FrameStages.h"
+#include "control/Messages.h"
+
+namespace tonalux {
+namespace {
+
+// The capture of a file: each window is the next `size` samples of the
+// reader, ready at once. A last part shorter than a window is not analysed,
+// as the live analysis never analyses a window that is not full.
+class FileCapture : public Capture {
+public:
+    explicit FileCapture(SoundReader& reader) : reader_(reader) {}
+
+    bool StartCapture(int, int size) override
+    {
+        size_ = static_cast<std::size_t>(size);
+        Fill();
+        return true;
+    }
+    bool BufferDone() const override { return ready_; }
+    void NextBuffer(std::uint8_t* samples) override
+    {
+        std::memcpy(samples, window_.data(), size_);
+        Fill();
+    }
+    void StopCapture() override { ready_ = false; }
+
+private:
+    void Fill() { ready_ = reader_.Read(window_.data(), size_) == size_; }
+
+    SoundReader& reader_;
+    std::size_t size_ = 0;
+    bool ready_ = false;
+    std::array<std::uint8_t, kMaxWindow> window_{};
+};
+
+// The frame's last stage: the note mapping, and the row.
+class RowStage : public NoteDisplay {
+public:
+    RowStage(TrackSink& sink, double windowSeconds, const Tuning& tuning)
+        : sink_(sink), windowSeconds_(windowSeconds), tuning_(tuning)
+    {
+    }
+    void ShowNote(double f) override
+    {
+        TrackRow row;
+        row.start = static_cast<double>(frames_++) * windowSeconds_;
+        row.frequency = f;
+        row.reading = ReadNote(f, tuning_);
+        sink_.Row(row);
+    }
+
+private:
+    TrackSink& sink_;
+    double windowSeconds_;
+    const Tuning& tuning_;
+    long frames_ = 0;
+};
+
+// The stages a file has no use for: no trace, no readout text, no export,
+// no panel. Frames follow each other as fast as they run, so the timer and
+// the clock stand still.
+struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, SpectrumWriter, Messages, Clock {
+    void StartTimer(int) override {}
+    void StopTimer() override {}
+    void ShowAnalysisState(AnalysisState) override {}
+    void ClearTrace() override {}
+    void PlotPoint(int, int, std::uint8_t) override {}
+    void ShowFrequency(const std::string&) override {}
+    void WriteSpectrum(int, int, const double*) override {}
+    void ShowMessage(const std::string& text) override { message = text; }
+    double NowMs() const override { return 0.0; }
+    std::string message;
+};
+
+} // namespace
+
+FileAnalyser::FileAnalyser(const PanelSettings& panel, const Tuning& tuning) : panel_(panel), tuning_(tuning) {}
+
+std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& sink)
+{
+    const int rate = panel_.SampleRate();
+    if (!reader_.Open(file, rate))
+        return reader_.Error();
+
+    FileCapture capture(reader_);
+    QuietStages quiet;
+    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_);
+    const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet};
+    // On the heap: its arrays are large for a stack, and one per file.
+    auto controller = std::make_unique<AnalysisController>(parts);
+    controller->Analyse();
+    while (controller->State() == AnalysisState::Running && capture.BufferDone())
+        controller->OnTick();
+    controller->Stop();
+
+    std::string error = reader_.Error();
+    if (error.empty())
+        error = quiet.message;
+    reader_.Close();
+    return error;
+}
+
+std::string TableHeader() { return "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n"; }
+
+void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row)
+{
+    for (const char c : file)
+        out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    out += '\t';
+    char number[512]; // a fixed-point double needs at most 309 digits before the point
+    auto result = std::to_chars(number, number + sizeof number, row.start, std::chars_format::fixed, 3);
+    out.append(number, result.ptr);
+    out += '\t';
+    if (row.frequency > 0.0 && std::isfinite(row.frequency)) {
+        result = std::to_chars(number, number + sizeof number, row.frequency, std::chars_format::fixed, 2);
+        out.append(number, result.ec == std::errc{} ? result.ptr : number);
+    } else {
+        out += '0';
+    }
+    out += '\t';
+    out += row.reading.text;
+    out += '\t';
+    out += row.reading.deviation;
+    out += '\n';
+}
+
+} // namespace tonalux

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "analysis/Fourier.h"
+#include "control/PanelSettings.h"
+#include "files/SoundFile.h"
+#include "notes/NoteReading.h"
+#include "notes/Tuning.h"
+
+namespace tonalux {
+
+// One analysed window of a file: where it starts, the frame's estimate and
+// the note shown for it.
+struct TrackRow {
+    double start = 0.0;     // seconds from the file's start
+    double frequency = 0.0; // hertz; 0 before the first estimate
+    NoteReading reading;
+};
+
+class TrackSink {
+public:
+    virtual ~TrackSink() = default;
+    virtual void Row(const TrackRow& row) = 0;
+};
+
+// Analyses sound files as the window analyses what it hears: the file's sound,
+// read as the capture records it (SoundReader), is cut into consecutive
+// windows of the panel's size and each runs through the same frame cycle
+// (AnalysisController: transform, estimate, correction, smoothing) and the
+// same note mapping in the same tuning. Each file starts with a fresh estimate
+// history, as a newly started program does.
+class FileAnalyser {
+public:
+    explicit FileAnalyser(const PanelSettings& panel, const Tuning& tuning = Tuning{});
+
+    // Analyses `file`, one row per window to `sink`. Empty when the whole
+    // file was analysed; otherwise the French reason (the rows of the sound
+    // read before a fault have been given).
+    std::string Analyse(const std::filesystem::path& file, TrackSink& sink);
+
+    // The reader of the last file, for its timings.
+    const SoundReader& Reader() const { return reader_; }
+    void SetTiming(bool timing) { reader_.SetTiming(timing); }
+
+private:
+    const PanelSettings& panel_;
+    Tuning tuning_;
+    SoundReader reader_;
+};
+
+// The table's first line, and one row: file name (tabs and line breaks made
+// spaces), start in seconds with three decimals, frequency in hertz with two
+// (0 without an estimate), note text, cents (empty without a note). Numbers
+// use a decimal point whatever the locale. Each ends with a line feed.
+std::string TableHeader();
+void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row);
+
+} // namespace tonalux

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+typedef struct sf_private_tag SNDFILE;
+typedef struct soxr* soxr_t;
+
+namespace tonalux {
+
+// Reads a sound file as the frame cycle takes sound from the capture: one
+// channel (the file's channels averaged), at the analysis rate (resampled by
+// libsoxr when the file's rate differs), 8-bit unsigned around 128. Decoding
+// is libsndfile's, so WAV, AIFF, FLAC, Ogg Vorbis, Opus and MP3 are read.
+//
+// The file is streamed a block at a time through buffers made at Open and
+// sized by the block and the channel count only: memory does not grow with
+// the file's length. Only regular files are opened, without blocking, so a
+// pipe or a device named as a file is refused instead of waited on.
+//
+// Every failure sets Error() to a short French reason, without the file's
+// name (the caller names it).
+class SoundReader {
+public:
+    // Frames of the file decoded at a time.
+    static constexpr int kBlockFrames = 4096;
+    // The rates and channel counts a file may declare; anything outside is a
+    // header that cannot be right.
+    static constexpr int kMinRate = 1000;
+    static constexpr int kMaxRate = 1536000;
+    static constexpr int kMaxChannels = 64;
+
+    SoundReader();
+    ~SoundReader();
+    SoundReader(const SoundReader&) = delete;
+    SoundReader& operator=(const SoundReader&) = delete;
+
+    // Opens `file` for reading at `rate` samples per second. False, with the
+    // reason in Error(), when it cannot be read as sound.
+    bool Open(const std::filesystem::path& file, int rate);
+
+    // As Open, on a descriptor the reader takes over (closed by Close or on
+    // failure). Used for files already open, such as the fuzzer's.
+    bool OpenDescriptor(int fd, int rate);
+
+    // Fills samples[0 .. count-1] with the next samples; returns how many it
+    // filled, fewer than `count` only at the end of the sound or on a fault
+    // (Error() then says which). Never blocks on anything but the disk.
+    std::size_t Read(std::uint8_t* samples, std::size_t count);
+
+    // Empty while all is well; the reason after a failed Open or a fault
+    // found while reading (a file shorter than its header says, a decoding
+    // error).
+    const std::string& Error() const { return error_; }
+
+    void Close();
+
+    // What the file declares.
+    int FileRate() const { return fileRate_; }
+    int Channels() const { return channels_; }
+
+    // Processor time spent in libsndfile and in libsoxr since Open, in
+    // seconds; the benchmark reads them to split the cost of an analysis.
+    double DecodeSeconds() const { return decodeSeconds_; }
+    double ResampleSeconds() const { return resampleSeconds_; }
+    void SetTiming(bool timing) { timing_ = timing; }
+
+private:
+    bool Fail(std::string reason);
+    // Decodes one block and resamples it into pending_; false at the end.
+    bool Refill();
+    void CheckLength();
+
+    int fd_ = -1;
+    SNDFILE* file_ = nullptr;
+    soxr_t resampler_ = nullptr;
+    int rate_ = 0;
+    int fileRate_ = 0;
+    int channels_ = 0;
+    long long declaredFrames_ = 0;
+    long long framesRead_ = 0;
+    bool mpeg_ = false;
+    bool lengthFault_ = false;
+    bool ended_ = false;
+    bool flushed_ = false;
+    bool timing_ = false;
+    double decodeSeconds_ = 0.0;
+    double resampleSeconds_ = 0.0;
+    std::string error_;
+
+    std::vector<float> interleaved_; // kBlockFrames × channels
+    std::vector<float> mono_;        // kBlockFrames
+    std::size_t monoStart_ = 0;
+    std::size_t monoEnd_ = 0;
+    std::vector<float> resampled_;   // what one block can give at the analysis rate
+    std::vector<std::uint8_t> pending_;
+    std::size_t pendingStart_ = 0;
+    std::size_t pendingEnd_ = 0;
+};
+
+// The 8-bit unsigned sample the capture records for a sample in -1..1:
+// rounded to the nearest of the 256 steps around 128, clipped at the ends.
+std::uint8_t EightBitSample(float value);
+
+} // namespace tonalux

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "notes/Tuning.h"
+
+namespace tonalux {
+
+// What the note readouts show for a frequency in a tuning: the written note,
+// its text and the sounding note's deviation in cents, as one value. Whoever
+// shows a note without the window (the file analysis) takes it from here, so
+// it reads exactly as the window's readouts.
+struct NoteReading {
+    int note = -1;         // the written note, 0..83, when a note is shown
+    double cents = 0.0;    // deviation from the sounding note; 0 without a note
+    std::string text;      // "LA  3", or "---" without a note
+    std::string deviation; // "+23", "-3", "0"; empty without a note
+    bool Shown() const { return note >= 0; }
+};
+
+NoteReading ReadNote(double f, const Tuning& tuning);
+
+// The frequency of the tempered note written as `written` in `tuning`.
+double WrittenNotePitch(int written, const Tuning& tuning);
+
+} // namespace tonalux

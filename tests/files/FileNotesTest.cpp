@@ -1,0 +1,110 @@
+// The rendered instrument notes, converted by sox to the common formats at
+// 44.1 kHz, read through the file analysis: each note reads as the pitch table
+// (bench/PitchTable.cpp) reads it from the notes as recorded.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "files/FileAnalysis.h"
+#include "notes/NoteTables.h"
+#include "tests/data/PitchCases.h"
+#include "tests/files/SoundFiles.h"
+#include "tests/files/TempDirectory.h"
+
+namespace tonalux::test {
+namespace {
+
+using cases::NoteFile;
+
+// The window the pitch table counts: the one starting at 0.25 s.
+constexpr double kCountedStart = 0.25;
+
+struct Conversion {
+    const char* name;
+    const char* extension;
+    const char* options; // sox's output options
+};
+
+void PrintTo(const Conversion& conversion, std::ostream* out) { *out << conversion.name; }
+
+class FileNotesTest : public testing::TestWithParam<std::tuple<Conversion, bool>> {
+protected:
+    static void SetUpTestSuite()
+    {
+        notes_ = cases::LoadNotes(TONALUX_NOTES_DIR);
+        std::string pattern = (std::filesystem::temp_directory_path() / "tonalux-notes-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        // Every note one after the other, each exactly one second: the note
+        // of second k is notes_[k]. One sox run a format.
+        std::ofstream all(dir_ / "all.raw", std::ios::binary);
+        for (const NoteFile& note : notes_) {
+            ASSERT_EQ(note.samples.size(), static_cast<std::size_t>(cases::kNoteRate));
+            all.write(reinterpret_cast<const char*>(note.samples.data()),
+                      static_cast<std::streamsize>(note.samples.size()));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+
+    static std::vector<NoteFile> notes_;
+    static std::filesystem::path dir_;
+};
+
+std::vector<NoteFile> FileNotesTest::notes_;
+std::filesystem::path FileNotesTest::dir_;
+
+TEST_P(FileNotesTest, EveryNoteReadsAsThePitchTableReadsIt)
+{
+    const auto& [conversion, fundamental] = GetParam();
+    ASSERT_EQ(notes_.size(), 112u);
+    const auto file = dir_ / (std::string("notes.") + conversion.extension);
+    if (!std::filesystem::exists(file))
+        RunCommand("sox -D -t raw -r 32768 -e unsigned-integer -b 8 -c 1 '" + (dir_ / "all.raw").string() + "' "
+            + conversion.options + " '" + file.string() + "' 2>/dev/null");
+
+    PanelSettings panel;
+    panel.Fundamental = fundamental;
+    FileAnalyser analyser(panel);
+    Rows rows;
+    ASSERT_EQ(analyser.Analyse(file, rows), "");
+    const int perNote = cases::kNoteRate / panel.WindowSize();
+    ASSERT_GE(rows.rows.size(), notes_.size() * perNote - 1);
+
+    // The table's tally of kinds per instrument, from the recorded notes and
+    // from the file.
+    std::map<std::string, std::array<int, 4>> expected, got;
+    for (std::size_t k = 0; k < notes_.size(); ++k) {
+        const NoteFile& note = notes_[k];
+        cases::FrameReader reader;
+        int tableNote = kNoNote;
+        for (int w = 0; w * panel.WindowSize() <= cases::kNoteRate / 4; ++w)
+            tableNote = NoteNumberOf(
+                reader.Read(note.samples.data() + w * panel.WindowSize(), panel.WindowSize(), cases::kNoteRate, panel));
+        const TrackRow& row = rows.rows[k * perNote + static_cast<std::size_t>(kCountedStart * perNote)];
+        ASSERT_DOUBLE_EQ(row.start, static_cast<double>(k) + kCountedStart);
+        const int fileNote = row.reading.Shown() ? row.reading.note : kNoNote;
+        EXPECT_EQ(fileNote, tableNote) << note.instrument << "-" << note.midi << " at " << row.start << " s";
+        ++expected[note.instrument][static_cast<int>(cases::Classify(note.Note(), tableNote))];
+        ++got[note.instrument][static_cast<int>(cases::Classify(note.Note(), fileNote))];
+    }
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FileNotesTest,
+    testing::Combine(testing::Values(Conversion{"Wav", "wav", "-r 44100 -b 16 -c 2"},
+                                     Conversion{"Flac", "flac", "-r 44100 -b 16 -c 2"},
+                                     Conversion{"OggVorbis", "ogg", "-r 44100 -c 2 -C 6"}),
+                     testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Fundamental" : "StrongestPeak");
+    });
+
+} // namespace
+} // namespace tonalux::test

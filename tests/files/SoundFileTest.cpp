@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+#include "files/FileAnalysis.h"
+#include "files/SoundFile.h"
+#include "tests/files/SoundFiles.h"
+#include "tests/files/TempDirectory.h"
+
+namespace tonalux::test {
+namespace {
+
+constexpr int kRate = 32768; // the default analysis rate
+
+class SoundFileTest : public TempDirectoryTest {
+protected:
+    // The rows of `file` analysed at the default settings in one reading.
+    std::vector<TrackRow> Analyse(const std::filesystem::path& file, bool fundamental, std::string* error = nullptr)
+    {
+        PanelSettings panel;
+        panel.Fundamental = fundamental;
+        FileAnalyser analyser(panel);
+        Rows rows;
+        const std::string fault = analyser.Analyse(file, rows);
+        if (error)
+            *error = fault;
+        else
+            EXPECT_EQ(fault, "") << file;
+        return rows.rows;
+    }
+};
+
+// A header of 44 bytes for 16-bit PCM WAV with its fields given.
+std::string WavHeader(std::uint32_t riffSize, std::uint16_t channels, std::uint32_t rate, std::uint32_t dataSize)
+{
+    std::string h;
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            h += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        h += static_cast<char>(v & 0xFF);
+        h += static_cast<char>(v >> 8);
+    };
+    h += "RIFF";
+    u32(riffSize);
+    h += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(static_cast<std::uint16_t>(channels * 2));
+    u16(16);
+    h += "data";
+    u32(dataSize);
+    return h;
+}
+
+TEST(EightBitSampleTest, RoundsToTheCapturesStepsAndClips)
+{
+    const struct {
+        float value;
+        int sample;
+    } cases[] = {
+        {0.0f, 128},    {1.0f / 128, 129}, {-1.0f / 128, 127}, {0.4f / 128, 128}, {0.6f / 128, 129},
+        {-0.5f, 64},    {-1.0f, 0},        {127.0f / 128, 255}, {1.0f, 255},       {7.5f, 255},
+        {-3.0f, 0},     {std::numeric_limits<float>::infinity(), 255},
+        {-std::numeric_limits<float>::infinity(), 0},           {std::numeric_limits<float>::quiet_NaN(), 128},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EightBitSample(c.value), c.sample) << c.value;
+}
+
+// The same tone analysed from a 48 kHz stereo file and from a file at the
+// analysis rate in mono: resampling and mixing down change nothing a reading
+// can see. (The tones lie between the transform's bins: a tone whose period
+// divides the window exactly leaves the strongest peak no neighbours to weigh,
+// and that reading then keeps its last estimate, from a file as live.)
+TEST_F(SoundFileTest, AToneReadsTheSameAt48kHzStereoAsAtTheAnalysisRateInMono)
+{
+    for (const double f : {110.0, 446.0, 1234.5})
+        for (const bool fundamental : {false, true}) {
+            const auto stereo = dir_ / "stereo.wav";
+            const auto mono = dir_ / "mono.wav";
+            WriteSound(stereo, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, Tone(f, 48000, 2, 2.0));
+            WriteSound(mono, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, Tone(f, kRate, 1, 2.0));
+            const auto a = Analyse(stereo, fundamental);
+            const auto b = Analyse(mono, fundamental);
+            const std::string what = std::to_string(f) + (fundamental ? " Hz, fundamental" : " Hz, peak");
+            ASSERT_EQ(a.size(), 16u) << what;
+            ASSERT_EQ(b.size(), a.size()) << what;
+            // From the second window on: the first starts where the resampler's
+            // filter starts, at the file's first sample.
+            for (std::size_t i = 1; i < a.size(); ++i) {
+                EXPECT_DOUBLE_EQ(a[i].start, b[i].start);
+                EXPECT_NEAR(a[i].frequency, b[i].frequency, 0.1) << what << ", window " << i;
+                EXPECT_NEAR(a[i].frequency, f, 0.02 * f) << what << ", window " << i;
+                EXPECT_EQ(a[i].reading.text, b[i].reading.text) << what;
+            }
+        }
+}
+
+struct Format {
+    const char* name;
+    int format;
+    int rate;
+};
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
+
+class FormatTest : public SoundFileTest, public testing::WithParamInterface<Format> {};
+
+// Every format the analysis promises, written by libsndfile itself: a held
+// LA 3 of two seconds reads as LA 3 in both readings, and the fundamental
+// tunes it within a few cents (the strongest peak's own error on a pure tone
+// reaches some 20 cents wherever it comes from).
+TEST_P(FormatTest, AHeldLaReadsAsLa)
+{
+    const Format format = GetParam();
+    const auto file = dir_ / "la";
+    WriteSound(file, format.format, format.rate, 2, Tone(440.0, format.rate, 2, 2.0));
+    for (const bool fundamental : {false, true}) {
+        const auto rows = Analyse(file, fundamental);
+        // Lossy codecs pad the end by a few milliseconds at most.
+        ASSERT_GE(rows.size(), 15u);
+        ASSERT_LE(rows.size(), 16u);
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].reading.text, "LA  3") << (fundamental ? "fundamental" : "peak") << ", window " << i;
+            if (fundamental) {
+                EXPECT_LE(std::abs(rows[i].reading.cents), 3.0) << rows[i].frequency;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatTest,
+    testing::Values(Format{"Wav16bit44k", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100},
+                    Format{"Wav8bit22k", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 22050},
+                    Format{"WavFloat96k", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 96000},
+                    Format{"Aiff24bit48k", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 48000},
+                    Format{"Flac44k", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100},
+                    Format{"OggVorbis44k", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100},
+                    Format{"Opus48k", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000},
+                    Format{"Mp3_44k", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100}),
+    [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+// A file at the analysis rate in 8 bits is read sample for sample: nothing
+// between the file and the frame changes a sample.
+TEST_F(SoundFileTest, EightBitsAtTheAnalysisRateArriveUnchanged)
+{
+    // 16-bit samples that are whole 8-bit steps: the ramp 0..255, three times.
+    std::string data;
+    for (int i = 0; i < 3 * 256; ++i) {
+        const auto v = static_cast<std::uint16_t>((i % 256 - 128) * 256);
+        data += static_cast<char>(v & 0xFF);
+        data += static_cast<char>(v >> 8);
+    }
+    const auto file = dir_ / "ramp.wav";
+    WriteBytes(file, WavHeader(static_cast<std::uint32_t>(36 + data.size()), 1, kRate,
+                               static_cast<std::uint32_t>(data.size())) + data);
+    SoundReader reader;
+    ASSERT_TRUE(reader.Open(file, kRate)) << reader.Error();
+    std::vector<std::uint8_t> samples(3 * 256 + 10);
+    ASSERT_EQ(reader.Read(samples.data(), samples.size()), 3u * 256);
+    for (std::size_t i = 0; i < 3 * 256; ++i)
+        ASSERT_EQ(samples[i], i % 256) << i;
+    EXPECT_EQ(reader.Error(), "");
+}
+
+// Channels are averaged: opposite channels cancel, a tone in one channel of
+// two arrives at half its level.
+TEST_F(SoundFileTest, ChannelsAreAveraged)
+{
+    auto samples = Tone(440.0, kRate, 2, 0.5, 1.0);
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        samples[i + 1] = -samples[i];
+    WriteSound(dir_ / "opposite.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, kRate, 2, samples);
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        samples[i + 1] = 0.0f;
+    WriteSound(dir_ / "left.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, kRate, 2, samples);
+
+    std::vector<std::uint8_t> read(kRate / 2);
+    SoundReader reader;
+    ASSERT_TRUE(reader.Open(dir_ / "opposite.wav", kRate));
+    ASSERT_EQ(reader.Read(read.data(), read.size()), read.size());
+    EXPECT_EQ(*std::min_element(read.begin(), read.end()), 128);
+    EXPECT_EQ(*std::max_element(read.begin(), read.end()), 128);
+    ASSERT_TRUE(reader.Open(dir_ / "left.wav", kRate));
+    ASSERT_EQ(reader.Read(read.data(), read.size()), read.size());
+    EXPECT_EQ(*std::min_element(read.begin(), read.end()), 64);
+    EXPECT_EQ(*std::max_element(read.begin(), read.end()), 192);
+}
+
+// A WAV file of a second of LA at `rate` with its header's fields as given.
+std::string WavBytes(std::uint16_t channels, std::uint32_t rate, std::uint32_t declaredData, std::size_t frames)
+{
+    std::string data;
+    for (std::size_t i = 0; i < frames * channels; ++i) {
+        const auto v = static_cast<std::int16_t>(20000 * std::sin(2.0 * std::numbers::pi * 440.0 * (i / channels) / 44100.0));
+        data += static_cast<char>(v & 0xFF);
+        data += static_cast<char>((v >> 8) & 0xFF);
+    }
+    return WavHeader(static_cast<std::uint32_t>(36 + declaredData), channels, rate, declaredData) + data;
+}
+
+struct BadFile {
+    const char* name;
+    // Makes the file in the directory and returns its path.
+    std::function<std::filesystem::path(const std::filesystem::path& dir)> make;
+    const char* reason; // the start of the reason
+    bool someRows;      // the sound before the fault is still analysed
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+
+class BadFileTest : public SoundFileTest, public testing::WithParamInterface<BadFile> {};
+
+std::filesystem::path Write(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+// Each fault is told in French and ends the file's analysis without a crash
+// or a wait; a file cut short still gives the rows of what it holds.
+TEST_P(BadFileTest, IsToldWhyAndNothingHangs)
+{
+    const BadFile& bad = GetParam();
+    const auto file = bad.make(dir_);
+    for (const bool fundamental : {false, true}) {
+        std::string error;
+        const auto rows = Analyse(file, fundamental, &error);
+        EXPECT_EQ(error.rfind(bad.reason, 0), 0u) << error;
+        EXPECT_EQ(!rows.empty(), bad.someRows) << rows.size();
+    }
+}
+
+const std::size_t kSecond = 44100;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadFileTest,
+    testing::Values(
+        BadFile{"Missing", [](const auto& dir) { return dir / "absent.wav"; }, "fichier introuvable", false},
+        BadFile{"MissingDirectory", [](const auto& dir) { return dir / "absent" / "a.wav"; }, "fichier introuvable",
+                false},
+        BadFile{"Directory", [](const auto& dir) { return dir; }, "c'est un dossier", false},
+        BadFile{"Fifo",
+                [](const auto& dir) {
+                    const auto fifo = dir / "fifo.wav";
+                    ::mkfifo(fifo.c_str(), 0600);
+                    return fifo;
+                },
+                "ce n'est pas un fichier ordinaire", false},
+        BadFile{"DevZero", [](const auto&) { return std::filesystem::path("/dev/zero"); },
+                "ce n'est pas un fichier ordinaire", false},
+        BadFile{"Empty", [](const auto& dir) { return Write(dir / "empty.wav", ""); }, "fichier vide", false},
+        BadFile{"Text", [](const auto& dir) { return Write(dir / "text.wav", std::string(3000, 'a')); },
+                "ce n'est pas un fichier son reconnu", false},
+        BadFile{"HeaderOnly", [](const auto& dir) { return Write(dir / "h.wav", WavHeader(36, 1, 44100, 0)); },
+                "aucun son dans le fichier", false},
+        BadFile{"Truncated",
+                [](const auto& dir) { return Write(dir / "cut.wav", WavBytes(1, 44100, 2 * 2 * kSecond, kSecond / 2)); },
+                "fichier tronqué", true},
+        BadFile{"LengthFarTooLong",
+                [](const auto& dir) { return Write(dir / "long.wav", WavBytes(1, 44100, 4000000000u, kSecond)); },
+                "fichier tronqué", true},
+        BadFile{"RateOfThreeHertz", [](const auto& dir) { return Write(dir / "r3.wav", WavBytes(1, 3, 2 * kSecond, kSecond)); },
+                "fréquence d'échantillonnage invalide (3 Hz)", false},
+        BadFile{"RateZero", [](const auto& dir) { return Write(dir / "r0.wav", WavBytes(1, 0, 2 * kSecond, kSecond)); },
+                "en-tête du fichier son invalide", false},
+        BadFile{"RateHuge",
+                [](const auto& dir) { return Write(dir / "rh.wav", WavBytes(1, 2000000000u, 2 * kSecond, kSecond)); },
+                "fréquence d'échantillonnage invalide", false},
+        BadFile{"NoChannels", [](const auto& dir) { return Write(dir / "c0.wav", WavBytes(0, 44100, 0, 0) + std::string(100, '\0')); },
+                "en-tête du fichier son invalide", false},
+        BadFile{"FlacCutInTwo",
+                [](const auto& dir) {
+                    const auto whole = dir / "whole.flac";
+                    WriteSound(whole, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, Tone(440.0, 44100, 1, 2.0));
+                    std::ifstream in(whole, std::ios::binary);
+                    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                    return Write(dir / "half.flac", bytes.substr(0, bytes.size() / 2));
+                },
+                "fichier tronqué", true}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// A file its owner alone may read, opened by another user: the open is
+// refused, and said so (root reads anything, so the reader runs as nobody).
+TEST_F(SoundFileTest, AFileThatMayNotBeReadIsToldSo)
+{
+    const auto file = dir_ / "private.wav";
+    WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Tone(440.0, 44100, 1, 0.5));
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        SoundReader reader;
+        const bool opened = reader.Open(file, kRate);
+        const std::string said = opened ? "opened" : reader.Error();
+        [[maybe_unused]] const auto written = ::write(pipe[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become nobody";
+    EXPECT_EQ(said, "lecture non autorisée");
+}
+
+// Block after block, and the resampler's last samples at the end: a long
+// file at another rate gives all its duration at the analysis rate.
+TEST_F(SoundFileTest, ALongResampledFileArrivesWhole)
+{
+    const auto file = dir_ / "long.flac";
+    WriteSound(file, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, Tone(440.0, 44100, 2, 20.0, 0.3));
+    SoundReader reader;
+    ASSERT_TRUE(reader.Open(file, kRate));
+    std::vector<std::uint8_t> block(4096);
+    std::size_t total = 0;
+    for (std::size_t got; (got = reader.Read(block.data(), block.size())) > 0;)
+        total += got;
+    EXPECT_NEAR(static_cast<double>(total), 20.0 * kRate, 2.0);
+    EXPECT_EQ(reader.Error(), "");
+}
+
+} // namespace
+} // namespace tonalux::test

@@ -1,0 +1,351 @@
+// `tonalux --analyse` as a user runs it: the built program, with no display
+// and no sound server, its table, its messages, its exit status and its
+// picture.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/data/PitchCases.h"
+#include "tests/files/SoundFiles.h"
+#include "tests/files/TempDirectory.h"
+
+namespace tonalux::test {
+namespace {
+
+// Far beyond what any run here needs (each analyses seconds of sound, some
+// tenths of a second of processor time even under load): a run still going
+// then is hanging.
+constexpr auto kHangLimit = std::chrono::seconds(120);
+
+struct Outcome {
+    int status = -1; // the exit status; -1 when it had to be killed
+    std::string out;
+    std::string err;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class AnalyseCommandTest : public TempDirectoryTest {
+protected:
+    void SetUp() override
+    {
+        TempDirectoryTest::SetUp();
+        home_ = dir_ / "home";
+        std::filesystem::create_directories(home_);
+        // Two seconds of a tone between the transform's bins, in two formats.
+        WriteSound(dir_ / "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, Tone(446.0, 44100, 2, 2.0));
+        WriteSound(dir_ / "b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1, Tone(262.0, 48000, 1, 2.0));
+    }
+
+    // Runs the program with `arguments` in a bare environment: no display, no
+    // sound server, a home of its own.
+    Outcome RunTonalux(const std::vector<std::string>& arguments,
+                       const std::filesystem::path& program = TONALUX_PROGRAM)
+    {
+        const auto outFile = dir_ / "stdout.txt";
+        const auto errFile = dir_ / "stderr.txt";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::chdir(dir_.c_str());
+            std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=fr_FR.UTF-8",
+                                            "PULSE_SERVER=unix:/nonexistent/pulse"};
+            std::vector<char*> envp;
+            for (auto& e : env)
+                envp.push_back(e.data());
+            envp.push_back(nullptr);
+            std::vector<std::string> args = {program.string()};
+            args.insert(args.end(), arguments.begin(), arguments.end());
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+        Outcome outcome;
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                ADD_FAILURE() << "tonalux hung";
+                return outcome;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        outcome.out = ReadBytes(outFile);
+        outcome.err = ReadBytes(errFile);
+        return outcome;
+    }
+
+    // Rows of `out` for `file`.
+    static std::vector<std::vector<std::string>> RowsOf(const std::string& out, const std::string& file)
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& line : Lines(out)) {
+            std::vector<std::string> fields;
+            std::istringstream in(line);
+            for (std::string field; std::getline(in, field, '\t');)
+                fields.push_back(field);
+            if (line.back() == '\t')
+                fields.emplace_back();
+            if (!fields.empty() && fields[0] == file)
+                rows.push_back(fields);
+        }
+        return rows;
+    }
+
+    std::filesystem::path home_;
+};
+
+struct Line {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> errors; // the lines on standard error, in order
+    std::vector<std::string> analysed; // the files whose rows appear
+};
+
+void PrintTo(const Line& line, std::ostream* out) { *out << line.name; }
+
+class CommandLines : public AnalyseCommandTest, public testing::WithParamInterface<Line> {};
+
+TEST_P(CommandLines, ExitStatusMessagesAndRows)
+{
+    const Line& line = GetParam();
+    ::mkfifo((dir_ / "fifo").c_str(), 0600);
+    std::ofstream(dir_ / "text.wav") << std::string(2000, 'x');
+    const Outcome outcome = RunTonalux(line.arguments);
+    EXPECT_EQ(outcome.status, line.status) << outcome.err;
+    EXPECT_EQ(Lines(outcome.err), line.errors);
+    if (line.status == 2) {
+        EXPECT_EQ(outcome.out, "");
+        return;
+    }
+    ASSERT_EQ(outcome.out.rfind("fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n", 0), 0u) << outcome.out;
+    for (const std::string& file : line.analysed) {
+        const auto rows = RowsOf(outcome.out, file);
+        ASSERT_EQ(rows.size(), 16u) << file; // two seconds of 125 ms windows
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 5u);
+            std::ostringstream start;
+            start.setf(std::ios::fixed);
+            start.precision(3);
+            start << 0.125 * static_cast<double>(i);
+            EXPECT_EQ(rows[i][1], start.str());
+        }
+        const std::string expected = file == "a.wav" ? "LA  3" : "DO  3";
+        EXPECT_EQ(rows[5][3], expected) << file;
+        EXPECT_TRUE(rows[5][4] == "0" || rows[5][4].find_first_of("+-") == 0) << rows[5][4];
+    }
+}
+
+const std::string kHelp = "Essayez « tonalux --help » pour en savoir plus.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLines,
+    testing::Values(
+        Line{"TwoGoodFiles", {"--analyse", "a.wav", "b.flac"}, 0, {}, {"a.wav", "b.flac"}},
+        Line{"BothReadings", {"--analyse", "--reading=fundamental", "a.wav", "--reading", "peak", "b.flac"}, 0, {},
+             {"a.wav", "b.flac"}},
+        Line{"BadFilesAmongGoodOnes",
+             {"--analyse", "a.wav", "absent.wav", "text.wav", "fifo", "/dev/zero", ".", "b.flac"},
+             1,
+             {"tonalux : « absent.wav » : fichier introuvable",
+              "tonalux : « text.wav » : ce n'est pas un fichier son reconnu",
+              "tonalux : « fifo » : ce n'est pas un fichier ordinaire",
+              "tonalux : « /dev/zero » : ce n'est pas un fichier ordinaire", "tonalux : « . » : c'est un dossier"},
+             {"a.wav", "b.flac"}},
+        Line{"PictureThatCannotBeWritten",
+             {"--analyse", "--plot=absent/track.png", "a.wav"},
+             1,
+             {"tonalux : « absent/track.png » : écriture de l'image impossible"},
+             {"a.wav"}},
+        Line{"PictureOfAFileThatFailed",
+             {"--analyse", "--plot=track.png", "absent.wav", "a.wav"},
+             1,
+             {"tonalux : « absent.wav » : fichier introuvable",
+              "tonalux : « track.png » : image non dessinée, le premier fichier n'a pas pu être analysé"},
+             {"a.wav"}},
+        Line{"NoFile", {"--analyse"}, 2, {"tonalux : aucun fichier à analyser", kHelp}, {}},
+        Line{"UnknownOption", {"--analyse", "--loud", "a.wav"}, 2, {"tonalux : option inconnue « --loud »", kHelp}, {}},
+        Line{"UnknownReading",
+             {"--analyse", "--reading=loud", "a.wav"},
+             2,
+             {"tonalux : lecture inconnue « loud » (peak ou fundamental)", kHelp},
+             {}},
+        Line{"FileWithoutAnalyse", {"a.wav"}, 2, {"tonalux : argument inattendu « a.wav »", kHelp}, {}},
+        Line{"PlotWithoutAnalyse",
+             {"--plot=x.png"},
+             2,
+             {"tonalux : « --plot=x.png » ne sert qu'avec --analyse", kHelp},
+             {}}),
+    [](const testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
+
+// A copy of the program in a directory of its own, with settings beside it:
+// the analysis takes the reading from them, and leaves every file as it was.
+TEST_F(AnalyseCommandTest, TheSettingsBesideTheProgramAreReadAndNeverWritten)
+{
+    const auto program = dir_ / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(TONALUX_PROGRAM, program / "tonalux");
+    // Fundamental reading (ninth line 1), black and white (eighth line 0).
+    const std::string settings = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n0\r\n1\r\n";
+    WriteBytes(program / "Tonalux.ini", settings);
+    const auto written = std::filesystem::last_write_time(program / "Tonalux.ini");
+    // A tone with no fundamental: the fundamental reading names LA 2, the
+    // strongest peak one of its harmonics.
+    const auto tone = cases::HarmonicTone(220.0, 32768, 2 * 32768, 0.0, 6, 3);
+    std::vector<float> samples(tone.size());
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        samples[i] = (static_cast<float>(tone[i]) - 128.0f) / 128.0f;
+    WriteSound(dir_ / "missing.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32768, 1, samples);
+
+    const Outcome bySettings = RunTonalux({"--analyse", "missing.wav"}, program / "tonalux");
+    const Outcome byPeak = RunTonalux({"--analyse", "--reading=peak", "missing.wav"}, program / "tonalux");
+    ASSERT_EQ(bySettings.status, 0) << bySettings.err;
+    ASSERT_EQ(byPeak.status, 0) << byPeak.err;
+    const auto fundamentalRows = RowsOf(bySettings.out, "missing.wav");
+    const auto peakRows = RowsOf(byPeak.out, "missing.wav");
+    ASSERT_EQ(fundamentalRows.size(), 16u);
+    ASSERT_EQ(peakRows.size(), 16u);
+    for (std::size_t i = 1; i < 16; ++i) {
+        EXPECT_EQ(fundamentalRows[i][3], "LA  2") << i;
+        EXPECT_NE(peakRows[i][3], "LA  2") << i;
+    }
+
+    EXPECT_EQ(ReadBytes(program / "Tonalux.ini"), settings);
+    EXPECT_EQ(std::filesystem::last_write_time(program / "Tonalux.ini"), written);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(program))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Tonalux.ini", "tonalux"}));
+    EXPECT_TRUE(std::filesystem::is_empty(home_));
+}
+
+// The tuning in the settings names the notes of the table, as in the window:
+// LA 3 at 442 Hz read by an instrument in SIb is a written SI 3, in tune. A
+// Scala file that cannot be read is said, and equal temperament used.
+TEST_F(AnalyseCommandTest, TheTuningOfTheSettingsNamesTheNotes)
+{
+    const auto program = dir_ / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(TONALUX_PROGRAM, program / "tonalux");
+    WriteSound(dir_ / "la442.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Tone(442.0, 44100, 1, 2.0));
+    const std::string panel = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n1\r\n";
+
+    WriteBytes(program / "Tonalux.ini", panel + "diapason=442.0\r\ntransposition=2\r\n");
+    const Outcome tuned = RunTonalux({"--analyse", "la442.wav"}, program / "tonalux");
+    ASSERT_EQ(tuned.status, 0) << tuned.err;
+    EXPECT_EQ(tuned.err, "");
+    const auto rows = RowsOf(tuned.out, "la442.wav");
+    ASSERT_EQ(rows.size(), 16u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][3], "SI  3") << i;
+        EXPECT_EQ(rows[i][4], "0") << i;
+    }
+
+    WriteBytes(program / "Tonalux.ini", panel + "temperament=scala\r\nscala=/nonexistent/gamme.scl\r\n");
+    const Outcome equal = RunTonalux({"--analyse", "la442.wav"}, program / "tonalux");
+    EXPECT_EQ(equal.status, 0);
+    const auto said = Lines(equal.err);
+    ASSERT_EQ(said.size(), 1u) << equal.err;
+    EXPECT_EQ(said[0].rfind("tonalux : « /nonexistent/gamme.scl » : ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("Le tempérament égal le remplace."), std::string::npos) << said[0];
+    const auto equalRows = RowsOf(equal.out, "la442.wav");
+    ASSERT_EQ(equalRows.size(), 16u);
+    for (std::size_t i = 1; i < equalRows.size(); ++i) {
+        EXPECT_EQ(equalRows[i][3], "LA  3") << i;
+        EXPECT_EQ(equalRows[i][4], "+8") << i; // 1200·log2(442/440)
+    }
+}
+
+// Four notes of the rendered flute, one second each, in order: DO 3, MIb 3,
+// FA# 3, LA 3.
+std::vector<float> FluteNotes()
+{
+    std::vector<float> samples;
+    for (const int midi : {60, 63, 66, 69}) {
+        std::ifstream in(std::filesystem::path(TONALUX_NOTES_DIR) / ("flute-" + std::to_string(midi) + ".raw"),
+                         std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.size() != 32768)
+            throw std::runtime_error("missing flute note " + std::to_string(midi));
+        for (const char b : bytes)
+            samples.push_back((static_cast<float>(static_cast<unsigned char>(b)) - 128.0f) / 128.0f);
+    }
+    return samples;
+}
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return count;
+}
+
+// The picture of the four notes: large enough, each note's colour present in
+// both panels' bars, and in black and white only grey bars. The pictures are
+// kept beside the test for a look.
+TEST_F(AnalyseCommandTest, ThePictureShowsEachNoteInItsColour)
+{
+    WriteSound(dir_ / "flute.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32768, 1, FluteNotes());
+    const std::string colourPicture = TONALUX_TRACK_PICTURE;
+    const Outcome colour = RunTonalux({"--analyse", "--reading=fundamental", "--plot=" + colourPicture, "flute.wav"});
+    ASSERT_EQ(colour.status, 0) << colour.err;
+
+    const auto program = dir_ / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(TONALUX_PROGRAM, program / "tonalux");
+    WriteBytes(program / "Tonalux.ini", "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n0\r\n1\r\n");
+    const std::string greyPicture = TONALUX_TRACK_PICTURE_BW;
+    const Outcome grey = RunTonalux({"--analyse", "--plot=" + greyPicture, "flute.wav"}, program / "tonalux");
+    ASSERT_EQ(grey.status, 0) << grey.err;
+
+    const QImage inColour(QString::fromStdString(colourPicture));
+    const QImage inGrey(QString::fromStdString(greyPicture));
+    ASSERT_FALSE(inColour.isNull());
+    ASSERT_FALSE(inGrey.isNull());
+    EXPECT_GE(inColour.width(), 1200);
+    EXPECT_GE(inColour.height(), 600);
+    EXPECT_EQ(inGrey.size(), inColour.size());
+    // DO, MIb, FA#, LA: eight windows a note, bars several pixels thick in
+    // two panels.
+    for (const QRgb c : {qRgb(0, 255, 128), qRgb(0, 0, 255), qRgb(255, 0, 128), qRgb(255, 255, 0)}) {
+        EXPECT_GT(CountColour(inColour, c), 1000) << std::hex << c;
+        EXPECT_EQ(CountColour(inGrey, c), 0) << std::hex << c;
+    }
+    EXPECT_GT(CountColour(inGrey, qRgb(128, 128, 128)), 4000);
+    EXPECT_LT(CountColour(inColour, qRgb(128, 128, 128)), 100);
+}
+
+} // namespace
+} // namespace tonalux::test

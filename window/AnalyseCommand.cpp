@@ -1,0 +1,152 @@
+#include "window/AnalyseCommand.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "files/FileAnalysis.h"
+#include "files/SettingsFile.h"
+#include "notes/NoteReading.h"
+#include "notes/TuningSettings.h"
+#include "window/TrackPlot.h"
+
+namespace tonalux {
+namespace {
+
+// Rows go out in blocks of this size, and at the end of each file.
+constexpr std::size_t kOutputBlock = 64 * 1024;
+
+class TableOutput : public TrackSink {
+public:
+    void Begin(std::string_view file, std::vector<TrackPoint>* track)
+    {
+        file_ = file;
+        track_ = track;
+    }
+    void Row(const TrackRow& row) override
+    {
+        AppendTableRow(text_, file_, row);
+        if (text_.size() >= kOutputBlock)
+            Flush();
+        if (track_)
+            track_->push_back({static_cast<float>(row.start), static_cast<std::int16_t>(row.reading.note),
+                               static_cast<float>(row.reading.cents)});
+    }
+    void Write(const std::string& text)
+    {
+        text_ += text;
+        Flush();
+    }
+    void Flush()
+    {
+        std::fwrite(text_.data(), 1, text_.size(), stdout);
+        std::fflush(stdout);
+        text_.clear();
+    }
+
+private:
+    std::string text_;
+    std::string_view file_;
+    std::vector<TrackPoint>* track_ = nullptr;
+};
+
+// Standard error is for the files' faults: Qt's own notes (such as the
+// offscreen platform's about its runtime directory) are left out.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "tonalux : %s\n", message.toLocal8Bit().constData());
+}
+
+void Report(const std::string& name, const std::string& reason)
+{
+    std::fprintf(stderr, "tonalux : « %s » : %s\n", name.c_str(), reason.c_str());
+}
+
+bool SavePlot(const std::string& name, const QImage& image)
+{
+    // Written whole or not at all.
+    QSaveFile file(QString::fromLocal8Bit(name.c_str()));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+int RunAnalyseCommand(const CommandRequest& request)
+{
+    // No window system for the table: QCoreApplication. The picture's text
+    // needs Qt's fonts, which only a QGuiApplication has; its offscreen
+    // platform draws them without any display.
+    static int argc = 1;
+    static char name[] = "tonalux";
+    static char* argv[] = {name, nullptr};
+    qInstallMessageHandler(QuietQt);
+    std::unique_ptr<QCoreApplication> app;
+    if (request.plot.empty()) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("Tonalux");
+
+    // The settings the window would read, from where it would read them;
+    // nothing is created or written.
+    const auto directory = ReadOnlySettingsLocation(
+        ProgramDirectory(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+    PanelSettings panel = LoadSettings(directory / kSettingsFileName);
+    if (request.reading != ReadingChoice::Settings)
+        panel.Fundamental = request.reading == ReadingChoice::Fundamental;
+    // The notes are named in the user's tuning, as the window names them. A
+    // Scala file that cannot be used is said, as the window says it, and the
+    // analysis goes on in equal temperament, as the window does.
+    std::string problem;
+    const Tuning tuning = TuningFromSettings(panel, problem);
+    if (!problem.empty())
+        Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName), problem);
+
+    FileAnalyser analyser(panel, tuning);
+    TableOutput table;
+    table.Write(TableHeader());
+    std::vector<TrackPoint> track;
+    bool failed = false;
+    bool firstAnalysed = false;
+    for (std::size_t i = 0; i < request.files.size(); ++i) {
+        const std::string& file = request.files[i];
+        const bool plotting = i == 0 && !request.plot.empty();
+        table.Begin(file, plotting ? &track : nullptr);
+        const std::string error = analyser.Analyse(file, table);
+        table.Flush();
+        if (!error.empty()) {
+            Report(file, error);
+            failed = true;
+        }
+        if (plotting)
+            firstAnalysed = error.empty() || !track.empty();
+    }
+
+    if (!request.plot.empty()) {
+        if (!firstAnalysed) {
+            Report(request.plot, "image non dessinée, le premier fichier n'a pas pu être analysé");
+            failed = true;
+        } else {
+            const double window = static_cast<double>(panel.WindowSize()) / panel.SampleRate();
+            const double duration = track.empty() ? window : track.back().start + window;
+            const QString reading = panel.Fundamental ? QStringLiteral("fondamentale") : QStringLiteral("pic dominant");
+            const QString title = QString::fromLocal8Bit(request.files.front().c_str()) + QStringLiteral("  —  ") + reading;
+            if (!SavePlot(request.plot, DrawTrack(track, duration, window, panel.ColourMode, title,
+                                                    [&tuning](int note) { return WrittenNotePitch(note, tuning); }))) {
+                Report(request.plot, "écriture de l'image impossible");
+                failed = true;
+            }
+        }
+    }
+    return failed ? 1 : 0;
+}
+
+} // namespace tonalux

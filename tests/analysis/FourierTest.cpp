@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "analysis/Fourier.h"
@@ -146,7 +147,8 @@ TEST_P(TransformSizes, AgreesWithADirectTransform)
 }
 
 INSTANTIATE_TEST_SUITE_P(PowersOfTwo, TransformSizes,
-                         ::testing::Values(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096));
+                         ::testing::Values(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096),
+                         [](const auto& info) { return std::to_string(info.param) + "_points"; });
 
 // Runs whose window sizes alternate, on a table that starts empty: a larger
 // size adds its passes after a smaller one made its own, a smaller size
@@ -167,34 +169,38 @@ TEST(TransformFactorsTest, SizesAlternatingBetweenRunsKeepTheLiteralBits)
     }
 }
 
-// The table holds the recurrence's values themselves: factor j of a pass is
-// the recurrence advanced j times from 1, whatever size made it.
-TEST(TransformFactorsTest, EachPassHoldsTheRecurrenceStepByStep)
+// Factor j of the pass of half-length h is e^(iπj/h), kept twice over for the
+// vector builds (real parts at 2(h+j) and 2(h+j)+1, imaginary parts negated at
+// 2(h+j)). The recurrence that makes them drifts from the exact values by at
+// most a few thousand roundings over a pass of 2048 steps; a table made in
+// steps (64 points, then 4096) holds the same bits as one made at once.
+TEST(TransformFactorsTest, EachPassHoldsItsRotationsWhateverSizeMadeIt)
 {
     const auto small = std::make_unique<detail::TransformFactors>();
     const auto large = std::make_unique<detail::TransformFactors>();
     small->Prepare(64);
     small->Prepare(4096);
     large->Prepare(4096);
-    for (int h = 1; h <= 2048; h *= 2) {
-        const double theta = 8.0 * std::atan(1.0) / (2 * h);
-        const double s = std::sin(theta * 0.5);
-        const double alpha = 2.0 * (s * s);
-        const double beta = std::sin(theta);
-        double wr = 1.0, wi = 0.0;
+    double worst = 0.0;
+    for (int h = 1; h <= 2048; h *= 2)
         for (int j = 0; j < h; ++j) {
-            for (const auto* table : {small.get(), large.get()}) {
-                const int at = 2 * (h + j);
-                ASSERT_EQ(table->Real()[at], wr) << "pass " << h << ", factor " << j;
-                ASSERT_EQ(table->Real()[at + 1], wr) << "pass " << h << ", factor " << j;
-                ASSERT_EQ(table->Imag()[at], -wi) << "pass " << h << ", factor " << j;
-                ASSERT_EQ(table->Imag()[at + 1], wi) << "pass " << h << ", factor " << j;
+            const int at = 2 * (h + j);
+            SCOPED_TRACE("pass " + std::to_string(h) + ", factor " + std::to_string(j));
+            const double c = std::cos(std::numbers::pi * j / h), sn = std::sin(std::numbers::pi * j / h);
+            worst = std::max({worst, std::abs(large->Real()[at] - c), std::abs(large->Imag()[at + 1] - sn)});
+            ASSERT_NEAR(large->Real()[at], c, 1e-12);
+            ASSERT_NEAR(large->Imag()[at + 1], sn, 1e-12);
+            ASSERT_EQ(large->Real()[at + 1], large->Real()[at]);
+            ASSERT_EQ(large->Imag()[at], -large->Imag()[at + 1]);
+            for (const int k : {at, at + 1}) {
+                ASSERT_EQ(small->Real()[k], large->Real()[k]);
+                ASSERT_EQ(small->Imag()[k], large->Imag()[k]);
             }
-            const double t = wr * alpha + wi * beta;
-            wi = wi - (wi * alpha - wr * beta);
-            wr = wr - t;
         }
-    }
+    // The first factor of every pass is exactly 1; the recurrence does drift.
+    EXPECT_EQ(large->Real()[2], 1.0);
+    EXPECT_EQ(large->Imag()[2], 0.0);
+    EXPECT_GT(worst, 0.0);
 }
 
 TEST(TransformTest, ConstantInputGoesToBinZeroUnscaled)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/NumberText.h"
+#include "tests/common/CaseNames.h"
 
 namespace tonalux {
 namespace {
@@ -12,6 +13,8 @@ struct ReadCase {
     const char* text;
     double value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << test::CaseName(c.text); }
 
 class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -43,13 +46,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadNumberTest,
         // long digit strings keep their magnitude
         ReadCase{"000000000000000000000000000000000000000000000012.5", 12.5},
         ReadCase{"123456789012345678901234567890123456789012345678901234567890", 1.2345678901234568e59},
-        ReadCase{"0.000000000000000000000000000000000000000000000000001", 1e-51}));
+        ReadCase{"0.000000000000000000000000000000000000000000000000001", 1e-51}),
+    [](const auto& info) { return test::CaseName(info.param.text); });
 
 struct TextCase {
     double value;
     const char* point;
     const char* comma;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << test::CaseName(c.value); }
 
 class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -67,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberTextTest,
         TextCase{0.0001, "0.0001", "0,0001"}, TextCase{0.00001, "1E-05", "1E-05"},
         TextCase{0.000015, "1.5E-05", "1,5E-05"}, TextCase{123456789012345, "123456789012345", "123456789012345"},
         TextCase{1e15, "1E+15", "1E+15"}, TextCase{999999999999999.9, "1E+15", "1E+15"},
-        TextCase{2.5e100, "2.5E+100", "2,5E+100"}, TextCase{100, "100", "100"}));
+        TextCase{2.5e100, "2.5E+100", "2,5E+100"}, TextCase{100, "100", "100"}),
+    [](const auto& info) { return test::CaseName(info.param.value); });
 
 TEST(NumberTextTest, ReadsBackWhatItWritesWithAPoint)
 {
@@ -80,6 +87,8 @@ struct RoundCase {
     const char* whole;
     double even;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* out) { *out << test::CaseName(c.x); }
 
 class RoundingTest : public ::testing::TestWithParam<RoundCase> {};
 
@@ -94,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundingTest,
     ::testing::Values(RoundCase{0.5, "1", 0}, RoundCase{1.5, "2", 2}, RoundCase{2.5, "3", 2},
         RoundCase{-0.5, "-1", -0.0}, RoundCase{-2.5, "-3", -2}, RoundCase{7.8125, "8", 8},
         RoundCase{1234.5, "1235", 1234}, RoundCase{-0.4, "0", -0.0}, RoundCase{442.0, "442", 442},
-        RoundCase{14.5, "15", 14}, RoundCase{0.25, "0", 0}, RoundCase{1e20, "100000000000000000000", 1e20}));
+        RoundCase{14.5, "15", 14}, RoundCase{0.25, "0", 0}, RoundCase{1e20, "100000000000000000000", 1e20}),
+    [](const auto& info) { return test::CaseName(info.param.x); });
 
 TEST(RoundSignificant15Test, KeepsFifteenDigits)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -316,17 +317,27 @@ TEST_F(AnalysisControllerTest, AnalyseFixesRateAndSizeForTheRun)
     EXPECT_EQ(r_.points, 256);
 }
 
-// Each case runs in a process of its own, where nothing has used the
-// transform yet: the run makes the factors of its size before any frame.
+// The run makes the factors of its size before any frame. The table is the
+// program's, shared by every test in a process, so the check runs in a
+// process started afresh (the "threadsafe" style runs the test again in a new
+// process) where nothing has used the transform yet.
 TEST_F(AnalysisControllerTest, AnalyseMakesTheTransformFactorsBeforeTheFirstFrame)
 {
-    panel_.WindowExp = 11;
-    controller_.Analyse();
-    EXPECT_GE(detail::ProgramFactors().Prepared(), 2048);
-    EXPECT_EQ(r_.points, 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int before = detail::ProgramFactors().Prepared();
+            panel_.WindowExp = 11;
+            controller_.Analyse();
+            const int after = detail::ProgramFactors().Prepared();
+            std::fprintf(stderr, "prepared %d before, %d after, %d points drawn\n", before, after, r_.points);
+            std::_Exit(before < 2048 && after == 2048 && r_.points == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "prepared 1 before, 2048 after, 0 points drawn");
 }
 
-TEST_F(AnalysisControllerTest, ColourModeAndCorrectionAreReadEveryFrame)
+// The colour mode is read by the note display each frame (NotePresenterTest).
+TEST_F(AnalysisControllerTest, CorrectionIsReadEveryFrame)
 {
     controller_.Analyse();
     controller_.OnTick();

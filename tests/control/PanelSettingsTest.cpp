@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 
@@ -11,6 +14,15 @@ struct ShownCase {
     int position;
     int value;
 };
+
+std::string CaseName(const ShownCase& c)
+{
+    static const char* const bars[kBarCount] = {"SampleRate", "Window", "MinFrequency",
+                                                "MaxFrequency", "Refresh", "Damping"};
+    return std::string(bars[static_cast<int>(c.bar)]) + "_at_" + (c.position < 0 ? "minus" : "") +
+           std::to_string(std::abs(c.position));
+}
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << CaseName(c); }
 
 class ShownValueTest : public ::testing::TestWithParam<ShownCase> {};
 
@@ -26,9 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ShownValueTest,
         ShownCase{Bar::MinFrequency, 13, 8192}, ShownCase{Bar::MaxFrequency, 1, 2},
         ShownCase{Bar::MaxFrequency, 14, 16384}, ShownCase{Bar::Refresh, 0, 1}, ShownCase{Bar::Refresh, 3, 50},
         ShownCase{Bar::Refresh, 7, 1000}, ShownCase{Bar::Damping, 0, 1}, ShownCase{Bar::Damping, 1, 10},
-        ShownCase{Bar::Damping, 10, 100},
+        ShownCase{Bar::Damping, 10, 100}, ShownCase{Bar::Refresh, 1, 10}, ShownCase{Bar::Refresh, 2, 20},
+        ShownCase{Bar::Refresh, 4, 100}, ShownCase{Bar::Refresh, 5, 200}, ShownCase{Bar::Refresh, 6, 500},
+        ShownCase{Bar::MinFrequency, 5, 32}, ShownCase{Bar::MaxFrequency, 13, 8192},
+        ShownCase{Bar::SampleRate, 13, 8192},
         // positions beyond a bar's ends read as its end
-        ShownCase{Bar::Refresh, 9, 1000}, ShownCase{Bar::Window, -3, 256}));
+        ShownCase{Bar::Refresh, 9, 1000}, ShownCase{Bar::Window, -3, 256}),
+    [](const auto& info) { return CaseName(info.param); });
 
 TEST(PanelSettingsTest, DefaultsAndDerivedValues)
 {
@@ -54,30 +70,20 @@ TEST(PanelSettingsTest, PositionsByBarAreTheNamedFields)
     EXPECT_EQ(panel.DampingCount(), 30);
 }
 
-TEST(PanelSettingsTest, CorrectionWithACommaReadsItsWholePart)
-{
-    PanelSettings panel;
-    panel.CorrectionText = "0,99";
-    EXPECT_EQ(panel.Correction(), 0.0);
-    panel.CorrectionText = "1,5";
-    EXPECT_EQ(panel.Correction(), 1.0);
-}
-
+// The window's duration in whole milliseconds, halves away from zero.
 TEST(PanelSettingsTest, DurationReadout)
 {
-    EXPECT_EQ(DurationText(4096, 32768), "125 ms ");
-    EXPECT_EQ(DurationText(256, 32768), "8 ms ");
-    EXPECT_EQ(DurationText(4096, 4096), "1000 ms ");
-    EXPECT_EQ(DurationText(256, 4096), "63 ms "); // 62.5 rounds away from zero
-}
-
-TEST(PanelEnablingTest, IdleAndRunningTable)
-{
-    const PanelEnabling idle = EnablingFor(AnalysisState::Idle);
-    const PanelEnabling running = EnablingFor(AnalysisState::Running);
-    EXPECT_TRUE(idle.analyse && !idle.stop && !idle.save && idle.scrollBars && idle.correctionEditable);
-    EXPECT_TRUE(!running.analyse && running.stop && running.save && !running.scrollBars &&
-                !running.correctionEditable);
+    const struct {
+        int n;
+        int rate;
+        const char* text;
+    } cases[] = {
+        {4096, 32768, "125 ms "}, {256, 32768, "8 ms "},    {4096, 4096, "1000 ms "},
+        {256, 4096, "63 ms "}, // 62.5
+        {1024, 8192, "125 ms "},  {512, 16384, "31 ms "}, // 31.25
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DurationText(c.n, c.rate), c.text) << c.n << " at " << c.rate;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "analysis/Fourier.h"
@@ -51,37 +52,72 @@ TEST_F(PitchEstimatorTest, DesignExampleGives442FromBins54And56)
     }
 }
 
-TEST_F(PitchEstimatorTest, OnlyTheBandsBinsAreComputed)
+// The band's ends in bins, from the panel's frequencies: which bins a frame
+// computes, and what it reads from them. `kept` marks a band holding no bin
+// of this frame, where the estimate before it stays.
+struct BandCase {
+    const char* name;
+    int rateExp;
+    int minExp;
+    int maxExp;
+    int firstBin; // first and last bin the frame computes; first > last: none
+    int lastBin;
+    double tone;
+    double low; // the estimate lies in [low, high], or equals the one before
+    double high;
+    bool kept = false;
+};
+
+void PrintTo(const BandCase& c, std::ostream* out) { *out << c.name; }
+
+class BandEdges : public PitchEstimatorTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(BandEdges, ComputeOnlyTheBandsBinsAndReadFromThem)
 {
-    // Default band at 32768 Hz and 4096 points: bins 4 to 1024.
-    estimator_.EstimatePitch(ToneSpectrum(442.0, 32768, 4096), 32768, 4096, panel_);
+    const BandCase c = GetParam();
+    const int rate = 1 << c.rateExp;
+    panel_.SampleRateExp = static_cast<std::int16_t>(c.rateExp);
+    // An earlier frame, with a band of bins 1 to 3 only, leaves an estimate of
+    // its own behind.
+    SetBand(c.rateExp - 12, c.rateExp - 12 + 1);
+    const double before = estimator_.EstimatePitch(ToneSpectrum(1.5 * rate / 4096, rate, 4096), rate, 4096, panel_);
+    ASSERT_GT(before, 0.0);
+    const auto earlier = estimator_.Magnitude();
+
+    SetBand(c.minExp, c.maxExp);
+    const double f = estimator_.EstimatePitch(ToneSpectrum(c.tone, rate, 4096), rate, 4096, panel_);
     const auto& m = estimator_.Magnitude();
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(m[k], 0.0) << "bin " << k;
-    EXPECT_GT(m[4], 0.0);
-    EXPECT_GT(m[1024], 0.0);
-    EXPECT_EQ(m[1025], 0.0);
+    for (int k = 0; k < kMaxWindow; ++k) {
+        if (k >= c.firstBin && k <= c.lastBin)
+            ASSERT_GT(m[k], 0.0) << "bin " << k << " lies in the band";
+        else
+            ASSERT_EQ(m[k], earlier[k]) << "bin " << k << " lies outside the band";
+    }
+    if (c.kept) {
+        EXPECT_EQ(f, before);
+    } else {
+        EXPECT_GE(f, c.low);
+        EXPECT_LE(f, c.high);
+    }
 }
 
-TEST_F(PitchEstimatorTest, BandStartingAtHalfABinIncludesTheConstantPart)
-{
-    SetBand(2, 13); // 4 Hz is half a bin: rounds to bin 0
-    const double f = estimator_.EstimatePitch(ToneSpectrum(442.0, 32768, 4096), 32768, 4096, panel_);
-    // Bin 0 (128·4096) is the peak, clamped to 1: the estimate lies between bins 0 and 2.
-    EXPECT_GT(estimator_.Magnitude()[0], 500000.0);
-    EXPECT_GE(f, 0.0);
-    EXPECT_LT(f, 16.0);
-}
-
-TEST_F(PitchEstimatorTest, LowestBandStartsAtBinOne)
-{
-    panel_.SampleRateExp = 12;
-    SetBand(0, 11); // 1 Hz at 4096 Hz and 4096 points: bin 1
-    const double f = estimator_.EstimatePitch(ToneSpectrum(440.3, 4096, 4096), 4096, 4096, panel_);
-    EXPECT_EQ(estimator_.Magnitude()[0], 0.0);
-    EXPECT_GT(estimator_.Magnitude()[1], 0.0);
-    EXPECT_NEAR(f, 440.3, 0.5);
-}
+INSTANTIATE_TEST_SUITE_P(Table, BandEdges,
+    ::testing::Values(
+        // 32768 Hz and 4096 points, 32 to 8192 Hz: bins 4 to 1024.
+        BandCase{"Default", 15, 5, 13, 4, 1024, 442.0, 441.99, 442.01},
+        // 4 Hz is half a bin, which rounds to bin 0: the constant part of the
+        // samples is the peak, clamped to bin 1, between bins 0 and 2.
+        BandCase{"HalfABinIncludesTheConstantPart", 15, 2, 13, 0, 1024, 442.0, 0.0, 16.0},
+        // 1 Hz at 4096 Hz and 4096 points is bin 1, 1024 Hz bin 1024.
+        BandCase{"LowestBandStartsAtBinOne", 12, 0, 10, 1, 1024, 440.3, 439.8, 440.8},
+        // 8192 to 16384 Hz at 4096 Hz: both ends past the last bin. Nothing is
+        // computed and nothing read past the stores.
+        BandCase{"BeyondTheWindow", 12, 13, 14, 1, 0, 440.3, 0.0, 0.0, true},
+        // 1 to 16384 Hz at 4096 Hz: searched up to half the window.
+        BandCase{"ReachingPastTheWindowEndsAtHalfIt", 12, 0, 14, 1, 2048, 440.3, 439.8, 440.8},
+        // 4096 down to 8 Hz: no bin.
+        BandCase{"MinimumAboveMaximum", 15, 12, 3, 1, 0, 442.0, 0.0, 0.0, true}),
+    [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PitchEstimatorTest, SilenceKeepsTheLastEstimateEvenWithACorrection)
 {
@@ -112,31 +148,40 @@ TEST_F(PitchEstimatorTest, DampingRampsUpOverDFrames)
     EXPECT_EQ(estimator_.FreqHistory()[11], 0.0); // entries above D untouched
 }
 
+// The correction field's text as a factor: only a point separates decimals,
+// so a comma ends the number.
 struct CorrectionCase {
+    const char* name;
     const char* text;
-    double factor;
+    double factor; // the text read as a number
+    double scale;  // what it does to the estimate: a negative product is 0
 };
+void PrintTo(const CorrectionCase& c, std::ostream* out) { *out << c.name; }
 
 class CorrectionTest : public PitchEstimatorTest, public ::testing::WithParamInterface<CorrectionCase> {};
 
 TEST_P(CorrectionTest, ScalesTheEstimate)
 {
     panel_.CorrectionText = GetParam().text;
+    EXPECT_EQ(panel_.Correction(), GetParam().factor);
     const double f = estimator_.EstimatePitch(ToneSpectrum(442.0, 32768, 4096), 32768, 4096, panel_);
-    EXPECT_NEAR(f, 442.0 * GetParam().factor, 0.01 * (1.0 + GetParam().factor)) << GetParam().text;
+    EXPECT_NEAR(f, 442.0 * GetParam().scale, 0.01 * (1.0 + GetParam().scale)) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CorrectionTest,
-    ::testing::Values(CorrectionCase{"1.00000", 1.0}, CorrectionCase{"0.5", 0.5}, CorrectionCase{"abc", 0.0},
-        CorrectionCase{"-1", 0.0}, CorrectionCase{" 2", 2.0}, CorrectionCase{"1,5", 1.0},
-        CorrectionCase{"1E999", 0.0}));
+    ::testing::Values(CorrectionCase{"One", "1.00000", 1.0, 1.0}, CorrectionCase{"Half", "0.5", 0.5, 0.5},
+        CorrectionCase{"NoNumber", "abc", 0.0, 0.0}, CorrectionCase{"Negative", "-1", -1.0, 0.0},
+        CorrectionCase{"LeadingBlank", " 2", 2.0, 2.0}, CorrectionCase{"CommaKeepsTheWholePart", "1,5", 1.0, 1.0},
+        CorrectionCase{"CommaUnderOneGivesZero", "0,99", 0.0, 0.0},
+        CorrectionCase{"BeyondADouble", "1E999", 0.0, 0.0}),
+    [](const ::testing::TestParamInfo<CorrectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PitchEstimatorTest, KeepsFractionalHertz)
 {
-    // 441.3 Hz falls between bins: the weighted estimate has a fraction, which
-    // no locale may drop.
+    // 441.3 Hz falls between bins 55 and 56: the weighted estimate has a
+    // fraction, which no locale may drop.
     const double f = estimator_.EstimatePitch(ToneSpectrum(441.3, 32768, 4096), 32768, 4096, panel_);
-    EXPECT_GT(std::abs(f - std::round(f)), 0.001);
+    EXPECT_NEAR(f, 441.2574, 0.0001);
 }
 
 // With the band reaching the sampling rate, the upper half of the bins is the
@@ -149,24 +194,6 @@ TEST_F(PitchEstimatorTest, BandAtTheSamplingRateNeverReadsTheMirror)
         const double f = estimator_.EstimatePitch(ToneSpectrum(tone, 8192, 4096), 8192, 4096, panel_);
         EXPECT_NEAR(f, tone, 3.0) << "tone " << tone;
     }
-}
-
-TEST_F(PitchEstimatorTest, BandsBeyondTheWindowStayInsideTheStores)
-{
-    // 4096 Hz, 4096 points, band 8192..16384 Hz: both ends lie past bin n.
-    panel_.SampleRateExp = 12;
-    SetBand(13, 14);
-    const double before = estimator_.EstimatePitch(ToneSpectrum(440.3, 4096, 4096), 4096, 4096, panel_);
-    EXPECT_EQ(estimator_.EstimatePitch(ToneSpectrum(440.3, 4096, 4096), 4096, 4096, panel_), before);
-    // Band 1..16384 Hz: searched up to n/2, tone found.
-    SetBand(0, 14);
-    EXPECT_NEAR(estimator_.EstimatePitch(ToneSpectrum(440.3, 4096, 4096), 4096, 4096, panel_), 440.3, 0.5);
-}
-
-TEST_F(PitchEstimatorTest, MinimumAboveMaximumKeepsTheEstimate)
-{
-    SetBand(12, 3); // 4096..8 Hz
-    EXPECT_EQ(estimator_.EstimatePitch(ToneSpectrum(442.0, 32768, 4096), 32768, 4096, panel_), 0.0);
 }
 
 } // namespace

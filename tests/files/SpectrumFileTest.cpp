@@ -47,9 +47,12 @@ protected:
     MessageRecorder messages_;
 };
 
+// The bins' frequencies step by rate / n hertz.
 struct Size {
     int sampleRate;
     int n;
+    int step;
+    const char* last;
 };
 void PrintTo(const Size& s, std::ostream* out) { *out << s.sampleRate << " Hz, " << s.n << " points"; }
 
@@ -57,7 +60,7 @@ class ExportSize : public SpectrumExport, public ::testing::WithParamInterface<S
 
 TEST_P(ExportSize, HasOneLinePerBinAtItsFrequency)
 {
-    const auto [rate, n] = GetParam();
+    const auto [rate, n, step, last] = GetParam();
     std::vector<double> magnitude(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         magnitude[i] = 3.0 * i;
@@ -66,15 +69,17 @@ TEST_P(ExportSize, HasOneLinePerBinAtItsFrequency)
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(n));
-    const int step = rate / n;
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(lines[i].first, std::to_string(i * step)) << "bin " << i;
         EXPECT_EQ(lines[i].second, std::to_string(3 * i)) << "bin " << i;
     }
+    EXPECT_EQ(lines.back().first, last);
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExportSize, ::testing::Values(Size{32768, 4096}, Size{4096, 256}, Size{4096, 4096}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ExportSize,
+                         ::testing::Values(Size{32768, 4096, 8, "32760"}, Size{4096, 256, 16, "4080"},
+                                           Size{4096, 4096, 1, "4095"}, Size{32768, 256, 128, "32640"}),
                          [](const auto& info) {
                              return std::to_string(info.param.sampleRate) + "Hz" + std::to_string(info.param.n);
                          });

@@ -14,10 +14,6 @@ class QTimer;
 
 namespace tonalux {
 
-// The text shown when the device does not start recording within the
-// capture's patience, as a frozen sound server does.
-inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enregistrement ne répond pas.";
-
 // Records the system's default input device through PortAudio, 8-bit unsigned
 // mono, into the two-buffer cycle described by Capture.
 //

@@ -10,7 +10,7 @@ cd "$here"
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  portaudio19-dev libasound2-dev
+  portaudio19-dev libasound2-dev libpulse-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev

@@ -21,6 +21,10 @@
 
 namespace tonalux {
 
+// The settings line that keeps the chosen input's name; absent or empty for
+// the default input.
+inline constexpr const char* kSourceSetting = "entree";
+
 class ScopeBox;
 class SettingsPanel;
 
@@ -54,6 +58,7 @@ protected:
 
 private:
     void SaveSettingsFile();
+    void ConnectSources();
 
     Capture& capture_;
     Messages& messages_;

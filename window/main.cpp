@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "capture/Audio.h"
+#include "capture/PulseCapture.h"
 #include "files/SettingsFile.h"
 #include "window/CommandLine.h"
 #include "window/Form1.h"
@@ -43,6 +45,22 @@ bool CatchEndSignals()
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
     return true;
+}
+
+// How long the start waits for a sound server to answer. A local server
+// answers in milliseconds and a missing one refuses at once; only a frozen one
+// takes all of it.
+constexpr std::chrono::milliseconds kServerAnswerWait{2000};
+
+// The sound server's own client when a server answers, PortAudio otherwise
+// (plain ALSA, JACK).
+std::unique_ptr<tonalux::Capture> MakeCapture(tonalux::Messages& messages)
+{
+    auto pulse = std::make_unique<tonalux::PulseCapture>(messages);
+    if (pulse->ServerAnswers(kServerAnswerWait))
+        return pulse;
+    pulse.reset();
+    return std::make_unique<tonalux::Audio>(messages);
 }
 
 } // namespace
@@ -82,8 +100,8 @@ int main(int argc, char* argv[])
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
     tonalux::MessageBoxes messages;
-    tonalux::Audio capture(messages);
-    tonalux::Form1 window(capture, messages, filesDirectory);
+    const std::unique_ptr<tonalux::Capture> capture = MakeCapture(messages);
+    tonalux::Form1 window(*capture, messages, filesDirectory);
     messages.SetParent(&window);
 
     std::unique_ptr<QSocketNotifier> endSignal;

@@ -212,10 +212,11 @@ bool PulseCapture::EndStart()
     const std::string text = phase == kFailed ? ErrorText(run_->error.load()) : kDeviceNotRespondingText;
     DropRun();
     if (phase == kConnecting) {
-        // A server that never answered: the next start connects afresh.
+        // A server that never answered: connect afresh, so the input list
+        // comes back when it does.
         Lock lock(loop_);
         if (contextState_.load() != PA_CONTEXT_READY)
-            DropContext();
+            Connect();
     }
     messages_.ShowMessage(text);
     return false;

@@ -1,7 +1,9 @@
 // Records real sound straight from the private PulseAudio server of the sound
 // tests (scripts/pulse-test-server.sh, a ctest fixture) with the sound
 // server's own client: tones played into its null sink, heard through its
-// default source, and the 660 Hz of its second source, tonalux_sine.
+// default source, and the 660 Hz of its second source, tonalux_sine. All but
+// the killed and frozen server cases also run against PipeWire's server
+// (scripts/pipewire-test-server.sh).
 
 #include "capture/PulseCapture.h"
 #include "tests/capture/CaptureHelpers.h"
@@ -43,30 +45,37 @@ bool Listed(const std::vector<SoundSource>& sources, const std::string& name)
     return std::any_of(sources.begin(), sources.end(), [&](const SoundSource& s) { return s.name == name; });
 }
 
-// A source of the server's own, playing a sine, for as long as it lives.
-class SineSource {
+// An input that comes and goes while the program runs: the monitor of a null
+// sink of its own, `name`.monitor, with a tone played into it. Built from the
+// modules PulseAudio and pipewire-pulse both have.
+class ExtraInput {
 public:
-    SineSource(const std::string& name, int frequency)
+    ExtraInput(const std::string& name, double frequency) : source_(name + ".monitor")
     {
-        const std::string text = CommandOutput({"pactl", "load-module", "module-sine-source", "source_name=" + name,
-                                                "rate=44100", "frequency=" + std::to_string(frequency)});
+        const std::string text = CommandOutput({"pactl", "load-module", "module-null-sink", "sink_name=" + name});
         module_ = text.substr(0, text.find('\n'));
+        if (!module_.empty())
+            tone_ = std::make_unique<Tone>(frequency, name);
     }
-    ~SineSource() { Unload(); }
+    ~ExtraInput() { Unload(); }
 
-    SineSource(const SineSource&) = delete;
-    SineSource& operator=(const SineSource&) = delete;
+    ExtraInput(const ExtraInput&) = delete;
+    ExtraInput& operator=(const ExtraInput&) = delete;
 
-    bool Loaded() const { return !module_.empty(); }
+    const std::string& Source() const { return source_; }
+    bool Playing() const { return tone_ && tone_->Playing(); }
     bool Unload()
     {
         const bool done = module_.empty() || Pactl({"unload-module", module_});
         module_.clear();
+        tone_.reset();
         return done;
     }
 
 private:
+    std::string source_;
     std::string module_;
+    std::unique_ptr<Tone> tone_;
 };
 
 class PulseCaptureTest : public testing::Test {
@@ -307,13 +316,13 @@ TEST_F(PulseCaptureTest, TheInputListFollowsSourcesAppearingAndGoing)
     ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
     bool told = false;
     capture->SetSourcesHandler([&] { told = true; });
-    SineSource extra("tonalux_extra", 880);
-    ASSERT_TRUE(extra.Loaded());
-    EXPECT_TRUE(RunUntil([&] { return told && Listed(capture->Sources(), "tonalux_extra"); }, 5000))
+    ExtraInput extra("tonalux_extra", 880.0);
+    ASSERT_TRUE(extra.Playing());
+    EXPECT_TRUE(RunUntil([&] { return told && Listed(capture->Sources(), extra.Source()); }, 5000))
         << (told ? "not listed" : "the list changed without a word");
     told = false;
     ASSERT_TRUE(extra.Unload());
-    EXPECT_TRUE(RunUntil([&] { return told && !Listed(capture->Sources(), "tonalux_extra"); }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return told && !Listed(capture->Sources(), extra.Source()); }, 5000));
     EXPECT_TRUE(Listed(capture->Sources(), "tonalux_sine"));
     capture->SetSourcesHandler(nullptr);
 }
@@ -324,10 +333,10 @@ TEST_F(PulseCaptureTest, TheChosenInputGoingAwayFallsBackToTheDefaultWithOneMess
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    SineSource extra("tonalux_extra", 880);
-    ASSERT_TRUE(extra.Loaded());
-    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_extra"); }));
-    capture->ChooseSource("tonalux_extra");
+    ExtraInput extra("tonalux_extra", 880.0);
+    ASSERT_TRUE(extra.Playing());
+    ASSERT_TRUE(SourcesUntil([&](const auto& sources) { return Listed(sources, extra.Source()); }));
+    capture->ChooseSource(extra.Source());
     ASSERT_TRUE(Start());
     ASSERT_NEAR(HeardHz(), 880.0, kBinHz);
 

@@ -5,7 +5,6 @@
 // sound is real, from the private PulseAudio server of the sound tests.
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,6 +37,7 @@ protected:
         shim::openDelayMs = 0;
         shim::slowStarts = 0;
         shim::holdRecordingMs = 0;
+        shim::holdAfterReads = 0;
         shim::loseRecordingMs = 0;
         shim::holdDrops = 0;
         shim::releaseDrops = true;
@@ -85,19 +85,26 @@ TEST_F(AudioFaultTest, ARecordingHeldUpNeverHandsOverASplicedWindow)
     ASSERT_TRUE(audio.StartCapture(32768, 4096));
     TakeWindow(4096);
 
-    // Held up at different places in the window: early, middle, late.
-    for (const int delayMs : {0, 40, 80}) {
+    // Blocks taken per window, to place the holds.
+    const int readsBefore = shim::recordingReads.load();
+    TakeWindow(4096);
+    const int blocksPerWindow = shim::recordingReads.load() - readsBefore;
+    ASSERT_GE(blocksPerWindow, 2) << "the recording is not taken in blocks";
+
+    // Held up at different places in the window: at the block right after
+    // the window before it was taken, and one and two blocks later.
+    for (const int after : {0, 1, 2}) {
         TakeWindow(4096);
-        QThread::msleep(static_cast<unsigned long>(delayMs));
+        shim::holdAfterReads = after;
         shim::loseRecordingMs = 400;
         shim::holdRecordingMs = 500;
         for (int window = 0; window < 2; ++window)
-            EXPECT_LE(LargestStep(TakeWindow(4096)), 3) << "held " << delayMs << " ms in, window " << window;
+            EXPECT_LE(LargestStep(TakeWindow(4096)), 3) << "held " << after << " blocks in, window " << window;
         EXPECT_EQ(shim::holdRecordingMs.load(), 0) << "the recording was never held up";
     }
     // Held up in the middle of a window at least twice: each time the window
     // was noticed and dropped, not merely lucky.
-    EXPECT_GE(audio.WindowsDropped(), 2);
+    EXPECT_GE(audio.WindowsDropped(), 2) << blocksPerWindow << " blocks to a window";
     EXPECT_TRUE(stages.messages.empty());
 }
 

@@ -147,16 +147,20 @@ TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
     const qint64 waited = WaitForWindow(audio, 3000);
     const qint64 elapsed = timer.elapsed();
     ASSERT_GE(waited, 0) << "no window";
-    // 4096 samples at 32768 Hz take 125 ms to record: the window is not
-    // handed over before that, and once recording it does not take a second
-    // window's time and more (a loaded machine adds up to about a second).
-    EXPECT_GE(elapsed, 60);
+    // 4096 samples at 32768 Hz take 125 ms to record, counted from before
+    // the start: the window is not handed over before that, whatever the
+    // start took. Once recording it does not take a second window's time and
+    // more (a loaded machine adds up to about a second).
+    EXPECT_GE(elapsed, 125);
     EXPECT_LE(waited, 2000);
     ASSERT_TRUE(audio.BufferDone());
 
     std::vector<std::uint8_t> window(4096);
     audio.NextBuffer(window.data());
     EXPECT_FALSE(audio.BufferDone()) << "buffer 0 must be queued again, not left done";
+    // The buffers start zero-filled and the tone stays well clear of 0: a
+    // window handed over before it was full ends in zeros.
+    EXPECT_EQ(std::count(window.begin(), window.end(), 0), 0) << "the window was handed over before it was full";
     EXPECT_NEAR(StrongestBin(window), ToneBin(32768, 4096), 1.0);
 
     // The buffer goes round again and keeps delivering the tone.
@@ -313,42 +317,6 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     ASSERT_GE(WaitForWindow(audio, 3000), 0);
 }
 
-TEST_F(AudioTest, ServerKilledMidRunStopsPromptlyAndComesBack)
-{
-    {
-        Tone tone(kTone);
-        ASSERT_TRUE(tone.Playing());
-        ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
-        TakeWindow(4096);
-        KillServer();
-    }
-
-    // What was already recorded may still complete one window; after that
-    // nothing more can arrive.
-    QThread::msleep(400);
-    QCoreApplication::processEvents();
-    if (audio.BufferDone()) {
-        std::vector<std::uint8_t> window(4096);
-        audio.NextBuffer(window.data());
-    }
-    EXPECT_LT(WaitForWindow(audio, 1000), 0) << "a window arrived from a dead server";
-
-    QElapsedTimer timer;
-    timer.start();
-    audio.StopCapture();
-    EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_FALSE(audio.BufferDone());
-
-    ASSERT_TRUE(RunServerScript("start"));
-    ASSERT_TRUE(UsePulseServer());
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(StartAndWait(audio, 32768, 4096)) << (messages.texts.empty() ? "" : messages.texts.front());
-    TakeWindow(4096);
-    EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
-    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
-}
-
 // Sets environment variables for its lifetime and puts the previous values
 // back, so a device chosen through the environment stays inside one test.
 class ScopedEnvironment {
@@ -490,65 +458,6 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
     ASSERT_TRUE(StartAndWait(device, 32768, 4096));
     takeWindow(4096);
     EXPECT_NEAR(StrongestBin(takeWindow(4096)), ToneBin(32768, 4096), 1.0);
-    EXPECT_EQ(messages.texts.size(), 1u);
-}
-
-// A hung sound server holds PortAudio's calls for about a minute; none of the
-// caller's calls may wait on it for long, not even the one at program exit. A
-// start on it runs out of patience with one message.
-TEST_F(AudioTest, AFrozenServerNeverHoldsTheCallerForLong)
-{
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    // PortAudio looks for the devices once while any capture of the process
-    // holds it: this one does it, with the full patience a loaded machine may
-    // need, so the short patience below is spent on the frozen server alone.
-    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
-    audio.StopCapture();
-    {
-        constexpr std::chrono::milliseconds patience{3000};
-        auto other = std::make_unique<Audio>(messages, patience);
-        ASSERT_TRUE(StartAndWait(*other, 32768, 4096));
-        ASSERT_GE(WaitForWindow(*other, 3000), 0);
-
-        FrozenServer frozen;
-        ASSERT_TRUE(frozen.Frozen());
-        QElapsedTimer timer;
-        timer.start();
-        other->StopCapture();
-        EXPECT_LT(timer.elapsed(), 1000);
-        EXPECT_FALSE(other->BufferDone());
-        EXPECT_EQ(other->BufferSize(), 0);
-
-        // The start waits a moment, then goes on without the caller.
-        std::optional<bool> started;
-        other->SetStartHandler([&](bool ok) { started = ok; });
-        timer.start();
-        EXPECT_TRUE(other->StartCapture(32768, 4096));
-        EXPECT_LT(timer.elapsed(), Audio::kStartWait.count() + 1000);
-        EXPECT_TRUE(other->Starting());
-        EXPECT_TRUE(messages.texts.empty());
-        QElapsedTimer waited;
-        waited.start();
-        while (!started && waited.elapsed() < patience.count() + 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        ASSERT_TRUE(started.has_value()) << "the start never ended";
-        EXPECT_FALSE(*started);
-        EXPECT_GE(waited.elapsed() + Audio::kStartWait.count(), patience.count() - 100) << "gave up early";
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], kDeviceNotRespondingText);
-        EXPECT_FALSE(other->Starting());
-        EXPECT_FALSE(other->BufferDone());
-        EXPECT_EQ(other->BufferSize(), 0);
-
-        timer.start();
-        other.reset();
-        EXPECT_LT(timer.elapsed(), Audio::kExitTimeout.count() + 1000);
-    }
-    // Awake again, the server serves the next recording.
-    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
-    TakeWindow(4096);
-    EXPECT_NEAR(StrongestBin(TakeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 

@@ -31,6 +31,25 @@ bool TakeOne(std::atomic<int>& count)
     return left > 0;
 }
 
+// Waits, counted in `held`, until `release` is set or a minute has passed.
+void Hold(std::atomic<int>& held, const std::atomic<bool>& release)
+{
+    held.fetch_add(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!release.load() && std::chrono::steady_clock::now() < until)
+        Wait(10);
+    held.fetch_sub(1);
+}
+
+// Counts a block of a recording; the milliseconds it is to be held up, or 0.
+int RecordingBlock()
+{
+    tonalux::shim::recordingReads.fetch_add(1);
+    if (tonalux::shim::holdRecordingMs.load() == 0 || TakeOne(tonalux::shim::holdAfterReads))
+        return 0;
+    return tonalux::shim::holdRecordingMs.exchange(0);
+}
+
 } // namespace
 
 extern "C" {
@@ -54,13 +73,16 @@ int snd_pcm_start(snd_pcm_t* pcm)
 int snd_pcm_drop(snd_pcm_t* pcm)
 {
     static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_drop");
-    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE && TakeOne(tonalux::shim::holdDrops)) {
-        tonalux::shim::dropsHeld.fetch_add(1);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!tonalux::shim::releaseDrops.load() && std::chrono::steady_clock::now() < until)
-            Wait(10);
-        tonalux::shim::dropsHeld.fetch_sub(1);
-    }
+    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE && TakeOne(tonalux::shim::holdDrops))
+        Hold(tonalux::shim::dropsHeld, tonalux::shim::releaseDrops);
+    return next(pcm);
+}
+
+int snd_pcm_close(snd_pcm_t* pcm)
+{
+    static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_close");
+    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE && TakeOne(tonalux::shim::holdCloses))
+        Hold(tonalux::shim::closesHeld, tonalux::shim::releaseCloses);
     return next(pcm);
 }
 
@@ -69,17 +91,18 @@ snd_pcm_sframes_t snd_pcm_mmap_commit(snd_pcm_t* pcm, snd_pcm_uframes_t offset, 
     static const auto next =
         Next<snd_pcm_sframes_t (*)(snd_pcm_t*, snd_pcm_uframes_t, snd_pcm_uframes_t)>("snd_pcm_mmap_commit");
     if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE)
-        Wait(tonalux::shim::holdRecordingMs.exchange(0));
+        Wait(RecordingBlock());
     return next(pcm, offset, frames);
 }
 
 snd_pcm_sframes_t snd_pcm_readi(snd_pcm_t* pcm, void* buffer, snd_pcm_uframes_t frames)
 {
     static const auto next = Next<snd_pcm_sframes_t (*)(snd_pcm_t*, void*, snd_pcm_uframes_t)>("snd_pcm_readi");
-    Wait(tonalux::shim::holdRecordingMs.exchange(0));
+    const int held = snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE ? RecordingBlock() : 0;
+    Wait(held);
     // The sound that arrived meanwhile is thrown away, as a device whose
     // buffer ran over loses it.
-    if (const int lose = tonalux::shim::loseRecordingMs.exchange(0); lose > 0) {
+    if (const int lose = held > 0 ? tonalux::shim::loseRecordingMs.exchange(0) : 0; lose > 0) {
         snd_pcm_hw_params_t* params;
         snd_pcm_hw_params_alloca(&params);
         unsigned rate = 0;

@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 runs=${1:-20}
-regex=${2:-'Audio|Live|Rate|Stress|ServerFault|WindowCycle|Pulse'}
+regex=${2:-'Audio|Capture|Live|Rate|Stress|ServerFault|WindowCycle|Pulse'}
 tree=${3:-build}
 busy=${TONALUX_LOAD_BUSY:-2}
 # Longest the load may outlive this script if it is killed outright.

@@ -1,14 +1,17 @@
 // Records real sound straight from the private PulseAudio server of the sound
 // tests (scripts/pulse-test-server.sh, a ctest fixture) with the sound
 // server's own client: tones played into its null sink, heard through its
-// default source, and the 660 Hz of its second source, tonalux_sine. All but
-// the killed and frozen server cases also run against PipeWire's server
-// (scripts/pipewire-test-server.sh).
+// default source, and the 660 Hz of its second source, tonalux_sine: what is
+// peculiar to this capture (its name on the server, the inputs, no server, a
+// frozen one). What every capture does is in AudioTest.cpp and the server
+// fault cases. All of it also runs against PipeWire's server
+// (scripts/pipewire-sound-tests.sh).
 
 #include "capture/PulseCapture.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -123,99 +126,6 @@ protected:
     MessageRecorder messages;
     std::unique_ptr<PulseCapture> capture;
 };
-
-TEST_F(PulseCaptureTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
-{
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(Start());
-    const qint64 waited = WaitForCaptureWindow(*capture, 3000);
-    ASSERT_GE(waited, 0) << "no window";
-    // 4096 samples at 32768 Hz take 125 ms to record: never handed over
-    // sooner, and once recording not a second window's time and more late (a
-    // loaded machine adds up to about a second).
-    EXPECT_GE(timer.elapsed(), 60);
-    EXPECT_LE(waited, 2000);
-    EXPECT_EQ(capture->BufferSize(), kSize);
-
-    std::vector<std::uint8_t> window(kSize);
-    capture->NextBuffer(window.data());
-    EXPECT_FALSE(capture->BufferDone()) << "buffer 0 must be queued again, not left done";
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_NEAR(StrongestHz(Take(), kRate), kTone, kBinHz) << "frame " << frame;
-    EXPECT_TRUE(messages.texts.empty());
-
-    capture->StopCapture();
-    EXPECT_EQ(capture->BufferSize(), 0);
-    EXPECT_FALSE(capture->BufferDone());
-}
-
-// How far each sample departs from the tone the two before it continue: a
-// pure tone of angular step w satisfies x[i] = 2 cos(w) x[i-1] - x[i-2].
-double Departure(const std::vector<double>& x, std::size_t i, double twoCos)
-{
-    return std::abs(x[i] - twoCos * x[i - 1] + x[i - 2]);
-}
-
-// Windows taken as soon as they are handed over continue one another: the
-// tone runs on across each join as it does within a window, which holds only
-// when no sound is lost between them. Most joins, not all: the machine may
-// hold the frame up now and then.
-TEST_F(PulseCaptureTest, WindowsTakenAsTheyArriveJoinWithoutAGap)
-{
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(Start());
-    std::vector<std::vector<std::uint8_t>> windows;
-    windows.reserve(24);
-    capture->SetBufferDoneHandler([&] {
-        if (windows.size() < 22 && capture->BufferDone()) {
-            windows.emplace_back(kSize);
-            capture->NextBuffer(windows.back().data());
-        }
-    });
-    RunUntil([&] { return windows.size() >= 22; }, 15000);
-    capture->SetBufferDoneHandler(nullptr);
-    ASSERT_EQ(windows.size(), 22u) << "windows did not keep coming";
-
-    const double twoCos = 2 * std::cos(2 * std::numbers::pi * kTone / kRate);
-    int joined = 0;
-    for (std::size_t w = 3; w < windows.size(); ++w) {
-        std::vector<double> x;
-        for (const auto* window : {&windows[w - 1], &windows[w]})
-            for (const std::uint8_t sample : *window)
-                x.push_back(sample - 128.0);
-        ASSERT_GT(Span(windows[w]), 60) << "the tone is not heard in window " << w;
-        double within = 0;
-        for (std::size_t i = 2; i < x.size(); ++i)
-            if (i != kSize && i != kSize + 1)
-                within = std::max(within, Departure(x, i, twoCos));
-        const double join = std::max(Departure(x, kSize, twoCos), Departure(x, kSize + 1, twoCos));
-        joined += join <= within + 1.0;
-    }
-    EXPECT_GE(joined, 10) << "of 19 joins";
-    EXPECT_TRUE(messages.texts.empty());
-}
-
-class PulseCaptureRateTest : public PulseCaptureTest, public testing::WithParamInterface<int> {};
-
-// The server converts its 44100 Hz to every rate of the panel.
-TEST_P(PulseCaptureRateTest, EveryRateHearsTheTone)
-{
-    const int rate = GetParam();
-    constexpr int size = 2048;
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(Start(rate, size));
-    EXPECT_NEAR(HeardHz(rate, size), kTone, static_cast<double>(rate) / size);
-    EXPECT_TRUE(messages.texts.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Rates, PulseCaptureRateTest, testing::Values(4096, 8192, 16384, 32768),
-                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
 // Sound settings and mixers show the recording as Tonalux's, with its icon.
 TEST_F(PulseCaptureTest, TheRecordingNamesItselfToTheDesktop)
@@ -387,95 +297,31 @@ TEST_F(PulseCaptureTest, NoServerGivesOneMessageAtOnceAndTheNextStartFindsIt)
     EXPECT_EQ(told.texts.size(), 1u);
 }
 
-TEST_F(PulseCaptureTest, ServerKilledMidRunStopsPromptlyAndComesBack)
+// A frozen server answers nothing: what the window asks of the input list
+// while it is frozen returns at once, and at the program's start a frozen
+// server is given up on after the wait given. (Starts, stops and the end of a
+// capture on a frozen server are among the server fault cases.)
+TEST_F(PulseCaptureTest, AFrozenServerHoldsUpNeitherTheListNorTheStartOfTheProgram)
 {
-    {
-        Tone tone(kTone);
-        ASSERT_TRUE(tone.Playing());
-        ASSERT_TRUE(Start());
-        Take();
-        KillServer();
-    }
-    // What was already received may still complete one window; after that
-    // nothing more can arrive.
-    RunUntil([] { return false; }, 400);
-    if (capture->BufferDone())
-        Take();
-    EXPECT_LT(WaitForCaptureWindow(*capture, 1000), 0) << "a window arrived from a dead server";
-
+    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
+    FrozenServer frozen;
+    ASSERT_TRUE(frozen.Frozen());
+    EventLoopProbe probe;
     QElapsedTimer timer;
     timer.start();
-    capture->StopCapture();
-    EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_FALSE(capture->BufferDone());
+    capture->ChooseSource("tonalux_sine");
+    EXPECT_TRUE(Listed(capture->Sources(), "tonalux_sine"));
+    capture->ChooseSource("");
+    EXPECT_LT(timer.elapsed(), 500);
 
-    ASSERT_TRUE(RunServerScript("start"));
-    ASSERT_TRUE(UsePulseServer());
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(Start()) << (messages.texts.empty() ? "" : messages.texts.front());
-    EXPECT_NEAR(HeardHz(), kTone, kBinHz);
-    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
-    // The list came back with the server.
-    EXPECT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
-}
-
-// A frozen server answers nothing: no call waits on it, a start on it runs
-// out of patience with one message, and the program's end is not held up.
-// The event loop keeps being served throughout.
-TEST_F(PulseCaptureTest, AFrozenServerNeverHoldsTheCaller)
-{
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    constexpr std::chrono::milliseconds patience{3000};
-    auto other = std::make_unique<PulseCapture>(messages, patience);
-    ASSERT_TRUE(other->ServerAnswers(std::chrono::seconds(10)));
-    ASSERT_TRUE(StartCaptureAndWait(*other, kRate, kSize, patience));
-    ASSERT_GE(WaitForCaptureWindow(*other, 3000), 0);
-    {
-        FrozenServer frozen;
-        ASSERT_TRUE(frozen.Frozen());
-        EventLoopProbe probe;
-        QElapsedTimer timer;
-        timer.start();
-        other->StopCapture();
-        other->ChooseSource("tonalux_sine");
-        static_cast<void>(other->Sources());
-        EXPECT_LT(timer.elapsed(), 500);
-
-        std::optional<bool> started;
-        other->SetStartHandler([&](bool ok) { started = ok; });
-        timer.start();
-        EXPECT_TRUE(other->StartCapture(kRate, kSize));
-        EXPECT_LT(timer.elapsed(), PulseCapture::kStartWait.count() + 500);
-        EXPECT_TRUE(other->Starting());
-        EXPECT_TRUE(messages.texts.empty());
-        ASSERT_TRUE(RunUntil([&] { return started.has_value(); }, patience.count() + 5000)) << "never ended";
-        EXPECT_FALSE(*started);
-        EXPECT_GE(timer.elapsed(), patience.count() - 100) << "gave up early";
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], kDeviceNotRespondingText);
-        EXPECT_FALSE(other->Starting());
-        EXPECT_EQ(other->BufferSize(), 0);
-
-        // A frozen server at the start of the program: no answer within the
-        // wait given.
-        timer.start();
-        PulseCapture late(messages);
-        EXPECT_FALSE(late.ServerAnswers(std::chrono::milliseconds(500)));
-        EXPECT_LT(timer.elapsed(), 1500);
-
-        timer.start();
-        other.reset();
-        EXPECT_LT(timer.elapsed(), 500) << "the end waited on the server";
-        // A busy machine may hold the loop up for a few hundred milliseconds
-        // on its own; waiting on the server would hold it for the patience.
-        EXPECT_LT(probe.WorstGapMs(), PulseCapture::kStartWait.count() + 1000);
-    }
-    // Awake again, the server serves the next recording.
-    ASSERT_TRUE(Start());
-    EXPECT_NEAR(HeardHz(), kTone, kBinHz);
-    EXPECT_EQ(messages.texts.size(), 1u);
+    timer.start();
+    PulseCapture late(messages);
+    EXPECT_FALSE(late.ServerAnswers(std::chrono::milliseconds(500)));
+    EXPECT_LT(timer.elapsed(), 500 + kBusyMachineMargin.count());
+    EXPECT_TRUE(late.Sources().empty());
+    RunUntil([] { return false; }, 200);
+    EXPECT_LT(probe.WorstGapMs(), 500 + kBusyMachineMargin.count());
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 } // namespace

@@ -69,6 +69,17 @@ inline long WindowsDropped(const Capture& capture)
     return -1;
 }
 
+// Bytes per buffer of a capture's current run; 0 when nothing records, -1
+// for a capture that does not tell.
+inline int BufferSize(const Capture& capture)
+{
+    if (const auto* audio = dynamic_cast<const Audio*>(&capture))
+        return audio->BufferSize();
+    if (const auto* pulse = dynamic_cast<const PulseCapture*>(&capture))
+        return pulse->BufferSize();
+    return -1;
+}
+
 inline std::string SoundCaptureName(const SoundCapture& capture) { return capture.name; }
 
 // What GoogleTest prints for a case's parameter, and ctest shows beside its

@@ -24,8 +24,7 @@
 #include <cstring>
 #include <memory>
 
-#include "capture/Audio.h"
-#include "capture/PulseCapture.h"
+#include "capture/MakeCapture.h"
 #include "control/SettingsPanel.h"
 #include "window/Form1.h"
 
@@ -57,15 +56,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir files;
     PrintedMessages messages;
-    std::unique_ptr<tonalux::Capture> capture;
-    if (portAudio) {
-        capture = std::make_unique<tonalux::Audio>(messages);
-    } else {
-        auto pulse = std::make_unique<tonalux::PulseCapture>(messages);
-        if (!pulse->ServerAnswers(std::chrono::seconds(10)))
-            return 1;
-        capture = std::move(pulse);
-    }
+    const std::unique_ptr<tonalux::Capture> capture =
+        tonalux::MakeCapture(messages, portAudio ? tonalux::CapturePath::PortAudio : tonalux::CapturePath::SoundServer);
     tonalux::Form1 form(*capture, messages, files.path().toStdString());
     form.show();
 

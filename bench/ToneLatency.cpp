@@ -29,8 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "capture/Audio.h"
-#include "capture/PulseCapture.h"
+#include "capture/MakeCapture.h"
 #include "control/SettingsPanel.h"
 #include "notes/KeyboardView.h"
 #include "window/Form1.h"
@@ -126,15 +125,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir files;
     PrintedMessages messages;
-    std::unique_ptr<tonalux::Capture> capture;
-    if (portAudio) {
-        capture = std::make_unique<tonalux::Audio>(messages);
-    } else {
-        auto pulse = std::make_unique<tonalux::PulseCapture>(messages);
-        if (!pulse->ServerAnswers(std::chrono::seconds(10)))
-            return 1;
-        capture = std::move(pulse);
-    }
+    const std::unique_ptr<tonalux::Capture> capture =
+        tonalux::MakeCapture(messages, portAudio ? tonalux::CapturePath::PortAudio : tonalux::CapturePath::SoundServer);
     Player player;
     if (!player.Playing())
         return 1;

@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
-#include "capture/Audio.h"
-#include "capture/PulseCapture.h"
+#include "capture/MakeCapture.h"
 #include "files/SettingsFile.h"
 #include "window/CommandLine.h"
 #include "window/Form1.h"
@@ -45,22 +43,6 @@ bool CatchEndSignals()
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
     return true;
-}
-
-// How long the start waits for a sound server to answer. A local server
-// answers in milliseconds and a missing one refuses at once; only a frozen one
-// takes all of it.
-constexpr std::chrono::milliseconds kServerAnswerWait{2000};
-
-// The sound server's own client when a server answers, PortAudio otherwise
-// (plain ALSA, JACK).
-std::unique_ptr<tonalux::Capture> MakeCapture(tonalux::Messages& messages)
-{
-    auto pulse = std::make_unique<tonalux::PulseCapture>(messages);
-    if (pulse->ServerAnswers(kServerAnswerWait))
-        return pulse;
-    pulse.reset();
-    return std::make_unique<tonalux::Audio>(messages);
 }
 
 } // namespace
@@ -100,7 +82,8 @@ int main(int argc, char* argv[])
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
     tonalux::MessageBoxes messages;
-    const std::unique_ptr<tonalux::Capture> capture = MakeCapture(messages);
+    // Through the sound server when one answers, PortAudio otherwise.
+    const std::unique_ptr<tonalux::Capture> capture = tonalux::MakeCapture(messages);
     tonalux::Form1 window(*capture, messages, filesDirectory);
     messages.SetParent(&window);
 

@@ -144,6 +144,7 @@ void PulseCapture::WatchSignal()
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnSignal(); });
     patience_ = std::make_unique<QTimer>();
     patience_->setSingleShot(true);
+    patience_->setTimerType(Qt::PreciseTimer);
     QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] {
         if (starting_)
             NotifyStartDone(EndStart());
@@ -165,6 +166,7 @@ bool PulseCapture::StartCapture(int rate, int size)
         return false;
     }
     WatchSignal();
+    const auto began = std::chrono::steady_clock::now();
     auto run = std::make_unique<Run>(size, rate, signal_);
     {
         Lock lock(loop_);
@@ -193,7 +195,8 @@ bool PulseCapture::StartCapture(int rate, int size)
         return EndStart();
     // Slow, not failed: the window goes on, and the run ends if it is not
     // recording within the patience.
-    patience_->start(static_cast<int>((startPatience_ - wait).count()));
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    patience_->start(static_cast<int>(std::max(startPatience_ - spent, std::chrono::milliseconds(0)).count()));
     return true;
 }
 

@@ -29,7 +29,7 @@ for program in tests/capture/tonalux_capture_tests tests/capture/tonalux_sound_s
       grep -E 'Failure|Expected|Which is|actual' "$tree/pipewire-last.log" | head -n 10 || true
       failed=$((failed + 1))
       # A failed test may have left the server down or frozen.
-      "$TONALUX_SERVER_SCRIPT" start >/dev/null
+      "$TONALUX_SERVER_SCRIPT" start >/dev/null || echo "pipewire: the server did not start again"
     fi
   done
 done

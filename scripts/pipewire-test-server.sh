@@ -19,7 +19,8 @@ set -euo pipefail
 state_dir=${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}
 env_file=$state_dir/env
 run_file=$state_dir/runtime
-start_timeout=${TONALUX_PULSE_START_TIMEOUT:-10}
+# PipeWire, WirePlumber and the devices take longer to come up than PulseAudio.
+start_timeout=${TONALUX_PULSE_START_TIMEOUT:-20}
 
 # shellcheck source=scripts/test-server-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"

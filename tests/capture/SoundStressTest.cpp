@@ -123,7 +123,9 @@ TEST_P(SoundStressTest, TheRecordingMovedToAnotherSourceReadsItsTone)
     ASSERT_TRUE(Pactl({"set-default-source", "tonalux_in2"}));
     std::string output;
     for (const auto& row : PactlList("source-outputs"))
-        if (row.size() >= 4 && row[3] == "protocol-native.c")
+        // A client's recording: PulseAudio names it by its protocol module,
+        // PipeWire by itself, and lists its own streams with no client.
+        if (row.size() >= 4 && row[2] != "-" && (row[3] == "protocol-native.c" || row[3] == "PipeWire"))
             output = row[0];
     ASSERT_FALSE(output.empty()) << "the recording is not among the source outputs";
     const std::size_t before = stages.readouts.size();
@@ -167,7 +169,10 @@ TEST_P(SoundStressTest, TheSourceRemovedEndsTheRunAndItsReturnIsUsed)
     ASSERT_FALSE(sink.empty()) << "no module provides tonalux_out";
     // The server's second source goes first, so the sink's monitor is the
     // one left when the default source goes.
-    const std::string sine = ModuleIndex("module-sine-source", "source_name=tonalux_sine ");
+    // (PipeWire's test server makes it by remapping a sink's monitor.)
+    std::string sine = ModuleIndex("module-sine-source", "source_name=tonalux_sine ");
+    if (sine.empty())
+        sine = ModuleIndex("module-remap-source", "source_name=tonalux_sine ");
     ASSERT_FALSE(sine.empty()) << "no module provides tonalux_sine";
     ASSERT_TRUE(Pactl({"unload-module", sine}));
     {

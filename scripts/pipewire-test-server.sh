@@ -31,9 +31,14 @@ die() {
 }
 
 stop_server() {
-    # The player first, then the servers in the reverse order of their start.
+    # Killed outright, the player first, then the servers in the reverse
+    # order of their start: they keep nothing worth a clean exit, and
+    # WirePlumber can take seconds over one.
+    local file pid
     for file in sine.pid pid wireplumber.pid pipewire.pid bus.pid; do
-        stop_pid_file "$state_dir/$file"
+        [[ -f $state_dir/$file ]] || continue
+        pid=$(<"$state_dir/$file")
+        [[ $pid =~ ^[0-9]+$ ]] && kill -KILL "$pid" 2>/dev/null || true
     done
     remove_made_dir "$run_file" /tmp/tonalux-pw-run.
     rm -rf -- "$state_dir"
@@ -55,7 +60,8 @@ start_server() {
 
     export XDG_RUNTIME_DIR=$run_dir HOME=$run_dir/home XDG_CONFIG_HOME=$run_dir/home/.config \
         XDG_STATE_HOME=$run_dir/state PULSE_CLIENTCONFIG=$run_dir/client.conf
-    unset DISPLAY PULSE_SERVER
+    # A test restarting the server passes the old one's environment on.
+    unset DISPLAY PULSE_SERVER PULSE_RUNTIME_PATH PULSE_STATE_PATH PULSE_COOKIE DBUS_SESSION_BUS_ADDRESS
     dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$state_dir/bus.addr" 4>"$state_dir/bus.pid"
     DBUS_SESSION_BUS_ADDRESS=$(<"$state_dir/bus.addr")
     export DBUS_SESSION_BUS_ADDRESS

@@ -79,16 +79,64 @@ std::string ErrorText(PaError error)
 // machine; one that takes longer is stuck.
 constexpr std::chrono::milliseconds kCloseWait{2000};
 
-// PortAudio's initialisation is process-wide: opening and closing must not
-// overlap, not even with a device thread left behind by an earlier Audio.
-// Never destroyed, as such a thread may still hold it at exit.
+// PortAudio's process-wide calls (initialising, terminating, opening,
+// starting, aborting and closing streams) share its list of open streams and
+// its devices, so they take turns, even across the device threads of several
+// Audio objects. The mutex guards only the turn and the counts: nobody holds
+// it across a call into PortAudio, so a call that never returns holds up no
+// one who merely looks.
+//
+// A close (abort or close of one stream) that has had the turn for kCloseWait
+// is stuck in the sound server's library, well past the few instructions in
+// which PortAudio takes the stream off its list: the next in line takes the
+// turn from it. It may then open a stream meanwhile, but never terminate
+// PortAudio while a stream is still on the list (Unlisted()).
+//
+// Never destroyed, as a thread left behind may still use it at exit.
 struct Lifecycle {
     std::mutex mutex;
+    std::condition_variable changed; // the turn passed, or a close ended
+
+    const void* turn = nullptr; // who is in PortAudio now, or nobody
+    bool turnCloses = false;    // that one aborts or closes a stream
+    std::chrono::steady_clock::time_point turnSince;
+
     // Streams whose close goes on apart from their device thread (see
-    // Audio::Close). PortAudio is not terminated while there are any:
-    // terminating closes every open stream, and would wait on them too.
+    // Audio::Close); of them, those still aborting or waiting to be closed
+    // (on PortAudio's list), and those given up on as stuck.
     int lettingGo = 0;
-    std::condition_variable closed; // one of them has been closed
+    int listed = 0;
+    int abandoned = 0;
+
+    bool Unlisted() const { return listed == 0; }
+
+    // Waits for the turn and takes it.
+    void Take(std::unique_lock<std::mutex>& lock, const void* who, bool closes)
+    {
+        for (;;) {
+            if (!turn)
+                break;
+            if (turnCloses) {
+                const auto stuckAt = turnSince + kCloseWait;
+                if (std::chrono::steady_clock::now() >= stuckAt)
+                    break; // a stuck close: go on without it
+                changed.wait_until(lock, stuckAt);
+            } else {
+                changed.wait(lock);
+            }
+        }
+        turn = who;
+        turnCloses = closes;
+        turnSince = std::chrono::steady_clock::now();
+    }
+
+    // Gives the turn back, unless it was taken from `who` meanwhile.
+    void Give(const void* who)
+    {
+        if (turn == who)
+            turn = nullptr;
+        changed.notify_all();
+    }
 };
 
 Lifecycle& PortAudioLifecycle()
@@ -97,7 +145,8 @@ Lifecycle& PortAudioLifecycle()
     return *lifecycle;
 }
 
-// Called with the lifecycle's mutex held.
+// With the turn: no stream may be left on PortAudio's list, which
+// terminating would close, and wait on.
 void Terminate(bool& initialized)
 {
     QuietProbe quiet;
@@ -160,10 +209,16 @@ struct Audio::Device {
         if (self->initialized) {
             Lifecycle& life = PortAudioLifecycle();
             std::unique_lock lifecycle(life.mutex);
-            // A stream still being let go of is given the time of one close.
-            life.closed.wait_for(lifecycle, kCloseWait, [&] { return life.lettingGo == 0; });
-            if (life.lettingGo == 0)
+            // A stream still being let go of is given the time of one close;
+            // one that is stuck keeps PortAudio as it is.
+            life.changed.wait_for(lifecycle, kCloseWait, [&] { return life.lettingGo == 0; });
+            if (life.lettingGo == 0) {
+                life.Take(lifecycle, self.get(), false);
+                lifecycle.unlock();
                 Terminate(self->initialized);
+                lifecycle.lock();
+                life.Give(self.get());
+            }
         }
         {
             std::lock_guard lock(self->mutex);
@@ -206,7 +261,7 @@ struct Audio::Start {
 
 namespace {
 
-// What PortAudio needs to open one stream.
+// What PortAudio needs to open and start one stream. With the turn.
 PaError OpenStream(PaStream** stream, int rate, unsigned long framesPerBlock, PaStreamCallback* callback, void* run)
 {
     PaStreamParameters input{};
@@ -225,13 +280,9 @@ PaError OpenStream(PaStream** stream, int rate, unsigned long framesPerBlock, Pa
         *stream = nullptr;
         return result;
     }
-    result = Pa_StartStream(*stream);
-    if (result != paNoError) {
-        Pa_AbortStream(*stream);
-        Pa_CloseStream(*stream);
-        *stream = nullptr;
-    }
-    return result;
+    // A stream that would not start stays open: its close may hang as any
+    // other does, so it goes the same way (Audio::Close).
+    return Pa_StartStream(*stream);
 }
 
 } // namespace
@@ -324,6 +375,12 @@ bool Audio::EndStart()
         patience_->stop();
     if (!start)
         return static_cast<bool>(run_);
+    // The device thread gives up on stuck closes before it opens the next
+    // stream: by the end of this start it has given up on any before it.
+    if (!toldClosesHeld_ && ClosesHeld()) {
+        toldClosesHeld_ = true;
+        messages_.ShowMessage(kClosesHeldText);
+    }
     std::string error;
     {
         std::lock_guard lock(start->mutex);
@@ -407,10 +464,11 @@ void Audio::Open(Device& device, Start& start)
     if (abandoned())
         return; // nobody waits for it any more: never open it
     Run& run = *start.run;
+    Lifecycle& life = PortAudioLifecycle();
     std::string errorText;
     {
-        Lifecycle& life = PortAudioLifecycle();
-        std::lock_guard lifecycle(life.mutex);
+        std::unique_lock lifecycle(life.mutex);
+        life.Take(lifecycle, &device, false);
         PaError error = paNoError;
         // A start that fails with what PortAudio found earlier is tried once
         // more after PortAudio has looked again: the devices may have changed.
@@ -421,30 +479,56 @@ void Audio::Open(Device& device, Start& start)
         int timeouts = 0;
         for (;;) {
             if (!device.initialized) {
-                QuietProbe quiet;
-                error = Pa_Initialize();
+                lifecycle.unlock();
+                {
+                    QuietProbe quiet;
+                    error = Pa_Initialize();
+                }
+                lifecycle.lock();
                 device.initialized = error == paNoError;
                 lookedAfresh = true;
                 if (!device.initialized)
                     break;
             }
+            lifecycle.unlock();
             error = OpenStream(&run.stream, run.rate, WindowCycle::BlockFrames(run.rate, run.windows.Size()), &Audio::Record, &run);
+            if (error != paNoError)
+                errorText = ErrorText(error); // before Pa_Terminate clears the host's text
+            if (error != paNoError && run.stream) {
+                // Opened but not started: closed like any other stream,
+                // which needs the turn.
+                lifecycle.lock();
+                life.Give(&device);
+                lifecycle.unlock();
+                Close(start.run);
+                lifecycle.lock();
+                life.Take(lifecycle, &device, false);
+            } else {
+                lifecycle.lock();
+            }
             if (error == paNoError || abandoned())
                 break;
             if (error == paTimedOut && timeouts < 2) {
                 ++timeouts;
                 continue;
             }
-            if (lookedAfresh || life.lettingGo > 0)
+            // Looking again closes every stream still on PortAudio's list; a
+            // close stuck after it took its stream off the list is no matter.
+            if (lookedAfresh || !life.Unlisted())
                 break;
+            lifecycle.unlock();
             Terminate(device.initialized);
+            lifecycle.lock();
         }
-        if (error != paNoError) {
-            errorText = ErrorText(error); // before Pa_Terminate clears the host's text
+        if (error == paNoError) {
+            errorText.clear();
+        } else if (device.initialized && life.Unlisted()) {
             // The next start looks for the devices again.
-            if (device.initialized && life.lettingGo == 0)
-                Terminate(device.initialized);
+            lifecycle.unlock();
+            Terminate(device.initialized);
+            lifecycle.lock();
         }
+        life.Give(&device);
     }
 
     bool keep;
@@ -465,33 +549,73 @@ void Audio::Open(Device& device, Start& start)
 }
 
 // Device thread. Aborting a stream joins PortAudio's recording thread, and a
-// sound server that dies under a recording can leave that thread stuck for
-// good in the server's client library. A stuck close must not keep every
-// later start waiting behind it, so the abort runs on a thread of its own:
-// the device thread waits for it kCloseWait, which keeps a close ahead of the
-// next open whenever it ends, and otherwise goes on. The stream is closed,
-// and the run freed, if the abort ever returns.
+// sound server that dies under a recording can leave that thread, or the
+// close after it, stuck for good in the server's client library. A stuck
+// close must not keep every later start waiting behind it, so the abort and
+// the close run on a thread of their own: the device thread waits for them
+// kCloseWait, which keeps a close ahead of the next open whenever it ends,
+// and otherwise goes on. The stream is closed, and the run freed, if they
+// ever return.
+//
+// Each close given up on keeps a few threads and descriptors (its own, and
+// the sound server library's) until it ends. Beyond kMostAbandonedCloses of
+// them, the device thread waits for the next stuck close in line, however
+// long it takes: the starts queued behind it run out of patience until it
+// ends.
 void Audio::Close(const std::shared_ptr<Run>& run)
 {
-    if (!run->stream)
+    PaStream* const stream = run->stream;
+    if (!stream)
         return;
+    run->stream = nullptr; // this run may open a stream again meanwhile
     Lifecycle& life = PortAudioLifecycle();
     {
         std::lock_guard lifecycle(life.mutex);
         ++life.lettingGo;
+        ++life.listed;
     }
-    auto close = [run, &life] {
+    // Guarded by the lifecycle's mutex.
+    struct Closing {
+        bool closed = false;
+        bool abandoned = false; // counted in the lifecycle's abandoned
+    };
+    auto closing = std::make_shared<Closing>();
+    auto close = [run, stream, closing, &life] {
+        const void* const me = closing.get();
+        // Counted off however the thread ends: PortAudio cancels threads
+        // by their id, and that of a recording thread long gone may be this
+        // one's now.
+        struct Ended {
+            Lifecycle& life;
+            Closing& closing;
+            bool listed = true;
+            ~Ended()
+            {
+                std::lock_guard lifecycle(life.mutex);
+                life.Give(&closing);
+                if (listed)
+                    --life.listed;
+                --life.lettingGo;
+                if (closing.abandoned)
+                    --life.abandoned;
+                closing.closed = true;
+                life.changed.notify_all();
+            }
+        } ended{life, *closing};
+        std::unique_lock lifecycle(life.mutex);
         // Abort rather than stop: stopping waits for queued sound to drain,
-        // which never happens once the sound server has gone away. The abort
-        // touches this stream alone, so it may overlap another one's open.
-        Pa_AbortStream(run->stream);
-        {
-            std::lock_guard lifecycle(life.mutex);
-            Pa_CloseStream(run->stream);
-            run->stream = nullptr;
-            --life.lettingGo;
-        }
-        life.closed.notify_all();
+        // which never happens once the sound server has gone away.
+        life.Take(lifecycle, me, true);
+        lifecycle.unlock();
+        Pa_AbortStream(stream);
+        lifecycle.lock();
+        life.Give(me);
+        life.Take(lifecycle, me, true);
+        // PortAudio takes the stream off its list first thing.
+        --life.listed;
+        ended.listed = false;
+        lifecycle.unlock();
+        Pa_CloseStream(stream);
     };
     try {
         std::thread(close).detach();
@@ -500,7 +624,22 @@ void Audio::Close(const std::shared_ptr<Run>& run)
         return;
     }
     std::unique_lock lifecycle(life.mutex);
-    life.closed.wait_for(lifecycle, kCloseWait, [&] { return run->stream == nullptr; });
+    const auto closed = [&] { return closing->closed; };
+    if (life.changed.wait_for(lifecycle, kCloseWait, closed))
+        return;
+    if (life.abandoned >= kMostAbandonedCloses) {
+        life.changed.wait(lifecycle, closed);
+        return;
+    }
+    closing->abandoned = true;
+    ++life.abandoned;
+}
+
+bool Audio::ClosesHeld()
+{
+    Lifecycle& life = PortAudioLifecycle();
+    std::lock_guard lifecycle(life.mutex);
+    return life.abandoned >= kMostAbandonedCloses;
 }
 
 void Audio::OnBufferSignal()

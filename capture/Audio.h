@@ -14,6 +14,12 @@ class QTimer;
 
 namespace tonalux {
 
+// The text shown once, at the next start, when so many closes are stuck in
+// the sound server that the next stuck one will be waited for.
+inline constexpr const char* kClosesHeldText =
+    "Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses "
+    "attendront qu'il les libère ; s'il ne le fait pas, redémarrez Tonalux.";
+
 // Records the system's default input device through PortAudio, 8-bit unsigned
 // mono, into the two-buffer cycle described by Capture.
 //
@@ -31,12 +37,17 @@ namespace tonalux {
 // reaches the start handler. Without a Qt event loop to learn of that end,
 // StartCapture waits the whole patience instead. A close that has not ended
 // within a couple of seconds (a sound server that died can leave it stuck for
-// good) is left to finish apart, so the next start is not held up behind it.
+// good) is left to finish apart, so the next start is not held up behind it;
+// up to kMostAbandonedCloses of them, after which the next stuck close is
+// waited for in line and the user is told so once, at the end of the next
+// start.
 //
 // PortAudio looks for devices once, at the first start, and keeps what it
 // found while starts succeed: looking again opens every device the system
 // knows of, which on a loaded machine can take seconds. A start that fails
-// makes the next one look again.
+// looks again at once, and makes the next one look again; not while a stuck
+// stream is still being aborted, as looking again closes every open stream
+// and would wait on that one too.
 //
 // A window is one unbroken stretch of sound: when sound is lost (PortAudio
 // reports an overflow, or the recording's clock jumps ahead by more than a
@@ -47,6 +58,9 @@ public:
     static constexpr std::chrono::milliseconds kStartPatience{10000};
     // How long the program's exit waits for a device that still has not let go.
     static constexpr std::chrono::milliseconds kExitTimeout{2000};
+    // Closes left to finish apart, over the whole process, before the next
+    // stuck one is waited for in line.
+    static constexpr int kMostAbandonedCloses = 4;
 
     explicit Audio(Messages& messages, std::chrono::milliseconds startPatience = kStartPatience);
     ~Audio() override;
@@ -76,6 +90,8 @@ private:
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* run);
     static void Open(Device& device, Start& start);
     static void Close(const std::shared_ptr<Run>& run);
+    // True when kMostAbandonedCloses closes are stuck.
+    static bool ClosesHeld();
 
     void OnBufferSignal();
     bool EndStart();
@@ -94,6 +110,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QTimer> patience_;
     long droppedBefore_ = 0; // windows dropped by runs already stopped
+    bool toldClosesHeld_ = false;
 };
 
 } // namespace tonalux

@@ -4,11 +4,19 @@
 
 namespace tonalux {
 
-NotePresenter::NotePresenter(const PanelSettings& panel, NoteViews& views) : panel_(panel), views_(views) {}
+const Tuning NotePresenter::kConcertPitch{};
 
-void NotePresenter::ShowNote(double f)
+NotePresenter::NotePresenter(const PanelSettings& panel, NoteViews& views, const Tuning& tuning)
+    : panel_(panel), views_(views), tuning_(tuning)
 {
-    const int A = NoteNumberOf(f);
+}
+
+void NotePresenter::ShowNote(double f, const Tuning& tuning)
+{
+    // The written note drives everything shown; the deviation is the sounding
+    // note's, so it reads the same on any instrument.
+    const TunedNote note = tuning.NoteOf(f);
+    const int A = note.Written;
 
     // Every frame gives the last lit key its own colour back first, so a key
     // held over many frames is remembered with its own colour, never a note's.
@@ -26,7 +34,7 @@ void NotePresenter::ShowNote(double f)
 
     const int p = PitchClass(A);
     views_.SetNoteText(NoteText(A));
-    views_.SetDeviationText(DeviationText(CentsFrom(f, A)));
+    views_.SetDeviationText(DeviationText(note.Cents));
     views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
     views_.RememberKey(A);
 

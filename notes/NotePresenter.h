@@ -3,18 +3,24 @@
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 #include "notes/NoteViews.h"
+#include "notes/Tuning.h"
 
 namespace tonalux {
 
 // The last stage of every frame: maps the frequency to a note and shows it on
 // the readout, the staff, the keyboard and, when open, the full-screen window.
 // Beside the frequency it shows how far that frequency lies from the note, in
-// cents, whichever estimate the frame passes in.
+// cents, whichever estimate the frame passes in. The tuning names the note:
+// the frame's own is the one given here, which its owner keeps up to date.
 class NotePresenter : public NoteDisplay {
 public:
-    NotePresenter(const PanelSettings& panel, NoteViews& views);
+    NotePresenter(const PanelSettings& panel, NoteViews& views, const Tuning& tuning = kConcertPitch);
 
-    void ShowNote(double f) override;
+    void ShowNote(double f) override { ShowNote(f, tuning_); }
+    void ShowNote(double f, const Tuning& tuning);
+
+    // Equal temperament at 440 Hz, untransposed.
+    static const Tuning kConcertPitch;
 
     // The key lit by the last frame that showed a note; 0 at start.
     int PrevNote() const { return PrevNote_; }
@@ -22,6 +28,7 @@ public:
 private:
     const PanelSettings& panel_;
     NoteViews& views_;
+    const Tuning& tuning_;
     int PrevNote_ = 0;
 };
 

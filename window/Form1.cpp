@@ -12,6 +12,7 @@
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
 #include "window/ScopeBox.h"
+#include "window/TuningControls.h"
 
 namespace tonalux {
 namespace {
@@ -63,7 +64,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *staff_, *keyboard_,
                                                *fullScreen_);
-    notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_);
+    tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
+    notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     controller_ = std::make_unique<AnalysisController>(
         AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });

@@ -15,6 +15,7 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
+#include "notes/Tuning.h"
 #include "window/Header.h"
 #include "window/HelpView.h"
 #include "window/TimerClock.h"
@@ -27,6 +28,7 @@ inline constexpr const char* kSourceSetting = "entree";
 
 class ScopeBox;
 class SettingsPanel;
+class TuningControls;
 
 // The main window. It lays out the header readouts, the trace, the staff, the
 // settings panel, the keyboard and the help view, and wires the panel's
@@ -44,6 +46,8 @@ public:
     AnalysisController& Controller() { return *controller_; }
     PanelSettings& Settings() { return settings_; }
     SettingsPanel& Panel() { return *panel_; }
+    TuningControls& TuningPanel() { return *tuningControls_; }
+    const Tuning& CurrentTuning() const { return tuning_; }
     ScopeBox& Scope() { return *scope_; }
     QtFrameTimer& Timer() { return timer_; }
     HelpView& Help() { return help_; }
@@ -76,6 +80,9 @@ private:
     QtFrameTimer timer_;
     SteadyClock clock_;
     FullScreen* fullScreen_;
+    // How notes are named; the tuning controls change it, every frame reads it.
+    Tuning tuning_;
+    TuningControls* tuningControls_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     SpectrumFile spectrum_;

@@ -2,50 +2,15 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "capture/MakeCapture.h"
 #include "files/SettingsFile.h"
 #include "window/CommandLine.h"
+#include "window/EndSignals.h"
 #include "window/Form1.h"
 #include "window/MessageBoxes.h"
-
-namespace {
-
-// SIGTERM (a session ending, `kill`), SIGINT (Ctrl+C) and SIGHUP close the
-// window as the user would, so the settings are written before the program
-// ends. The handler only writes a byte to a socket pair; the event loop reads
-// it and closes the window.
-int endSignalSockets[2] = {-1, -1};
-
-void OnEndSignal(int)
-{
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(endSignalSockets[1], &byte, 1);
-    errno = savedErrno;
-}
-
-bool CatchEndSignals()
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, endSignalSockets) != 0)
-        return false;
-    struct sigaction action = {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -68,7 +33,7 @@ int main(int argc, char* argv[])
 
     // Before anything else, so a signal that comes early still waits for the
     // window instead of ending the program unsaved.
-    const bool catchingSignals = CatchEndSignals();
+    const bool catchingSignals = tonalux::EndSignals::Catch();
 
     QApplication app(argc, argv);
     // Names the user's configuration directory, where the files go when the
@@ -89,11 +54,10 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<QSocketNotifier> endSignal;
     if (catchingSignals) {
-        endSignal = std::make_unique<QSocketNotifier>(endSignalSockets[0], QSocketNotifier::Read);
+        endSignal = std::make_unique<QSocketNotifier>(tonalux::EndSignals::ReadEnd(), QSocketNotifier::Read);
         QObject::connect(endSignal.get(), &QSocketNotifier::activated, &window, [&window] {
-            char byte;
-            [[maybe_unused]] const ssize_t read = ::read(endSignalSockets[0], &byte, 1);
-            window.close();
+            if (tonalux::EndSignals::Take())
+                window.close();
         });
     }
 

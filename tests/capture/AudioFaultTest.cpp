@@ -5,20 +5,30 @@
 // sound is real, from the private PulseAudio server of the sound tests.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <ostream>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "capture/Audio.h"
+
+#include <portaudio.h>
 #include "control/AnalysisController.h"
 #include "tests/capture/DeviceShim.h"
 #include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 
 namespace tonalux {
 namespace {
@@ -41,6 +51,8 @@ protected:
         shim::loseRecordingMs = 0;
         shim::holdDrops = 0;
         shim::releaseDrops = true;
+        shim::holdCloses = 0;
+        shim::releaseCloses = true;
     }
 
     // Waits for the next window and takes it.
@@ -157,39 +169,183 @@ TEST_F(AudioFaultTest, AStreamStartPortAudioGaveUpOnIsTriedAgain)
     EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
 }
 
-// When a sound server dies under a recording, PortAudio's abort of that
-// recording can wait for good on the recording thread, which is stuck in the
+// Where a close gets stuck when a sound server dies under a recording: in
+// the abort, which drops the recording, or in the close after it.
+struct StuckClose {
+    const char* name;
+    std::atomic<int>& hold;
+    std::atomic<bool>& release;
+    std::atomic<int>& held;
+};
+
+void PrintTo(const StuckClose& stuck, std::ostream* out) { *out << stuck.name; }
+
+class StuckCloseTest : public AudioFaultTest, public testing::WithParamInterface<StuckClose> {};
+
+// PortAudio's abort or close of a stream can wait for good in the dead
 // server's client library. Closing a stream is no part of the next start: the
 // next Analyse records, and the stuck stream is closed if it ever lets go.
-TEST_F(AudioFaultTest, AStreamThatNeverLetsGoDoesNotHoldUpTheNextStart)
+TEST_P(StuckCloseTest, AStreamThatNeverLetsGoDoesNotHoldUpTheNextStart)
 {
+    const StuckClose& stuck = GetParam();
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
+    stuck.release = false;
+    stuck.hold = 1;
     controller.Analyse();
-    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; }, 20000));
     ASSERT_EQ(stages.state, AnalysisState::Running);
-
-    shim::releaseDrops = false;
-    shim::holdDrops = 1;
+    EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
     controller.Stop();
-    ASSERT_TRUE(RunUntil([] { return shim::dropsHeld.load() == 1; }, 10000)) << "the stream was never aborted";
+    ASSERT_TRUE(RunUntil([&] { return stuck.held.load() == 1; }, 10000)) << "the stream was never closed";
 
+    const std::size_t messages = stages.messages.size();
     stages.readouts.clear();
     controller.Analyse();
     ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
     EXPECT_EQ(stages.state, AnalysisState::Running);
-    EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
+    EXPECT_EQ(stages.messages.size(), messages) << stages.messages.back();
     ASSERT_FALSE(stages.readouts.empty());
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
-    EXPECT_EQ(shim::dropsHeld.load(), 1) << "the abort let go before the start: nothing was shown";
+    EXPECT_EQ(stuck.held.load(), 1) << "the close let go before the start: nothing was shown";
 
     // Once it lets go, the stuck stream is closed; the run goes on.
-    shim::releaseDrops = true;
-    ASSERT_TRUE(RunUntil([] { return shim::dropsHeld.load() == 0; }, 10000));
+    stuck.release = true;
+    ASSERT_TRUE(RunUntil([&] { return stuck.held.load() == 0; }, 10000));
     stages.readouts.clear();
     ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 10000));
     EXPECT_EQ(stages.state, AnalysisState::Running);
-    EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
+    EXPECT_EQ(stages.messages.size(), messages) << stages.messages.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StuckCloseTest,
+    testing::Values(StuckClose{"AbortAfterARun", shim::holdDrops, shim::releaseDrops, shim::dropsHeld},
+                    StuckClose{"CloseAfterARun", shim::holdCloses, shim::releaseCloses, shim::closesHeld}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A start that fails makes the next one look for the devices again, as the
+// devices may have changed; a close stuck after its abort does not prevent
+// that.
+TEST_F(AudioFaultTest, AStartAfterAFailedStartLooksForTheDevicesAgainWhileACloseIsStuck)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; }, 20000));
+    ASSERT_EQ(stages.state, AnalysisState::Running);
+    shim::releaseCloses = false;
+    shim::holdCloses = 1;
+    controller.Stop();
+    ASSERT_TRUE(RunUntil([] { return shim::closesHeld.load() == 1; }, 10000)) << "the stream was never closed";
+
+    // The server cannot be reached: the start fails.
+    const std::string server = std::getenv("PULSE_SERVER");
+    setenv("PULSE_SERVER", "unix:/nonexistent/tonalux/native", 1);
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.state == AnalysisState::Idle; }, 30000));
+    setenv("PULSE_SERVER", server.c_str(), 1);
+    ASSERT_EQ(stages.messages.size(), 1u);
+
+    const int opensBefore = shim::opens.load();
+    stages.readouts.clear();
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
+    EXPECT_EQ(stages.state, AnalysisState::Running);
+    EXPECT_EQ(stages.messages.size(), 1u) << stages.messages.back();
+    // Looking again opens every device PortAudio knows of, not only the one
+    // it records from.
+    std::printf("stuck: the start after a failed one opened %d devices\n", shim::opens.load() - opensBefore);
+    EXPECT_GT(shim::opens.load() - opensBefore, 4) << "the devices were not looked for again";
+    EXPECT_EQ(shim::closesHeld.load(), 1) << "the close let go before the start: nothing was shown";
+    shim::releaseCloses = true;
+    ASSERT_TRUE(RunUntil([] { return shim::closesHeld.load() == 0; }, 10000));
+}
+
+int Threads()
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+// Each stuck close keeps threads and descriptors until it ends. A few are
+// left to finish apart; beyond that the next stuck one is waited for in line,
+// so nothing more is kept, the user is told once, and the starts behind it
+// run out of patience until it lets go. Then everything records again.
+TEST_F(AudioFaultTest, StuckClosesAreBoundedAndTheUserIsToldOnce)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    shim::releaseCloses = false;
+    int threadsAtBound = 0;
+    for (int stuck = 1; stuck <= Audio::kMostAbandonedCloses + 1; ++stuck) {
+        SCOPED_TRACE("stuck close " + std::to_string(stuck));
+        stages.readouts.clear();
+        controller.Analyse();
+        ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; }, 20000));
+        ASSERT_EQ(stages.state, AnalysisState::Running);
+        const std::size_t told = stuck <= Audio::kMostAbandonedCloses ? 0 : 1;
+        ASSERT_EQ(stages.messages.size(), told);
+        if (told) {
+            EXPECT_EQ(stages.messages[0], kClosesHeldText);
+        }
+        shim::holdCloses = 1;
+        controller.Stop();
+        ASSERT_TRUE(RunUntil([&] { return shim::closesHeld.load() == stuck; }, 10000));
+        if (stuck == Audio::kMostAbandonedCloses)
+            threadsAtBound = Threads();
+    }
+    // The last one is waited for: the next start runs out of patience.
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.state == AnalysisState::Idle; },
+                         static_cast<int>(Audio::kStartPatience.count()) + 10000));
+    ASSERT_EQ(stages.messages.size(), 2u);
+    EXPECT_EQ(stages.messages[1], kDeviceNotRespondingText);
+    // Only the close waited for keeps its threads (its own and the sound
+    // server library's): nothing more opens while it is waited for.
+    EXPECT_LE(Threads(), threadsAtBound + 3) << "threads grow beyond the bound";
+    EXPECT_EQ(shim::closesHeld.load(), Audio::kMostAbandonedCloses + 1);
+
+    // They let go: the next analysis records, and nothing more is said.
+    shim::releaseCloses = true;
+    ASSERT_TRUE(RunUntil([] { return shim::closesHeld.load() == 0; }, 10000));
+    stages.readouts.clear();
+    controller.Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
+    EXPECT_EQ(stages.state, AnalysisState::Running);
+    EXPECT_EQ(stages.messages.size(), 2u) << stages.messages.back();
+    EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
+}
+
+// The capture destroyed, as at the program's end, while a close is stuck: it
+// waits a bounded time at most, and the close that lets go later finds what
+// it needs.
+TEST_F(AudioFaultTest, DestroyingTheCaptureWhileACloseIsStuckWaitsABoundedTime)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    Messages& messages = stages;
+    auto other = std::make_unique<Audio>(messages);
+    std::vector<std::uint8_t> window(4096);
+    ASSERT_TRUE(other->StartCapture(32768, 4096));
+    ASSERT_TRUE(RunUntil([&] { return other->BufferDone(); }, 20000));
+    other->NextBuffer(window.data());
+    shim::releaseCloses = false;
+    shim::holdCloses = 1;
+    other->StopCapture();
+    ASSERT_TRUE(RunUntil([] { return shim::closesHeld.load() == 1; }, 10000));
+    QElapsedTimer timer;
+    timer.start();
+    other.reset();
+    EXPECT_LT(timer.elapsed(), (Audio::kExitTimeout + kBusyMachineMargin).count());
+    shim::releaseCloses = true;
+    ASSERT_TRUE(RunUntil([] { return shim::closesHeld.load() == 0; }, 10000));
+    EXPECT_TRUE(stages.messages.empty());
 }
 
 } // namespace

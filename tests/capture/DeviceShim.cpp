@@ -31,6 +31,10 @@ bool TakeOne(std::atomic<int>& count)
     return left > 0;
 }
 
+// The device a recording was last started on: the closes of devices that are
+// only probed are never held.
+std::atomic<const snd_pcm_t*> lastStarted{nullptr};
+
 // Waits, counted in `held`, until `release` is set or a minute has passed.
 void Hold(std::atomic<int>& held, const std::atomic<bool>& release)
 {
@@ -65,6 +69,7 @@ int snd_pcm_open(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int
 int snd_pcm_start(snd_pcm_t* pcm)
 {
     static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_start");
+    lastStarted.store(pcm);
     if (TakeOne(tonalux::shim::slowStarts))
         Wait(tonalux::shim::startDelayMs.load());
     return next(pcm);
@@ -81,7 +86,8 @@ int snd_pcm_drop(snd_pcm_t* pcm)
 int snd_pcm_close(snd_pcm_t* pcm)
 {
     static const auto next = Next<int (*)(snd_pcm_t*)>("snd_pcm_close");
-    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE && TakeOne(tonalux::shim::holdCloses))
+    if (snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE && lastStarted.load() == pcm
+        && TakeOne(tonalux::shim::holdCloses))
         Hold(tonalux::shim::closesHeld, tonalux::shim::releaseCloses);
     return next(pcm);
 }

@@ -34,8 +34,9 @@ inline std::atomic<int> loseRecordingMs{0};
 inline std::atomic<int> holdDrops{0};
 inline std::atomic<bool> releaseDrops{false};
 inline std::atomic<int> dropsHeld{0};
-// The same for the next `holdCloses` closes of a recording device, which
-// follow the drop: a close stuck in the dead server's library.
+// The same for the next `holdCloses` closes of the device a recording was
+// last started on (successfully or not), which follow the drop: a close stuck
+// in the dead server's library.
 inline std::atomic<int> holdCloses{0};
 inline std::atomic<bool> releaseCloses{false};
 inline std::atomic<int> closesHeld{0};

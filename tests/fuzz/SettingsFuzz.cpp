@@ -1,6 +1,7 @@
 // The settings loader on arbitrary file contents: every position lands in its
 // bar's range, the correction holds no line break, the added settings have
-// valid names, and what is loaded saves and loads back unchanged.
+// valid names, and what is loaded saves and loads back unchanged, the tuning
+// those lines describe included.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "files/SettingsFile.h"
+#include "notes/TuningSettings.h"
 
 namespace {
 
@@ -74,6 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!AddedSettings::IsName(name) || value.find_first_of("\r\n") != std::string::npos)
             std::abort();
     if (!(again.Added == loaded.Added))
+        std::abort();
+
+    // The tuning lines give a usable tuning, the same after the round trip.
+    // A Scala file named here could be anything on the machine: that
+    // reader is fuzzed on its own.
+    PanelSettings first = loaded, second = again;
+    first.Added.Erase(kScalaName);
+    second.Added.Erase(kScalaName);
+    std::string problem;
+    const Tuning tuning = TuningFromSettings(first, problem);
+    if (!(tuning.Reference >= kMinReference && tuning.Reference <= kMaxReference) ||
+        !(tuning == TuningFromSettings(second, problem)))
+        std::abort();
+    bool offered = false;
+    for (const Transposition& t : kTranspositions)
+        offered = offered || t.Semitones == tuning.Transposition;
+    if (!offered || tuning.Offsets[9] != 0.0)
         std::abort();
     return 0;
 }

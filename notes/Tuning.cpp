@@ -1,0 +1,98 @@
+#include "notes/Tuning.h"
+
+#include <cmath>
+
+#include "notes/NoteTables.h"
+
+namespace tonalux {
+
+// Offsets in cents from equal temperament, pitch classes counted from the
+// tonic. The fifths-based ones follow from the size of each fifth round the
+// circle MIb-SIb-FA-DO-SOL-RE-LA-MI-SI-FA#-DO#-SOL# (the last, SOL#-MIb,
+// closing it): pure (3/2) unless said otherwise; PC is the Pythagorean comma,
+// SC the syntonic comma.
+const std::array<Temperament, kTemperamentCount> kTemperaments{{
+    {"egal", "Égal", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Every fifth pure.
+    {"pythagoricien", "Pythagoricien",
+     {0.000, 13.685, 3.910, -5.865, 7.820, -1.955, 11.730, 1.955, 15.640, 5.865, -3.910, 9.775}},
+    // Every fifth narrowed by SC/4, so the major thirds on the tonic's side
+    // of the circle are pure.
+    {"mesotonique", "Mésotonique 1/4",
+     {0.000, -23.951, -6.843, 10.265, -13.686, 3.422, -20.529, -3.422, -27.373, -10.265, 6.843, -17.108}},
+    // DO-SOL, SOL-RE, RE-LA and SI-FA# narrowed by PC/4.
+    {"werckmeister3", "Werckmeister III",
+     {0.000, -9.775, -7.820, -5.865, -9.775, -1.955, -11.730, -3.910, -7.820, -11.730, -3.910, -7.820}},
+    // DO-SOL, SOL-RE, RE-LA, LA-MI narrowed by SC/4, FA#-DO# by the schisma.
+    {"kirnberger3", "Kirnberger III",
+     {0.000, -9.775, -6.843, -5.865, -13.686, -1.955, -9.776, -3.422, -7.820, -10.265, -3.910, -11.731}},
+    // FA-DO, DO-SOL, SOL-RE, RE-LA, LA-MI, MI-SI narrowed by PC/6.
+    {"vallotti", "Vallotti",
+     {0.000, -5.865, -3.910, -1.955, -7.820, 1.955, -7.820, -1.955, -3.910, -5.865, 0.000, -9.775}},
+    // DO-SOL, SOL-RE, RE-LA, LA-MI, MI-SI, SI-FA# narrowed by PC/6.
+    {"young", "Young (1799)",
+     {0.000, -9.775, -3.910, -5.865, -7.820, -1.955, -11.730, -1.955, -7.820, -5.865, -3.910, -9.775}},
+    // 1/1 16/15 9/8 6/5 5/4 4/3 45/32 3/2 8/5 5/3 9/5 15/8.
+    {"juste", "Juste (5-limite)",
+     {0.000, 11.731, 3.910, 15.641, -13.686, -1.955, -9.776, 1.955, 13.686, -15.641, 17.596, -11.731}},
+}};
+
+const std::array<Transposition, kTranspositionCount> kTranspositions{{
+    {0, "UT"},
+    {2, "SIb"},
+    {3, "LA"},
+    {5, "SOL"},
+    {7, "FA"},
+    {9, "MIb"},
+    {12, "Octave"},
+    {14, "SIb + octave"},
+    {21, "MIb + octave"},
+    {-2, "RE"},
+    {-3, "MIb aigu"},
+}};
+
+namespace {
+
+constexpr int Class(int n) { return ((n % 12) + 12) % 12; }
+
+} // namespace
+
+PitchOffsets LaidOn(const PitchOffsets& fromTonic, int tonic)
+{
+    PitchOffsets offsets{};
+    for (int k = 0; k < 12; ++k)
+        offsets[Class(tonic + k)] = fromTonic[k];
+    const double la = offsets[9];
+    for (double& offset : offsets)
+        offset -= la;
+    return offsets;
+}
+
+TunedNote Tuning::NoteOf(double F) const
+{
+    if (!(F > 0.0) || !std::isfinite(F))
+        return {kNoNote, kNoNote, 0.0};
+    // The note scale of NoteNumberOf with the reference in place of 440: 45
+    // at the reference, one per equal-tempered semitone. Any finite F > 0
+    // above the smallest normal double lies within ±13000 of it.
+    const double p = (std::log(F / Reference) / std::log(2.0) + 3.75) * 12.0;
+    // Below the smallest normal double over the reference F / Reference
+    // reaches 0.
+    if (!std::isfinite(p))
+        return {kNoNote, kNoNote, 0.0};
+    // Tempered note n's place on that scale. Offsets keep the notes in
+    // rising order, so the search below ends; without offsets t(n) is n
+    // exactly and the result is NoteNumberOf's, bit for bit.
+    const auto t = [this](int n) { return n + Offsets[Class(n)] / 100.0; };
+
+    int n = static_cast<int>(std::floor(p));
+    for (int step = 0; step < 24 && t(n) > p; ++step)
+        --n;
+    for (int step = 0; step < 24 && t(n + 1) <= p; ++step)
+        ++n;
+    const double middle = (t(n) + t(n + 1)) / 2.0;
+    const int a = p < middle ? n : p > middle ? n + 1 : (Class(n) % 2 == 0 ? n : n + 1);
+    return {a, a + Transposition, (p - t(a)) * 100.0};
+}
+
+} // namespace tonalux

@@ -1,0 +1,191 @@
+#include "window/TuningControls.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "common/Twips.h"
+#include "notes/NoteTables.h"
+#include "notes/ScalaFile.h"
+#include "notes/TuningSettings.h"
+
+namespace tonalux {
+namespace {
+
+QRect TwipRect(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
+
+QLabel* MakeCaption(const QString& text, const QRect& place, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QComboBox* MakeList(const char* name, const QRect& place, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setGeometry(place);
+    return list;
+}
+
+// Who plays in each key, beside the key's name in the list.
+constexpr const char* kInstruments[kTranspositionCount] = {
+    "ton réel",
+    "clarinette, trompette, saxophone soprano",
+    "clarinette en LA",
+    "flûte alto",
+    "cor, cor anglais",
+    "saxophone alto",
+    "guitare, contrebasse",
+    "saxophone ténor, clarinette basse",
+    "saxophone baryton",
+    "trompette en RE",
+    "petite clarinette",
+};
+
+// The reference as it is shown when the settings hold none that reads.
+QString ReferenceText(double reference) { return QString::number(reference, 'f', 1); }
+
+} // namespace
+
+TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages& messages, QWidget* panel)
+    : QObject(panel), settings_(settings), tuning_(tuning), messages_(messages)
+{
+    // The column under "Correction".
+    MakeCaption("LA 3 =", TwipRect(3180, 660, 555, 255), panel);
+    reference_ = new QLineEdit(panel);
+    reference_->setObjectName("Text10");
+    reference_->setGeometry(TwipRect(3735, 600, 615, 315));
+    reference_->setAlignment(Qt::AlignRight);
+    MakeCaption("Hz", TwipRect(4395, 660, 360, 255), panel);
+
+    MakeCaption("Tempérament", TwipRect(3180, 990, 1575, 255), panel);
+    temperament_ = MakeList("Combo1", TwipRect(3180, 1260, 1575, 315), panel);
+    for (const Temperament& t : kTemperaments)
+        temperament_->addItem(QString::fromUtf8(t.Caption.data(), static_cast<int>(t.Caption.size())));
+    temperament_->addItem(kScalaChoiceText);
+
+    MakeCaption("Tonique", TwipRect(3180, 1680, 795, 255), panel);
+    tonic_ = MakeList("Combo2", TwipRect(4020, 1620, 735, 315), panel);
+    for (int k = 0; k < 12; ++k)
+        tonic_->addItem(QString::fromStdString(std::string(NoteNames[k]) + std::string(Accidentals[k])));
+
+    // The block under the input list.
+    MakeCaption("Transposition", TwipRect(5460, 1500, 1275, 255), panel);
+    transposition_ = MakeList("Combo3", TwipRect(6780, 1440, 3915, 315), panel);
+    for (int k = 0; k < kTranspositionCount; ++k)
+        transposition_->addItem(QString::fromUtf8(kTranspositions[k].Caption.data(),
+                                                  static_cast<int>(kTranspositions[k].Caption.size())) +
+                                " (" + QString::fromUtf8(kInstruments[k]) + ")");
+    scalaLabel_ = MakeCaption("", TwipRect(5460, 1860, 5235, 255), panel);
+    scalaLabel_->setObjectName("Label12");
+
+    // The tuning and the controls as the settings give them.
+    std::string problem;
+    tuning_ = TuningFromSettings(settings_, problem);
+    const TuningChoices choices = ReadTuningChoices(settings_.Added);
+    const auto typed = settings_.Added.Get(kReferenceName);
+    reference_->setText(typed && ReadReference(*typed) > 0.0 ? QString::fromStdString(*typed)
+                                                              : ReferenceText(tuning_.Reference));
+    tonic_->setCurrentIndex(choices.Tonic);
+    if (choices.Temperament != kScalaTemperament) {
+        temperamentIndex_ = choices.Temperament;
+        table_ = kTemperaments[temperamentIndex_].FromTonic;
+    } else if (problem.empty()) {
+        // The Scala file read just now: its table counted from the tonic.
+        temperamentIndex_ = -1;
+        for (int k = 0; k < 12; ++k)
+            table_[k] = tuning_.Offsets[(choices.Tonic + k) % 12] - tuning_.Offsets[choices.Tonic];
+        scalaPath_ = QString::fromStdString(choices.ScalaPath);
+    } else {
+        // Shown once the window is up, not in the middle of building it.
+        QTimer::singleShot(0, this, [this, problem] { messages_.ShowMessage(problem); });
+    }
+    for (int k = 0; k < kTranspositionCount; ++k)
+        if (kTranspositions[k].Semitones == tuning_.Transposition)
+            transposition_->setCurrentIndex(k);
+    ShowTemperament();
+
+    connect(reference_, &QLineEdit::editingFinished, this, &TuningControls::TakeReference);
+    connect(temperament_, &QComboBox::activated, this, &TuningControls::ChooseTemperament);
+    connect(tonic_, &QComboBox::activated, this, &TuningControls::ChooseTonic);
+    connect(transposition_, &QComboBox::activated, this, &TuningControls::ChooseTransposition);
+}
+
+// As the correction field reads its text; a text that gives no reference in
+// range puts back the last one taken.
+void TuningControls::TakeReference()
+{
+    const double reference = ReadReference(reference_->text().toStdString());
+    if (reference == 0.0) {
+        const auto typed = settings_.Added.Get(kReferenceName);
+        reference_->setText(typed && ReadReference(*typed) == tuning_.Reference ? QString::fromStdString(*typed)
+                                                                                 : ReferenceText(tuning_.Reference));
+        return;
+    }
+    tuning_.Reference = reference;
+    settings_.Added.Set(kReferenceName, reference_->text().toStdString());
+}
+
+void TuningControls::ChooseTemperament(int index)
+{
+    if (index >= kTemperamentCount) {
+        const QString path = QFileDialog::getOpenFileName(temperament_->window(), "Fichier Scala", scalaPath_,
+                                                          "Gammes Scala (*.scl);;Tous les fichiers (*)");
+        if (path.isEmpty() || !ImportScala(path))
+            ShowTemperament();
+        return;
+    }
+    temperamentIndex_ = index;
+    table_ = kTemperaments[index].FromTonic;
+    tuning_.Offsets = LaidOn(table_, TonicNow());
+    settings_.Added.Set(kTemperamentName, kTemperaments[index].Key);
+    ShowTemperament();
+}
+
+bool TuningControls::ImportScala(const QString& path)
+{
+    PitchOffsets table{};
+    std::string problem;
+    if (!ReadScalaFile(path.toStdString(), table, problem)) {
+        messages_.ShowMessage(problem);
+        ShowTemperament();
+        return false;
+    }
+    temperamentIndex_ = -1;
+    table_ = table;
+    scalaPath_ = path;
+    tuning_.Offsets = LaidOn(table_, TonicNow());
+    settings_.Added.Set(kTemperamentName, kScalaKey);
+    settings_.Added.Set(kScalaName, path.toStdString());
+    ShowTemperament();
+    return true;
+}
+
+void TuningControls::ChooseTonic(int index)
+{
+    tuning_.Offsets = LaidOn(table_, index);
+    settings_.Added.Set(kTonicName, std::to_string(index));
+}
+
+void TuningControls::ChooseTransposition(int index)
+{
+    tuning_.Transposition = kTranspositions[index].Semitones;
+    settings_.Added.Set(kTranspositionName, std::to_string(tuning_.Transposition));
+}
+
+void TuningControls::ShowTemperament()
+{
+    temperament_->setCurrentIndex(temperamentIndex_ < 0 ? kTemperamentCount : temperamentIndex_);
+    scalaLabel_->setText(temperamentIndex_ < 0 ? "Gamme Scala : " + QFileInfo(scalaPath_).fileName() : QString());
+    scalaLabel_->setToolTip(temperamentIndex_ < 0 ? scalaPath_ : QString());
+}
+
+int TuningControls::TonicNow() const { return tonic_->currentIndex(); }
+
+} // namespace tonalux

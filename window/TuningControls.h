@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "control/Messages.h"
+#include "control/PanelSettings.h"
+#include "notes/Tuning.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace tonalux {
+
+// The tuning's controls on the settings panel: the pitch of LA 3, the
+// temperament (or a Scala file) with its tonic, and the transposition. Each
+// change the user makes goes into the tuning at once, so it counts from the
+// next frame in either analysis state, and into the added settings; a control
+// the user never touched writes nothing.
+class TuningControls : public QObject {
+    Q_OBJECT
+
+public:
+    // Places the controls in `panel` and sets `tuning` from `settings`; a
+    // Scala file that cannot be used is reported once the window runs.
+    TuningControls(PanelSettings& settings, Tuning& tuning, Messages& messages, QWidget* panel);
+
+    // What choosing "Fichier Scala..." does once a file is picked: the file's
+    // scale laid on the tonic, or its reason shown and the previous
+    // temperament kept. True when taken.
+    bool ImportScala(const QString& path);
+
+    QLineEdit* ReferenceField() const { return reference_; }
+    QComboBox* TemperamentList() const { return temperament_; }
+    QComboBox* TonicList() const { return tonic_; }
+    QComboBox* TranspositionList() const { return transposition_; }
+    QLabel* ScalaLabel() const { return scalaLabel_; }
+
+private:
+    void TakeReference();
+    void ChooseTemperament(int index);
+    void ChooseTonic(int index);
+    void ChooseTransposition(int index);
+    void ShowTemperament();
+    int TonicNow() const;
+
+    PanelSettings& settings_;
+    Tuning& tuning_;
+    Messages& messages_;
+    // The temperament in use, counted from its tonic; -1 for a Scala file.
+    int temperamentIndex_ = 0;
+    PitchOffsets table_{};
+    QString scalaPath_;
+    QLineEdit* reference_ = nullptr;
+    QComboBox* temperament_ = nullptr;
+    QComboBox* tonic_ = nullptr;
+    QComboBox* transposition_ = nullptr;
+    QLabel* scalaLabel_ = nullptr;
+};
+
+// The last entry of the temperament list: it asks for a Scala file.
+inline constexpr const char* kScalaChoiceText = "Fichier Scala...";
+
+} // namespace tonalux

@@ -1,10 +1,11 @@
 // The processor time a live analysis of the sound card costs, through the
 // real window (drawn offscreen):
 //
-//   build/bench/tonalux_live_load SECONDS default|fastest [peak|fundamental]
+//   build/bench/tonalux_live_load SECONDS default|fastest [peak|fundamental] [pulse|portaudio]
 //
-// scripts/measure-live-load.sh starts a private sound server, plays a tone
-// into it and runs both settings. Prints the share of one core the whole
+// The last argument picks the capture: the sound server's own client (the
+// default) or PortAudio. scripts/measure-live-load.sh starts a private sound
+// server, plays a tone into it and runs both settings on both. Prints the share of one core the whole
 // process used (user and system time over wall time, after a two-second
 // warm-up), the frames per second and the last readout.
 
@@ -21,8 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
-#include "capture/Audio.h"
+#include "capture/MakeCapture.h"
 #include "control/SettingsPanel.h"
 #include "window/Form1.h"
 
@@ -50,11 +52,13 @@ int main(int argc, char* argv[])
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const bool fastest = argc > 2 && std::strcmp(argv[2], "fastest") == 0;
     const bool fundamental = argc > 3 && std::strcmp(argv[3], "fundamental") == 0;
+    const bool portAudio = argc > 4 && std::strcmp(argv[4], "portaudio") == 0;
 
     QTemporaryDir files;
     PrintedMessages messages;
-    tonalux::Audio capture(messages);
-    tonalux::Form1 form(capture, messages, files.path().toStdString());
+    const std::unique_ptr<tonalux::Capture> capture =
+        tonalux::MakeCapture(messages, portAudio ? tonalux::CapturePath::PortAudio : tonalux::CapturePath::SoundServer);
+    tonalux::Form1 form(*capture, messages, files.path().toStdString());
     form.show();
 
     using tonalux::Bar;
@@ -84,9 +88,9 @@ int main(int argc, char* argv[])
     const double elapsed = wall.elapsed() / 1000.0;
     const double cpu = ProcessorSeconds() - startCpu;
     const long frames = form.Controller().FramesRun() - startFrames;
-    std::printf("%s settings (%d points at %d Hz, %d ms refresh, %s reading): %.1f s, processor %.2f s = %.2f%% "
+    std::printf("%s, %s settings (%d points at %d Hz, %d ms refresh, %s reading): %.1f s, processor %.2f s = %.2f%% "
                 "of one core, %ld frames = %.1f per second, readout \"%s\"\n",
-                fastest ? "fastest" : "default", form.Settings().WindowSize(), form.Settings().SampleRate(),
+                portAudio ? "PortAudio" : "sound server", fastest ? "fastest" : "default", form.Settings().WindowSize(), form.Settings().SampleRate(),
                 form.Settings().RefreshPeriod(), fundamental ? "fundamental" : "strongest-peak", elapsed, cpu,
                 100.0 * cpu / elapsed, frames, frames / elapsed, qPrintable(form.findChild<QLabel*>("Label8")->text()));
     panel.StopButton()->click();

@@ -230,26 +230,9 @@ struct Audio::Device {
 
 // One recording. The callback gets it as its user data, so a stopped run can
 // be handed to the device thread whole while the next one starts.
-namespace {
-
-// Sound arrives in blocks that divide the window evenly, at least two to a
-// window and none longer than about 30 ms: a window then ends exactly at the
-// end of a block, so none of its sound is left over, and the device and sound
-// server threads wake some 30 to 60 times a second instead of every few
-// milliseconds, which was most of what an analysis cost.
-unsigned long FramesPerCallback(int rate, int windowSize)
-{
-    int frames = windowSize / 2;
-    while (frames > 32 && frames * 32 > rate)
-        frames /= 2;
-    return static_cast<unsigned long>(frames);
-}
-
-} // namespace
-
 struct Audio::Run {
     Run(int bytes, int samplesPerSecond, int eventfd)
-        : rate(samplesPerSecond), windows(bytes, samplesPerSecond, FramesPerCallback(samplesPerSecond, bytes), eventfd)
+        : rate(samplesPerSecond), windows(bytes, samplesPerSecond, WindowCycle::BlockFrames(samplesPerSecond, bytes), eventfd)
     {
     }
 
@@ -508,7 +491,7 @@ void Audio::Open(Device& device, Start& start)
                     break;
             }
             lifecycle.unlock();
-            error = OpenStream(&run.stream, run.rate, FramesPerCallback(run.rate, run.windows.Size()), &Audio::Record, &run);
+            error = OpenStream(&run.stream, run.rate, WindowCycle::BlockFrames(run.rate, run.windows.Size()), &Audio::Record, &run);
             if (error != paNoError)
                 errorText = ErrorText(error); // before Pa_Terminate clears the host's text
             if (error != paNoError && run.stream) {

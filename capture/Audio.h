@@ -14,10 +14,6 @@ class QTimer;
 
 namespace tonalux {
 
-// The text shown when the device does not start recording within the
-// capture's patience, as a frozen sound server does.
-inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enregistrement ne répond pas.";
-
 // The text shown once, at the next start, when so many closes are stuck in
 // the sound server that the next stuck one will be waited for.
 inline constexpr const char* kClosesHeldText =

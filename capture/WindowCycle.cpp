@@ -13,6 +13,14 @@ double WindowCycle::SteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+unsigned long WindowCycle::BlockFrames(int rate, int size)
+{
+    int frames = size / 2;
+    while (frames > 32 && frames * 32 > rate)
+        frames /= 2;
+    return static_cast<unsigned long>(frames);
+}
+
 WindowCycle::WindowCycle(int size, int rate, unsigned long blockFrames, int signal, Clock clock)
     : size_(size), rate_(rate), signal_(signal), blockFrames_(blockFrames), clock_(clock),
       kept_(std::make_unique<std::uint8_t[]>(blockFrames * kKeptBlocks))

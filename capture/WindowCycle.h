@@ -45,6 +45,14 @@ public:
     // and still begin the next window, in seconds.
     static constexpr double kKeptFor = 0.010;
 
+    // Samples per block for windows of `size` samples at `rate`: blocks that
+    // divide the window evenly, at least two to a window and none longer than
+    // about 30 ms. A window then ends exactly at the end of a block, so none
+    // of its sound is left over, and the recording threads wake some 30 to 60
+    // times a second instead of every few milliseconds, which was most of what
+    // an analysis cost.
+    static unsigned long BlockFrames(int rate, int size);
+
     // Seconds on a clock that never goes back; the steady clock in the
     // program, a clock of their own in tests.
     using Clock = double (*)();

@@ -2,9 +2,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tonalux {
+
+// An input the user can record from: `name` is stable across runs and is what
+// the settings keep; `description` is what the user reads.
+struct SoundSource {
+    std::string name;
+    std::string description;
+
+    bool operator==(const SoundSource&) const = default;
+};
 
 // A source of sound windows for the frame cycle: the sound card in the
 // program, a synthetic tone in tests.
@@ -39,6 +50,18 @@ public:
     // start and when nothing is open.
     virtual void StopCapture() = 0;
 
+    // The inputs the user can choose from, without the default one; empty
+    // when the source knows of none.
+    virtual std::vector<SoundSource> Sources() const { return {}; }
+
+    // Records from the input named `name` from now on, or from the system's
+    // default input when `name` is empty or names no input present. A run in
+    // progress moves to it from its next window.
+    virtual void ChooseSource(const std::string& name) { static_cast<void>(name); }
+
+    // Called on the user-interface thread when Sources() has changed.
+    void SetSourcesHandler(std::function<void()> handler) { sourcesChanged_ = std::move(handler); }
+
     // Called on the user-interface thread when buffer 0 completes, so a frame
     // that is due can run without polling. Optional for sources that are
     // always ready.
@@ -61,9 +84,16 @@ protected:
             startDone_(started);
     }
 
+    void NotifySourcesChanged() const
+    {
+        if (sourcesChanged_)
+            sourcesChanged_();
+    }
+
 private:
     std::function<void()> bufferDone_;
     std::function<void(bool)> startDone_;
+    std::function<void()> sourcesChanged_;
 };
 
 } // namespace tonalux

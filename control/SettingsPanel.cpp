@@ -1,5 +1,6 @@
 #include "control/SettingsPanel.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -163,7 +164,30 @@ SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWi
     reading_ = MakeButton("Command8", kToFundamentalText, TwipRect(5460, 600, 1275, 375), this);
     connect(reading_, &QPushButton::clicked, this, &SettingsPanel::ToggleReading);
 
+    // The input to record from, on the row under the reading toggle; it can
+    // change while an analysis runs.
+    MakeCaption(kSourceCaptionText, TwipRect(5460, 1080, 1275, 255), this)->setObjectName("LabelEntree");
+    sources_ = new QComboBox(this);
+    sources_->setObjectName("ComboEntree");
+    sources_->setGeometry(TwipRect(6780, 1020, 3915, 315));
+    sources_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ShowSources({}, {});
+    connect(sources_, &QComboBox::activated, this,
+            [this](int index) { emit SourceChosen(sources_->itemData(index).toString()); });
+
     ShowAnalysisState(AnalysisState::Idle);
+}
+
+void SettingsPanel::ShowSources(const std::vector<SoundSource>& sources, const std::string& chosen)
+{
+    const QSignalBlocker quiet(sources_);
+    sources_->clear();
+    sources_->addItem(kDefaultSourceText, QString());
+    for (const SoundSource& source : sources) {
+        sources_->addItem(QString::fromStdString(source.description), QString::fromStdString(source.name));
+        if (source.name == chosen)
+            sources_->setCurrentIndex(sources_->count() - 1);
+    }
 }
 
 void SettingsPanel::ShowSettings()

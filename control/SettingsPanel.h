@@ -4,9 +4,11 @@
 
 #include <QFrame>
 
+#include "control/Capture.h"
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,11 @@ public:
 
     void ShowAnalysisState(AnalysisState state) override;
 
+    // Fills the input list: "Par défaut" first, then `sources` by their
+    // descriptions, with the one named `chosen` selected when it is there
+    // and "Par défaut" otherwise.
+    void ShowSources(const std::vector<SoundSource>& sources, const std::string& chosen);
+
     QScrollBar* ScrollBar(Bar bar) const { return bars_[static_cast<int>(bar)]; }
     QLineEdit* Field(Bar bar) const { return fields_[static_cast<int>(bar)]; }
     QLineEdit* CorrectionField() const { return correction_; }
@@ -44,10 +51,13 @@ public:
     QPushButton* ColourButton() const { return colour_; }
     QPushButton* HelpButton() const { return help_; }
     QPushButton* ReadingButton() const { return reading_; }
+    QComboBox* SourceList() const { return sources_; }
 
 signals:
     // The window duration readout's new text.
     void DurationChanged(const QString& text);
+    // The user chose an input in the list: its name, empty for the default.
+    void SourceChosen(const QString& name);
 
 private:
     void OnBarMoved(Bar bar, int position);
@@ -67,10 +77,15 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* help_ = nullptr;
     QPushButton* reading_ = nullptr;
+    QComboBox* sources_ = nullptr;
 };
 
 // The reading toggle's captions: each names the reading a click switches to.
 inline constexpr const char* kToFundamentalText = "Fondamentale";
 inline constexpr const char* kToPeakText = "Pic dominant";
+
+// The input list's caption and its first entry, the desktop's default input.
+inline constexpr const char* kSourceCaptionText = "Entrée";
+inline constexpr const char* kDefaultSourceText = "Par défaut";
 
 } // namespace tonalux

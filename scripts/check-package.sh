@@ -55,7 +55,7 @@ version=$(field Version)
 [ "$(basename "$deb")" = "tonalux_${version}_$(field Architecture).deb" ] \
   || fail "file name $(basename "$deb") does not follow tonalux_<version>_<arch>.deb"
 depends=$(field Depends)
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libportaudio2 libsndfile1 libsoxr0 fonts-adf-gillius fonts-liberation2; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libportaudio2 libsndfile1 libsoxr0 libpulse0 fonts-adf-gillius fonts-liberation2; do
   sed 's/, */\n/g' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
 done
 step "control: tonalux $version, depends on $depends"

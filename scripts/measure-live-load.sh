@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Measures what a live analysis of a 442 Hz tone costs, at the default and at
-# the fastest settings, in both readings, against a private PulseAudio server:
-#   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200]
+# the fastest settings, in both readings, through both captures (the sound
+# server's own client and PortAudio, one after the other for each setting),
+# against a private PulseAudio server; then how long a change of tone takes
+# to light its key, through both captures:
+#   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200] [tone changes, default 20]
 # Needs a built tree (bash scripts/tonalux.sh test, or cmake --build build).
 #
 # The test server's source is the monitor of a null sink, so it hands sound
@@ -17,20 +20,29 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-20}
 latency=${2:-200}
-[[ $seconds =~ ^[1-9][0-9]*$ && $latency =~ ^[1-9][0-9]*$ ]] ||
-  { echo "usage: $0 [seconds] [clock latency in ms]" >&2; exit 2; }
+changes=${3:-20}
+[[ $seconds =~ ^[1-9][0-9]*$ && $latency =~ ^[1-9][0-9]*$ && $changes =~ ^[1-9][0-9]*$ ]] ||
+  { echo "usage: $0 [seconds] [clock latency in ms] [tone changes]" >&2; exit 2; }
 
-cmake --build build --target tonalux_live_load >/dev/null
+cmake --build build --target tonalux_live_load tonalux_tone_latency >/dev/null
 TONALUX_PULSE_CLOCK_MSEC=$latency bash scripts/pulse-test-server.sh start
 trap 'kill $(jobs -p) 2>/dev/null || true; bash scripts/pulse-test-server.sh stop' EXIT
 set -a
 . "${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env"
 set +a
-sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((4 * seconds + 40)) sine 442 vol 0.5 |
+sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((8 * seconds + 80)) sine 442 vol 0.5 |
   pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 &
 sleep 1
 echo "server clock at $latency ms"
-build/bench/tonalux_live_load "$seconds" default
-build/bench/tonalux_live_load "$seconds" fastest
-build/bench/tonalux_live_load "$seconds" default fundamental
-build/bench/tonalux_live_load "$seconds" fastest fundamental
+for run in "default peak" "fastest peak" "default fundamental" "fastest fundamental"; do
+  for capture in pulse portaudio; do
+    # shellcheck disable=SC2086
+    build/bench/tonalux_live_load "$seconds" $run "$capture"
+  done
+done
+# The tone change brings its own player.
+kill $(jobs -p) 2>/dev/null || true
+wait 2>/dev/null || true
+for capture in pulse portaudio; do
+  build/bench/tonalux_tone_latency "$changes" "$capture"
+done

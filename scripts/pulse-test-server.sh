@@ -6,7 +6,9 @@
 #
 # The server has no user configuration and no sound card: a null sink receives
 # what the tests play, and a mono-capable source remapped from the sink's
-# monitor is the default source, so recording hears the played tone. Clients
+# monitor is the default source, so recording hears the played tone. A second
+# source, tonalux_sine, plays a 660 Hz tone of its own, for the tests that
+# choose an input. Clients
 # find it through the env file, KEY=VALUE lines that can be sourced by a shell
 # or read by a test:
 #
@@ -75,6 +77,7 @@ start_server() {
 load-module module-native-protocol-unix socket=$socket auth-anonymous=1
 load-module module-null-sink sink_name=tonalux_out sink_properties=device.description=Tonalux-test-output
 load-module module-remap-source source_name=tonalux_in master=tonalux_out.monitor source_properties=device.description=Tonalux-test-input
+load-module module-sine-source source_name=tonalux_sine rate=44100 frequency=660
 set-default-sink tonalux_out
 set-default-source tonalux_in
 EOF

@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 runs=${1:-20}
-regex=${2:-'Audio|Live|Rate|Stress|ServerFault|WindowCycle|window\.'}
+regex=${2:-'Audio|Capture|Live|Rate|Stress|ServerFault|WindowCycle|Pulse|window\.'}
 tree=${3:-build}
 busy=${TONALUX_LOAD_BUSY:-2}
 # Longest the load may outlive this script if it is killed outright.

@@ -11,7 +11,7 @@ packages=(
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
   libsndfile1-dev libsoxr-dev aubio-tools libsox-fmt-all
-  portaudio19-dev libasound2-dev
+  portaudio19-dev libasound2-dev libpulse-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev

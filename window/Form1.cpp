@@ -69,6 +69,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     controller_ = std::make_unique<AnalysisController>(
         AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
+    ConnectSources();
 
     connect(panel_, &SettingsPanel::DurationChanged, this, [this](const QString& text) { header_.ShowDuration(text); });
     connect(panel_->AnalyseButton(), &QPushButton::clicked, this, [this] { controller_->Analyse(); });
@@ -87,6 +88,25 @@ Form1::~Form1()
     delete tuningControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
+    capture_.SetSourcesHandler({});
+}
+
+// The input list follows the capture's inputs; a choice is kept in the
+// settings (until the user chooses another, even while the input is absent)
+// and moves a running analysis to it.
+void Form1::ConnectSources()
+{
+    const auto chosen = [this] { return settings_.Added.Get(kSourceSetting).value_or(std::string()); };
+    capture_.ChooseSource(chosen());
+    capture_.SetSourcesHandler([this, chosen] { panel_->ShowSources(capture_.Sources(), chosen()); });
+    panel_->ShowSources(capture_.Sources(), chosen());
+    connect(panel_, &SettingsPanel::SourceChosen, this, [this](const QString& name) {
+        if (name.isEmpty())
+            settings_.Added.Erase(kSourceSetting);
+        else
+            settings_.Added.Set(kSourceSetting, name.toStdString());
+        capture_.ChooseSource(name.toStdString());
+    });
 }
 
 void Form1::showEvent(QShowEvent* event)

@@ -22,6 +22,10 @@
 
 namespace tonalux {
 
+// The settings line that keeps the chosen input's name; absent or empty for
+// the default input.
+inline constexpr const char* kSourceSetting = "entree";
+
 class ScopeBox;
 class SettingsPanel;
 class TuningControls;
@@ -59,6 +63,7 @@ protected:
 
 private:
     void SaveSettingsFile();
+    void ConnectSources();
 
     Capture& capture_;
     Messages& messages_;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "capture/Audio.h"
+#include "capture/MakeCapture.h"
 #include "files/SettingsFile.h"
 #include "window/AnalyseCommand.h"
 #include "window/CommandLine.h"
@@ -50,8 +50,9 @@ int main(int argc, char* argv[])
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
     tonalux::MessageBoxes messages;
-    tonalux::Audio capture(messages);
-    tonalux::Form1 window(capture, messages, filesDirectory);
+    // Through the sound server when one answers, PortAudio otherwise.
+    const std::unique_ptr<tonalux::Capture> capture = tonalux::MakeCapture(messages);
+    tonalux::Form1 window(*capture, messages, filesDirectory);
     messages.SetParent(&window);
 
     std::unique_ptr<QSocketNotifier> endSignal;

@@ -1,9 +1,12 @@
 // Records real sound from a private PulseAudio server (started by
 // scripts/pulse-test-server.sh as a ctest fixture) while a tone plays into its
-// null sink, and checks what the sound card path delivers.
+// null sink, and checks what each capture delivers (SoundCaptures.h), then
+// what is peculiar to PortAudio's path.
 
 #include "capture/Audio.h"
+#include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,87 +37,11 @@ namespace {
 
 constexpr double kTone = 442.0;
 
-struct Recorder : Messages {
-    void ShowMessage(const std::string& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
-// Waits for the buffer-done notification through the event loop, the way the
-// frame cycle learns of it. Returns the milliseconds waited, or -1.
-qint64 WaitForWindow(Audio& audio, int timeoutMs)
-{
-    QEventLoop loop;
-    bool notified = false;
-    audio.SetBufferDoneHandler([&] {
-        notified = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QElapsedTimer timer;
-    timer.start();
-    if (!audio.BufferDone())
-        loop.exec();
-    audio.SetBufferDoneHandler(nullptr);
-    return notified || audio.BufferDone() ? timer.elapsed() : -1;
-}
-
-// Starts recording and, for a start that goes on after StartCapture returns,
-// waits for its end the way the window does. True when recording.
-bool StartAndWait(Audio& audio, int rate, int size)
-{
-    std::optional<bool> ended;
-    audio.SetStartHandler([&](bool started) { ended = started; });
-    bool started = audio.StartCapture(rate, size);
-    QElapsedTimer timer;
-    timer.start();
-    while (started && audio.Starting() && !ended && timer.elapsed() < Audio::kStartPatience.count() + 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    audio.SetStartHandler(nullptr);
-    if (ended)
-        started = *ended;
-    return started && !audio.Starting();
-}
-
-// Strongest bin of the window by a direct DFT, the mean (silence is 128)
-// removed first.
-int StrongestBin(const std::vector<std::uint8_t>& window)
-{
-    const int n = static_cast<int>(window.size());
-    double mean = 0;
-    for (auto sample : window)
-        mean += sample;
-    mean /= n;
-    std::vector<double> cosine(n), sine(n);
-    for (int i = 0; i < n; ++i) {
-        cosine[i] = std::cos(2 * std::numbers::pi * i / n);
-        sine[i] = std::sin(2 * std::numbers::pi * i / n);
-    }
-    int best = 0;
-    double bestPower = -1;
-    for (int k = 1; k < n / 2; ++k) {
-        double re = 0, im = 0;
-        for (int i = 0, phase = 0; i < n; ++i, phase = (phase + k) % n) {
-            re += (window[i] - mean) * cosine[phase];
-            im -= (window[i] - mean) * sine[phase];
-        }
-        if (re * re + im * im > bestPower) {
-            bestPower = re * re + im * im;
-            best = k;
-        }
-    }
-    return best;
-}
-
 double ToneBin(int rate, int size) { return kTone * size / rate; }
 
-// How far apart the window's lowest and highest levels are: 0 for silence.
-int Span(const std::vector<std::uint8_t>& window)
-{
-    const auto [low, high] = std::minmax_element(window.begin(), window.end());
-    return *high - *low;
-}
-
-class AudioTest : public testing::Test {
+// Every capture that records from a server, made the way the case's
+// parameter makes it.
+class CaptureTest : public testing::TestWithParam<SoundCapture> {
 protected:
     void SetUp() override
     {
@@ -121,30 +49,31 @@ protected:
             << "no test sound server: run scripts/pulse-test-server.sh start (" << PulseDir() << "/env)";
     }
 
+    bool StartAndWait(int rate, int size)
+    {
+        return StartCaptureAndWait(capture, rate, size, GetParam().startPatience);
+    }
+
     // Waits for buffer 0 and takes it.
     std::vector<std::uint8_t> TakeWindow(int size, int timeoutMs = 3000)
     {
-        std::vector<std::uint8_t> window(size);
-        if (WaitForWindow(audio, timeoutMs) < 0)
-            ADD_FAILURE() << "no window within " << timeoutMs << " ms";
-        else
-            audio.NextBuffer(window.data());
-        return window;
+        return TakeCaptureWindow(capture, size, timeoutMs);
     }
 
-    Recorder messages;
-    Audio audio{messages};
+    MessageRecorder messages;
+    std::unique_ptr<Capture> made = GetParam().make(messages, GetParam().startPatience);
+    Capture& capture = *made;
 };
 
-TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
+TEST_P(CaptureTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
 
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
-    const qint64 waited = WaitForWindow(audio, 3000);
+    ASSERT_TRUE(StartAndWait(32768, 4096));
+    const qint64 waited = WaitForCaptureWindow(capture, 3000);
     const qint64 elapsed = timer.elapsed();
     ASSERT_GE(waited, 0) << "no window";
     // 4096 samples at 32768 Hz take 125 ms to record, counted from before
@@ -153,11 +82,11 @@ TEST_F(AudioTest, FirstWindowArrivesAfterItsDurationAndHoldsTheTone)
     // more (a loaded machine adds up to about a second).
     EXPECT_GE(elapsed, 125);
     EXPECT_LE(waited, 2000);
-    ASSERT_TRUE(audio.BufferDone());
+    ASSERT_TRUE(capture.BufferDone());
 
     std::vector<std::uint8_t> window(4096);
-    audio.NextBuffer(window.data());
-    EXPECT_FALSE(audio.BufferDone()) << "buffer 0 must be queued again, not left done";
+    capture.NextBuffer(window.data());
+    EXPECT_FALSE(capture.BufferDone()) << "buffer 0 must be queued again, not left done";
     // The buffers start zero-filled and the tone stays well clear of 0: a
     // window handed over before it was full ends in zeros.
     EXPECT_EQ(std::count(window.begin(), window.end(), 0), 0) << "the window was handed over before it was full";
@@ -182,26 +111,26 @@ double Departure(const std::vector<double>& x, std::size_t i, double twoCos)
 // shifts a 442 Hz tone by 0.81 of its period). The machine may hold the
 // frame up now and then, so only most joins are required, not all; a
 // hand-over that lost a block every time would make none.
-TEST_F(AudioTest, WindowsTakenAsTheyArriveJoinWithoutAGap)
+TEST_P(CaptureTest, WindowsTakenAsTheyArriveJoinWithoutAGap)
 {
     constexpr int kRate = 32768;
     constexpr int kSize = 4096;
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(StartAndWait(audio, kRate, kSize));
+    ASSERT_TRUE(StartAndWait(kRate, kSize));
     std::vector<std::vector<std::uint8_t>> windows;
     windows.reserve(24);
-    audio.SetBufferDoneHandler([&] {
-        if (windows.size() < 22 && audio.BufferDone()) {
+    capture.SetBufferDoneHandler([&] {
+        if (windows.size() < 22 && capture.BufferDone()) {
             windows.emplace_back(kSize);
-            audio.NextBuffer(windows.back().data());
+            capture.NextBuffer(windows.back().data());
         }
     });
     QElapsedTimer timer;
     timer.start();
     while (windows.size() < 22 && timer.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    audio.SetBufferDoneHandler(nullptr);
+    capture.SetBufferDoneHandler(nullptr);
     ASSERT_EQ(windows.size(), 22u) << "windows did not keep coming";
 
     const double twoCos = 2 * std::cos(2 * std::numbers::pi * kTone / kRate);
@@ -229,15 +158,51 @@ TEST_F(AudioTest, WindowsTakenAsTheyArriveJoinWithoutAGap)
     EXPECT_TRUE(messages.texts.empty());
 }
 
-class AudioRateTest : public AudioTest, public testing::WithParamInterface<int> {};
-
-TEST_P(AudioRateTest, EveryRateHearsTheTone)
+TEST_P(CaptureTest, EachRunUsesItsOwnWindowSize)
 {
-    const int rate = GetParam();
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(StartAndWait(32768, 4096));
+    EXPECT_EQ(BufferSize(capture), 4096);
+    TakeWindow(4096);
+    capture.StopCapture();
+    EXPECT_EQ(BufferSize(capture), 0);
+    EXPECT_FALSE(capture.BufferDone());
+
+    ASSERT_TRUE(StartAndWait(32768, 256));
+    EXPECT_EQ(BufferSize(capture), 256);
+    // A second window is taken so the tone fills it completely.
+    TakeWindow(256);
+    std::vector<std::uint8_t> window(4096, 0xA5);
+    ASSERT_GE(WaitForCaptureWindow(capture, 3000), 0);
+    capture.NextBuffer(window.data());
+    EXPECT_TRUE(std::all_of(window.begin() + 256, window.end(), [](auto b) { return b == 0xA5; }))
+        << "a 256-point run copied more than 256 bytes";
+    window.resize(256);
+    EXPECT_NEAR(StrongestBin(window), ToneBin(32768, 256), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CaptureTest, testing::ValuesIn(SoundCaptures()),
+                         [](const auto& info) { return SoundCaptureName(info.param); });
+
+// Every rate of the panel, through every capture: the server converts its
+// 44.1 kHz.
+class CaptureRateTest : public testing::TestWithParam<std::tuple<SoundCapture, int>> {
+protected:
+    void SetUp() override { ASSERT_TRUE(UsePulseServer()) << "no test sound server"; }
+
+    MessageRecorder messages;
+    std::unique_ptr<Capture> made = std::get<0>(GetParam()).make(messages, std::get<0>(GetParam()).startPatience);
+    Capture& capture = *made;
+};
+
+TEST_P(CaptureRateTest, EveryRateHearsTheTone)
+{
+    const auto& [maker, rate] = GetParam();
     constexpr int size = 2048;
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(StartAndWait(audio, rate, size));
+    ASSERT_TRUE(StartCaptureAndWait(capture, rate, size, maker.startPatience));
     // Let the server's resampler and the first, possibly partial, sound pass.
     // On a loaded machine the player may get going only after the recording
     // did: the silence before the tone is passed over too, for a while.
@@ -245,43 +210,41 @@ TEST_P(AudioRateTest, EveryRateHearsTheTone)
     const auto silent = [](const std::vector<std::uint8_t>& w) {
         return std::all_of(w.begin(), w.end(), [](std::uint8_t level) { return level >= 126 && level <= 130; });
     };
-    std::vector<std::uint8_t> window = TakeWindow(size);
+    std::vector<std::uint8_t> window = TakeCaptureWindow(capture, size);
     QElapsedTimer timer;
     timer.start();
     while (silent(window) && timer.elapsed() < 3000)
-        window = TakeWindow(size);
+        window = TakeCaptureWindow(capture, size);
     ASSERT_GE(Span(window), 16) << "no tone within 3 s; levels from " << int(window.front());
-    window = TakeWindow(size);
+    window = TakeCaptureWindow(capture, size);
     EXPECT_NEAR(StrongestBin(window), ToneBin(rate, size), 1.0) << "levels " << Span(window) << " apart";
     EXPECT_TRUE(messages.texts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, AudioRateTest, testing::Values(4096, 8192, 16384, 32768),
-                         [](const auto& info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Rates, CaptureRateTest,
+                         testing::Combine(testing::ValuesIn(SoundCaptures()), testing::Values(4096, 8192, 16384, 32768)),
+                         [](const auto& info) {
+                             return SoundCaptureName(std::get<0>(info.param)) + "_"
+                                 + std::to_string(std::get<1>(info.param)) + "Hz";
+                         });
 
-TEST_F(AudioTest, EachRunUsesItsOwnWindowSize)
-{
-    Tone tone(kTone);
-    ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
-    EXPECT_EQ(audio.BufferSize(), 4096);
-    TakeWindow(4096);
-    audio.StopCapture();
-    EXPECT_EQ(audio.BufferSize(), 0);
-    EXPECT_FALSE(audio.BufferDone());
+// What is peculiar to PortAudio's path.
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(UsePulseServer())
+            << "no test sound server: run scripts/pulse-test-server.sh start (" << PulseDir() << "/env)";
+    }
 
-    ASSERT_TRUE(StartAndWait(audio, 32768, 256));
-    EXPECT_EQ(audio.BufferSize(), 256);
-    // A second window is taken so the tone fills it completely.
-    TakeWindow(256);
-    std::vector<std::uint8_t> window(4096, 0xA5);
-    ASSERT_GE(WaitForWindow(audio, 3000), 0);
-    audio.NextBuffer(window.data());
-    EXPECT_TRUE(std::all_of(window.begin() + 256, window.end(), [](auto b) { return b == 0xA5; }))
-        << "a 256-point run copied more than 256 bytes";
-    window.resize(256);
-    EXPECT_NEAR(StrongestBin(window), ToneBin(32768, 256), 1.0);
-}
+    bool StartAndWait(Audio& device, int rate, int size)
+    {
+        return StartCaptureAndWait(device, rate, size, Audio::kStartPatience);
+    }
+
+    MessageRecorder messages;
+    Audio audio{messages};
+};
 
 TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
 {
@@ -314,7 +277,7 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
     ASSERT_TRUE(StartAndWait(audio, 32768, 4096));
-    ASSERT_GE(WaitForWindow(audio, 3000), 0);
+    ASSERT_GE(WaitForCaptureWindow(audio, 3000), 0);
 }
 
 // Sets environment variables for its lifetime and puts the previous values
@@ -414,7 +377,7 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
     Audio device(messages);
     const auto takeWindow = [&device](int size) {
         std::vector<std::uint8_t> window(size);
-        if (WaitForWindow(device, 3000) < 0)
+        if (WaitForCaptureWindow(device, 3000) < 0)
             ADD_FAILURE() << "no window within 3000 ms";
         else
             device.NextBuffer(window.data());

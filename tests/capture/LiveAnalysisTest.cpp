@@ -9,33 +9,36 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "capture/Audio.h"
 #include "control/AnalysisController.h"
 #include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 
 namespace tonalux {
 namespace {
 
-class LiveAnalysisTest : public ::testing::Test {
+class LiveAnalysisTest : public testing::TestWithParam<SoundCapture> {
 protected:
     LiveAnalysisTest()
     {
         QObject::connect(&stages.timer, &QTimer::timeout, [this] { controller.OnTick(); });
-        audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
+        capture.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
     }
     void SetUp() override { ASSERT_TRUE(UsePulseServer()) << "no test sound server"; }
 
     PanelSettings panel;
     LiveStages stages;
-    Audio audio{stages};
-    AnalysisController controller{{panel, audio, stages, stages, stages, stages, stages, stages, stages, stages}};
+    // Made the way this case's parameter makes it.
+    std::unique_ptr<Capture> made = GetParam().make(stages, GetParam().startPatience);
+    Capture& capture = *made;
+    AnalysisController controller{{panel, capture, stages, stages, stages, stages, stages, stages, stages, stages}};
 };
 
-TEST_F(LiveAnalysisTest, ATone442ReadsAs442Hz)
+TEST_P(LiveAnalysisTest, ATone442ReadsAs442Hz)
 {
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
@@ -52,7 +55,7 @@ TEST_F(LiveAnalysisTest, ATone442ReadsAs442Hz)
     EXPECT_TRUE(stages.messages.empty());
 }
 
-TEST_F(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
+TEST_P(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
 {
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
@@ -75,6 +78,9 @@ TEST_F(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
     EXPECT_GE(fired, 10) << "the event loop was blocked while the window filled";
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Captures, LiveAnalysisTest, testing::ValuesIn(SoundCaptures()),
+                         [](const auto& info) { return SoundCaptureName(info.param); });
 
 } // namespace
 } // namespace tonalux

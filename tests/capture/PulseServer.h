@@ -157,9 +157,12 @@ inline std::string CommandOutput(const std::vector<std::string>& argv,
     return child.Wait(timeout) == 0 ? text : std::string();
 }
 
+// TONALUX_SERVER_SCRIPT names another server's script that takes the same
+// commands and writes the same files (scripts/pipewire-test-server.sh).
 inline bool RunServerScript(const char* command)
 {
-    return RunCommand({TONALUX_PULSE_SCRIPT, command}, std::chrono::seconds(30)) == 0;
+    const char* other = std::getenv("TONALUX_SERVER_SCRIPT");
+    return RunCommand({other && *other ? other : TONALUX_PULSE_SCRIPT, command}, std::chrono::seconds(30)) == 0;
 }
 
 // Kills the server outright, as a crash would.

@@ -14,46 +14,23 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "capture/Audio.h"
 #include "control/AnalysisController.h"
 #include "tests/capture/LiveStages.h"
+#include "tests/capture/ProcessFigures.h"
 #include "tests/capture/PulseServer.h"
 #include "tests/capture/SoundCaptures.h"
 
 namespace tonalux {
 namespace {
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:"))
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-int OpenFiles()
-{
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (const dirent* entry = readdir(dir))
-            count += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count - 1; // the directory being read
-}
 
 double Hz(const std::string& readout) { return std::stod(readout); }
 
@@ -143,11 +120,7 @@ protected:
             && stages.readouts.size() >= target;
     }
 
-    long WindowsDropped()
-    {
-        const auto* audio = dynamic_cast<const Audio*>(&capture->Inner());
-        return audio ? audio->WindowsDropped() : -1;
-    }
+    long WindowsDropped() const { return tonalux::WindowsDropped(capture->Inner()); }
 
     PanelSettings panel;
     LiveStages stages;
@@ -166,7 +139,9 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
     ASSERT_GE(cycles, 2);
     const auto stall = StallTime(panel.SampleRate(), panel.WindowSize());
     long firstResident = 0;
+    long lastResident = 0;
     int firstFiles = 0;
+    int firstThreads = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         QElapsedTimer timer;
@@ -201,14 +176,29 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
 
         ASSERT_TRUE(RunServerScript("start"));
         ASSERT_TRUE(UsePulseServer());
+        // Compared once the capture has connected again, as it does by
+        // itself when it talks to the server.
+        if (GetParam().talksToTheServer) {
+            EXPECT_TRUE(RunUntil([&] { return !capture->Inner().Sources().empty(); }, 10000))
+                << "the capture did not find the server again";
+        }
         if (cycle == 0) {
             firstResident = ResidentKiB();
             firstFiles = OpenFiles();
+            firstThreads = Threads();
+        }
+        lastResident = ResidentKiB();
+        if (GetParam().talksToTheServer) {
+            // Each cycle ends as the first did: nothing of the dead server's
+            // run is left, and no connection attempt is under way.
+            RunUntil([&] { return Threads() == firstThreads && OpenFiles() == firstFiles; }, 5000);
+            EXPECT_EQ(Threads(), firstThreads) << "threads left from the cycle";
+            EXPECT_EQ(OpenFiles(), firstFiles) << "files left open by the cycle";
         }
         std::printf("stress: %s cycle %d: read %s, Idle %lld ms after the kill, stop took %lld ms, resident %ld "
-                    "KiB, %d files open, %ld windows dropped\n",
+                    "KiB, %d files open, %d threads, %ld windows dropped\n",
                     GetParam().name.c_str(), cycle, stages.readouts.back().c_str(), static_cast<long long>(toIdle),
-                    static_cast<long long>(capture->longestStop.count()), ResidentKiB(), OpenFiles(),
+                    static_cast<long long>(capture->longestStop.count()), lastResident, OpenFiles(), Threads(),
                     WindowsDropped());
         std::fflush(stdout);
     }
@@ -228,8 +218,13 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
     RunUntil([&] { return OpenFiles() <= firstFiles; }, 5000);
     const long resident = ResidentKiB();
     const int files = OpenFiles();
-    std::printf("stress: after %d cycles: resident %ld KiB (first cycle %ld), %d files open (first cycle %d)\n",
-                cycles, resident, firstResident, files, firstFiles);
+    // Growth a cycle, compared at the same point of each: the server back,
+    // nothing recording.
+    std::printf("stress: %s after %d cycles: resident %ld KiB (first cycle %ld, last %ld: %+.2f KiB a cycle), %d "
+                "files open (first cycle %d), %d threads (first cycle %d)\n",
+                GetParam().name.c_str(), cycles, resident, firstResident, lastResident,
+                static_cast<double>(lastResident - firstResident) / (cycles - 1), files, firstFiles, Threads(),
+                firstThreads);
     EXPECT_LE(files, firstFiles + 2) << "file descriptors grow";
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // The sanitizers keep freed memory and access histories aside: the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capture/Audio.h"
+#include "capture/PulseCapture.h"
 #include "control/AnalysisController.h"
 #include "control/Capture.h"
 #include "control/Messages.h"
@@ -33,6 +34,12 @@ struct SoundCapture {
     std::chrono::milliseconds exitTimeout;   // the longest its destruction waits
     // Bytes per buffer of its current run, 0 when nothing records.
     std::function<int(const Capture&)> bufferSize;
+    // Whether it talks to the server itself: it keeps a connection (and
+    // lists the server's inputs once connected), and every thread it starts
+    // for a run ends with the run even when the server died under it.
+    // PortAudio's abort of such a run can stay stuck in the server's client
+    // library for good, and its thread with it.
+    bool talksToTheServer;
 };
 
 inline std::vector<SoundCapture> SoundCaptures()
@@ -43,8 +50,38 @@ inline std::vector<SoundCapture> SoundCaptures()
              return std::make_unique<Audio>(messages, patience);
          },
          Audio::kStartPatience, Audio::kStartWait, Audio::kExitTimeout,
-         [](const Capture& capture) { return static_cast<const Audio&>(capture).BufferSize(); }},
+         [](const Capture& capture) { return static_cast<const Audio&>(capture).BufferSize(); }, false},
+        // Its destruction stops the main loop, which never waits on the
+        // server: no time of its own.
+        {"SoundServer",
+         [](Messages& messages, std::chrono::milliseconds patience) -> std::unique_ptr<Capture> {
+             return std::make_unique<PulseCapture>(messages, patience);
+         },
+         PulseCapture::kStartPatience, PulseCapture::kStartWait, std::chrono::milliseconds{0},
+         [](const Capture& capture) { return static_cast<const PulseCapture&>(capture).BufferSize(); }, true},
     };
+}
+
+// Windows a capture dropped because sound was lost while they were filled;
+// -1 for a capture that does not count them.
+inline long WindowsDropped(const Capture& capture)
+{
+    if (const auto* audio = dynamic_cast<const Audio*>(&capture))
+        return audio->WindowsDropped();
+    if (const auto* pulse = dynamic_cast<const PulseCapture*>(&capture))
+        return pulse->WindowsDropped();
+    return -1;
+}
+
+// Bytes per buffer of a capture's current run; 0 when nothing records, -1
+// for a capture that does not tell.
+inline int BufferSize(const Capture& capture)
+{
+    if (const auto* audio = dynamic_cast<const Audio*>(&capture))
+        return audio->BufferSize();
+    if (const auto* pulse = dynamic_cast<const PulseCapture*>(&capture))
+        return pulse->BufferSize();
+    return -1;
 }
 
 inline std::string SoundCaptureName(const SoundCapture& capture) { return capture.name; }

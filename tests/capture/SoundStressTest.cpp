@@ -15,13 +15,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "capture/Audio.h"
 #include "control/AnalysisController.h"
 #include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 
 namespace tonalux {
 namespace {
@@ -61,12 +62,12 @@ bool Pactl(const std::vector<std::string>& arguments)
 
 double Hz(const std::string& readout) { return std::stod(readout); }
 
-class SoundStressTest : public ::testing::Test {
+class SoundStressTest : public testing::TestWithParam<SoundCapture> {
 protected:
     SoundStressTest()
     {
         QObject::connect(&stages.timer, &QTimer::timeout, [this] { controller.OnTick(); });
-        audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
+        capture.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
     }
     void SetUp() override { ASSERT_TRUE(UsePulseServer()) << "no test sound server"; }
     void TearDown() override { controller.Stop(); }
@@ -83,8 +84,10 @@ protected:
 
     PanelSettings panel;
     LiveStages stages;
-    Audio audio{stages};
-    AnalysisController controller{{panel, audio, stages, stages, stages, stages, stages, stages, stages, stages}};
+    // Made the way this case's parameter makes it.
+    std::unique_ptr<Capture> made = GetParam().make(stages, GetParam().startPatience);
+    Capture& capture = *made;
+    AnalysisController controller{{panel, capture, stages, stages, stages, stages, stages, stages, stages, stages}};
 };
 
 // The default source changes while the program records, and the recording
@@ -92,7 +95,7 @@ protected:
 // the analysis goes on without a message and reads the new source's tone; it
 // never hangs, and every readout is one of the two tones or a window that
 // holds both.
-TEST_F(SoundStressTest, TheRecordingMovedToAnotherSourceReadsItsTone)
+TEST_P(SoundStressTest, TheRecordingMovedToAnotherSourceReadsItsTone)
 {
     const std::string sinkModule = CommandOutput({"pactl", "load-module", "module-null-sink", "sink_name=tonalux_out2"});
     ASSERT_FALSE(sinkModule.empty());
@@ -120,7 +123,9 @@ TEST_F(SoundStressTest, TheRecordingMovedToAnotherSourceReadsItsTone)
     ASSERT_TRUE(Pactl({"set-default-source", "tonalux_in2"}));
     std::string output;
     for (const auto& row : PactlList("source-outputs"))
-        if (row.size() >= 4 && row[3] == "protocol-native.c")
+        // A client's recording: PulseAudio names it by its protocol module,
+        // PipeWire by itself, and lists its own streams with no client.
+        if (row.size() >= 4 && row[2] != "-" && (row[3] == "protocol-native.c" || row[3] == "PipeWire"))
             output = row[0];
     ASSERT_FALSE(output.empty()) << "the recording is not among the source outputs";
     const std::size_t before = stages.readouts.size();
@@ -148,7 +153,7 @@ TEST_F(SoundStressTest, TheRecordingMovedToAnotherSourceReadsItsTone)
     EXPECT_LE(between, 2) << "readouts that are neither tone";
     std::printf("stress: source moved: reads the new tone %lld ms after the move, %zu readouts between the tones, "
                 "%ld windows dropped\n",
-                static_cast<long long>(toNewTone), static_cast<std::size_t>(between), audio.WindowsDropped());
+                static_cast<long long>(toNewTone), static_cast<std::size_t>(between), WindowsDropped(capture));
 }
 
 // The modules that provide the sources are unloaded while the program
@@ -156,12 +161,20 @@ TEST_F(SoundStressTest, TheRecordingMovedToAnotherSourceReadsItsTone)
 // the one left (the sink's monitor, which hears the same tone): the analysis
 // goes on. With no source left the run ends with a message within seconds,
 // and once the sources are back an analysis reads the tone again.
-TEST_F(SoundStressTest, TheSourceRemovedEndsTheRunAndItsReturnIsUsed)
+TEST_P(SoundStressTest, TheSourceRemovedEndsTheRunAndItsReturnIsUsed)
 {
     const std::string remap = ModuleIndex("module-remap-source", "source_name=tonalux_in ");
     ASSERT_FALSE(remap.empty()) << "no module provides tonalux_in";
     const std::string sink = ModuleIndex("module-null-sink", "sink_name=tonalux_out ");
     ASSERT_FALSE(sink.empty()) << "no module provides tonalux_out";
+    // The server's second source goes first, so the sink's monitor is the
+    // one left when the default source goes.
+    // (PipeWire's test server makes it by remapping a sink's monitor.)
+    std::string sine = ModuleIndex("module-sine-source", "source_name=tonalux_sine ");
+    if (sine.empty())
+        sine = ModuleIndex("module-remap-source", "source_name=tonalux_sine ");
+    ASSERT_FALSE(sine.empty()) << "no module provides tonalux_sine";
+    ASSERT_TRUE(Pactl({"unload-module", sine}));
     {
         Tone tone(442.0);
         ASSERT_TRUE(tone.Playing());
@@ -207,6 +220,9 @@ TEST_F(SoundStressTest, TheSourceRemovedEndsTheRunAndItsReturnIsUsed)
     // tests that follow.
     ASSERT_TRUE(RunServerScript("start"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Captures, SoundStressTest, testing::ValuesIn(SoundCaptures()),
+                         [](const auto& info) { return SoundCaptureName(info.param); });
 
 } // namespace
 } // namespace tonalux

@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "capture/Audio.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 #include "window/Form1.h"
 
 namespace tonalux {
@@ -29,7 +29,7 @@ struct MessageLog : Messages {
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
 };
 
-class LiveToneTest : public testing::Test {
+class LiveToneTest : public testing::TestWithParam<SoundCapture> {
 protected:
     void SetUp() override { ASSERT_TRUE(UsePulseServer()) << "no test sound server"; }
 
@@ -41,18 +41,19 @@ protected:
 
     MessageLog messages;
     QTemporaryDir files;
-    Audio audio{messages};
+    // Made the way this case's parameter makes it.
+    std::unique_ptr<Capture> capture = GetParam().make(messages, GetParam().startPatience);
     std::unique_ptr<Form1> form;
 };
 
 // A LA played 23.45 cents sharp, at the default settings (32768 Hz, 4096
 // samples, no smoothing, correction 1): the window shows the LA, the
 // frequency, and how far it is from the LA.
-TEST_F(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
+TEST_P(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
 {
     Tone tone(446.0);
     ASSERT_TRUE(tone.Playing());
-    form = std::make_unique<Form1>(audio, messages, files.path().toStdString());
+    form = std::make_unique<Form1>(*capture, messages, files.path().toStdString());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(Text("Label8C"), "") << "before the first frame";
@@ -112,6 +113,9 @@ TEST_F(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
         }
     EXPECT_GT(green, 40) << "the deviation's text in the picture";
 }
+
+INSTANTIATE_TEST_SUITE_P(Captures, LiveToneTest, testing::ValuesIn(SoundCaptures()),
+                         [](const auto& info) { return SoundCaptureName(info.param); });
 
 } // namespace
 } // namespace tonalux

@@ -1,0 +1,628 @@
+#include "capture/PulseCapture.h"
+#include "capture/WindowCycle.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace tonalux {
+
+namespace {
+
+enum Phase : int { kConnecting, kRecording, kFailed };
+
+bool ContextGone(int state) { return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED; }
+
+std::string ErrorText(int error) { return pa_strerror(error); }
+
+} // namespace
+
+// The main loop's lock. The loop thread holds it only while it runs a
+// callback or sends and receives without waiting, so taking it is short
+// whatever the server does.
+class PulseCapture::Lock {
+public:
+    explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+// One recording: its window cycle, filled by the main loop's thread, and the
+// stream it records (with, while the recording moves to another input, the
+// stream on that input until it records).
+struct PulseCapture::Run {
+    Run(int size, int rate, int signal)
+        : rate(rate), blockFrames(WindowCycle::BlockFrames(rate, size)), windows(size, rate, blockFrames, signal),
+          block(std::make_unique<std::uint8_t[]>(blockFrames))
+    {
+    }
+
+    const int rate;
+    const unsigned long blockFrames;
+    WindowCycle windows;
+
+    std::atomic<int> phase{kConnecting};
+    std::atomic<int> error{0};
+
+    // Under the main loop's lock.
+    pa_stream* stream = nullptr;
+    pa_stream* next = nullptr;
+    std::string device;     // the input `stream` was asked for; empty: the default
+    std::string nextDevice; // the input `next` was asked for
+    // The server hands sound over in pieces of any length; they are gathered
+    // into blocks of blockFrames, so windows end at the end of a block.
+    std::unique_ptr<std::uint8_t[]> block;
+    unsigned long filled = 0;
+
+    // Sound is missing, or comes from elsewhere, from here on.
+    void Gap()
+    {
+        filled = 0;
+        windows.Block(nullptr, 0, 0.0, true);
+    }
+
+    void Feed(const std::uint8_t* data, std::size_t bytes)
+    {
+        while (bytes > 0) {
+            const std::size_t count = std::min<std::size_t>(bytes, blockFrames - filled);
+            std::copy_n(data, count, block.get() + filled);
+            filled += count;
+            data += count;
+            bytes -= count;
+            if (filled == blockFrames) {
+                windows.Block(block.get(), blockFrames, 0.0, false);
+                filled = 0;
+            }
+        }
+    }
+};
+
+PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
+    : messages_(messages), startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      loop_(pa_threaded_mainloop_new())
+{
+    if (!loop_)
+        return;
+    pa_threaded_mainloop_set_name(loop_, "tonalux-pulse");
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+        return;
+    }
+    WatchSignal();
+    Lock lock(loop_);
+    Connect();
+}
+
+PulseCapture::~PulseCapture()
+{
+    StopCapture();
+    notifier_.reset();
+    patience_.reset();
+    reconnect_.reset();
+    if (loop_) {
+        {
+            Lock lock(loop_);
+            DropContext();
+        }
+        // Wakes the loop and joins its thread, which never waits on the
+        // server.
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
+    }
+    if (signal_ >= 0)
+        close(signal_);
+}
+
+bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(stateMutex_);
+    stateChanged_.wait_for(lock, wait, [this] {
+        const int state = contextState_.load();
+        return state == PA_CONTEXT_READY || ContextGone(state);
+    });
+    return contextState_.load() == PA_CONTEXT_READY;
+}
+
+// The notifier needs an event loop; without one, BufferDone() still works.
+void PulseCapture::WatchSignal()
+{
+    if (notifier_ || signal_ < 0 || !QCoreApplication::instance())
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(signal_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnSignal(); });
+    patience_ = std::make_unique<QTimer>();
+    patience_->setSingleShot(true);
+    patience_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] {
+        if (starting_)
+            NotifyStartDone(EndStart());
+    });
+    reconnect_ = std::make_unique<QTimer>();
+    reconnect_->setSingleShot(true);
+    QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
+        Lock lock(loop_);
+        if (ContextGone(contextState_.load()) || !context_)
+            Connect();
+    });
+}
+
+bool PulseCapture::StartCapture(int rate, int size)
+{
+    StopCapture();
+    if (!loop_) {
+        messages_.ShowMessage(ErrorText(PA_ERR_INTERNAL));
+        return false;
+    }
+    WatchSignal();
+    const auto began = std::chrono::steady_clock::now();
+    auto run = std::make_unique<Run>(size, rate, signal_);
+    {
+        Lock lock(loop_);
+        if (!context_ || ContextGone(contextState_.load()))
+            Connect();
+        run->device = Present(chosen_) ? chosen_ : std::string();
+        live_ = run.get();
+        if (contextState_.load() == PA_CONTEXT_READY)
+            OpenStream(*run, run->device, false);
+        else if (ContextGone(contextState_.load())) {
+            run->error.store(context_ ? pa_context_errno(context_) : PA_ERR_INTERNAL);
+            run->phase.store(kFailed);
+        }
+    }
+    run_ = std::move(run);
+    starting_ = true;
+
+    // Without an event loop nothing could end the start later: wait for it
+    // here, as long as the patience allows.
+    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
+    {
+        std::unique_lock lock(stateMutex_);
+        stateChanged_.wait_for(lock, wait, [this] { return run_->phase.load() != kConnecting; });
+    }
+    if (run_->phase.load() != kConnecting || !patience_)
+        return EndStart();
+    // Slow, not failed: the window goes on, and the run ends if it is not
+    // recording within the patience.
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    patience_->start(static_cast<int>(std::max(startPatience_ - spent, std::chrono::milliseconds(0)).count()));
+    return true;
+}
+
+// User-interface thread: the start of run_ has ended, or has run out of
+// patience. True when recording.
+bool PulseCapture::EndStart()
+{
+    starting_ = false;
+    if (patience_)
+        patience_->stop();
+    if (!run_)
+        return false;
+    const int phase = run_->phase.load();
+    if (phase == kRecording)
+        return true;
+    const std::string text = phase == kFailed ? ErrorText(run_->error.load()) : kDeviceNotRespondingText;
+    DropRun();
+    if (phase == kConnecting) {
+        // A server that never answered: connect afresh, so the input list
+        // comes back when it does.
+        Lock lock(loop_);
+        if (contextState_.load() != PA_CONTEXT_READY)
+            Connect();
+    }
+    messages_.ShowMessage(text);
+    return false;
+}
+
+bool PulseCapture::BufferDone() const { return run_ && run_->windows.Done(0); }
+
+void PulseCapture::NextBuffer(std::uint8_t* samples)
+{
+    if (BufferDone())
+        run_->windows.Take(samples);
+}
+
+void PulseCapture::StopCapture()
+{
+    if (starting_) {
+        starting_ = false;
+        if (patience_)
+            patience_->stop();
+    }
+    DropRun();
+}
+
+void PulseCapture::DropRun()
+{
+    if (!run_)
+        return;
+    {
+        // Once the streams are disconnected under the lock, no callback
+        // reaches the run any more: it can go at once.
+        Lock lock(loop_);
+        CloseStreams(*run_);
+        live_ = nullptr;
+    }
+    droppedBefore_ += run_->windows.Dropped();
+    run_.reset();
+}
+
+int PulseCapture::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
+
+long PulseCapture::WindowsDropped() const { return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0); }
+
+std::string PulseCapture::RecordedSource() const
+{
+    if (!loop_)
+        return {};
+    Lock lock(loop_);
+    return live_ ? live_->device : std::string();
+}
+
+std::vector<SoundSource> PulseCapture::Sources() const
+{
+    if (!loop_)
+        return {};
+    Lock lock(loop_);
+    return sources_;
+}
+
+void PulseCapture::ChooseSource(const std::string& name)
+{
+    if (!loop_)
+        return;
+    Lock lock(loop_);
+    chosen_ = name;
+    if (!live_ || contextState_.load() != PA_CONTEXT_READY)
+        return;
+    Run& run = *live_;
+    const std::string device = Present(name) ? name : std::string();
+    if (run.phase.load() != kRecording) {
+        // Not recording yet: start over on the new input.
+        if (run.stream && device != run.device) {
+            CloseStream(run.stream);
+            OpenStream(run, device, false);
+        }
+        run.device = device;
+        return;
+    }
+    CloseStream(run.next);
+    // The old stream records until the new one does, then gives way to it.
+    if (device != run.device)
+        OpenStream(run, device, true);
+}
+
+void PulseCapture::OnSignal()
+{
+    std::uint64_t count;
+    while (read(signal_, &count, sizeof count) == sizeof count) {
+    }
+    if (starting_ && run_ && run_->phase.load() != kConnecting)
+        NotifyStartDone(EndStart());
+    if (sourceGone_.exchange(false) && run_)
+        messages_.ShowMessage(kSourceGoneText);
+    if (contextLost_.exchange(false) && reconnect_)
+        reconnect_->start(static_cast<int>(kReconnectPeriod.count()));
+    if (sourcesChanged_.exchange(false))
+        NotifySourcesChanged();
+    if (BufferDone())
+        NotifyBufferDone();
+}
+
+// Main-loop lock held from here on.
+
+void PulseCapture::Connect()
+{
+    DropContext();
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tonalux");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, TONALUX_APP_ID);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, TONALUX_APP_ID);
+    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Tonalux", properties);
+    pa_proplist_free(properties);
+    if (!context_) {
+        contextState_.store(PA_CONTEXT_FAILED);
+        return;
+    }
+    contextState_.store(PA_CONTEXT_CONNECTING);
+    pa_context_set_state_callback(context_, &PulseCapture::OnContextState, this);
+    pa_context_set_subscribe_callback(
+        context_,
+        [](pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self) {
+            OnSourceEvent(context, static_cast<unsigned>(type), index, self);
+        },
+        this);
+    // Never start a server: no answer means PortAudio's path, or a message.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        contextState_.store(PA_CONTEXT_FAILED);
+}
+
+void PulseCapture::DropContext()
+{
+    if (live_)
+        CloseStreams(*live_);
+    if (!context_)
+        return;
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+    contextState_.store(PA_CONTEXT_UNCONNECTED);
+    if (!sources_.empty()) {
+        sources_.clear();
+        sourcesChanged_.store(true);
+    }
+    sourcesKnown_ = false;
+}
+
+// Opens a stream for `run` on `device` (the default when empty): the run's
+// stream, or the one it moves to when `next`. A stream that cannot even be
+// asked for fails the start, or leaves a move undone.
+void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_U8;
+    spec.rate = static_cast<std::uint32_t>(run.rate);
+    spec.channels = 1;
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, kStreamName);
+    // The role of programs that work on sound rather than play it for
+    // listening: the server leaves it alone when it ducks or corks others.
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "production");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, TONALUX_APP_ID);
+    pa_stream* stream = pa_stream_new_with_proplist(context_, kStreamName, &spec, nullptr, properties);
+    pa_proplist_free(properties);
+    if (stream) {
+        pa_stream_set_state_callback(stream, &PulseCapture::OnStreamState, this);
+        pa_stream_set_read_callback(stream, &PulseCapture::OnRead, this);
+        pa_stream_set_moved_callback(stream, &PulseCapture::OnStreamMoved, this);
+        // Fragments of one block; the rest is the server's choice (its
+        // queue holds minutes, so a program held up loses nothing).
+        pa_buffer_attr attributes{};
+        attributes.maxlength = static_cast<std::uint32_t>(-1);
+        attributes.tlength = static_cast<std::uint32_t>(-1);
+        attributes.prebuf = static_cast<std::uint32_t>(-1);
+        attributes.minreq = static_cast<std::uint32_t>(-1);
+        attributes.fragsize = static_cast<std::uint32_t>(run.blockFrames);
+        if (pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &attributes,
+                                     PA_STREAM_ADJUST_LATENCY)
+            < 0)
+            CloseStream(stream);
+    }
+    if (next) {
+        run.next = stream;
+        run.nextDevice = device;
+        return;
+    }
+    run.stream = stream;
+    run.device = device;
+    if (!stream && run.phase.load() == kConnecting) {
+        run.error.store(pa_context_errno(context_));
+        run.phase.store(kFailed);
+        Wake();
+    }
+}
+
+// Fire and forget: the server's reply is not waited for, and no callback
+// reaches the run once this returns.
+void PulseCapture::CloseStream(pa_stream*& stream)
+{
+    if (!stream)
+        return;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_moved_callback(stream, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
+void PulseCapture::CloseStreams(Run& run)
+{
+    CloseStream(run.next);
+    CloseStream(run.stream);
+}
+
+void PulseCapture::RefreshSources()
+{
+    if (pa_operation* operation = pa_context_get_source_info_list(context_, &PulseCapture::OnSourceInfo, this))
+        pa_operation_unref(operation);
+}
+
+// A name not in a list that has not come yet may still be there: the start
+// tries it, and takes the default if it cannot be opened.
+bool PulseCapture::Present(const std::string& name) const
+{
+    if (name.empty())
+        return false;
+    if (!sourcesKnown_)
+        return true;
+    return std::any_of(sources_.begin(), sources_.end(), [&](const SoundSource& s) { return s.name == name; });
+}
+
+// The input `run` records from has gone: it goes on with the default, and
+// the user is told once.
+void PulseCapture::SourceGone(Run& run)
+{
+    run.device.clear();
+    sourceGone_.store(true);
+    Wake();
+}
+
+void PulseCapture::Wake()
+{
+    {
+        std::lock_guard lock(stateMutex_);
+    }
+    stateChanged_.notify_all();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(signal_, &one, sizeof one);
+}
+
+// Main-loop thread from here on.
+
+void PulseCapture::OnContextState(pa_context* context, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    if (context != self.context_)
+        return;
+    const int state = pa_context_get_state(context);
+    self.contextState_.store(state);
+    if (state == PA_CONTEXT_READY) {
+        if (pa_operation* operation = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
+            pa_operation_unref(operation);
+        self.RefreshSources();
+        if (self.live_ && !self.live_->stream && self.live_->phase.load() == kConnecting)
+            self.OpenStream(*self.live_, self.live_->device, false);
+    } else if (ContextGone(state)) {
+        if (Run* run = self.live_; run && run->phase.load() == kConnecting) {
+            run->error.store(pa_context_errno(context));
+            run->phase.store(kFailed);
+        }
+        // A recording on the lost server delivers nothing more; the frame
+        // cycle ends it when it notices.
+        if (!self.sources_.empty())
+            self.sourcesChanged_.store(true);
+        self.sources_.clear();
+        self.sourcesKnown_ = false;
+        self.contextLost_.store(true);
+    } else {
+        return;
+    }
+    self.Wake();
+}
+
+void PulseCapture::OnSourceEvent(pa_context* context, unsigned type, std::uint32_t, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    if (context == self.context_ && (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE)
+        self.RefreshSources();
+}
+
+void PulseCapture::OnSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    if (context != self.context_)
+        return;
+    if (eol < 0) {
+        self.arriving_.clear();
+        return;
+    }
+    if (eol == 0) {
+        self.arriving_.push_back({info->name, info->description && *info->description ? info->description : info->name});
+        return;
+    }
+    self.sourcesKnown_ = true;
+    if (self.arriving_ != self.sources_) {
+        self.sources_.swap(self.arriving_);
+        self.sourcesChanged_.store(true);
+        self.Wake();
+    }
+    self.arriving_.clear();
+    // A recording the server moved elsewhere when its input went.
+    if (Run* run = self.live_;
+        run && run->phase.load() == kRecording && !run->device.empty() && !self.Present(run->device))
+        self.SourceGone(*run);
+}
+
+void PulseCapture::OnStreamState(pa_stream* stream, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    Run* run = self.live_;
+    if (!run)
+        return;
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (stream == run->next) {
+        if (state == PA_STREAM_READY) {
+            // The move is done: the window being filled held the old input.
+            self.CloseStream(run->stream);
+            run->stream = run->next;
+            run->device = run->nextDevice;
+            run->next = nullptr;
+            run->Gap();
+        } else if (state == PA_STREAM_FAILED) {
+            self.CloseStream(run->next);
+        }
+        return;
+    }
+    if (stream != run->stream)
+        return;
+    if (state == PA_STREAM_READY) {
+        if (run->phase.load() == kConnecting) {
+            run->phase.store(kRecording);
+            self.Wake();
+        }
+        return;
+    }
+    if (state != PA_STREAM_FAILED)
+        return;
+    const bool connected = self.contextState_.load() == PA_CONTEXT_READY;
+    if (run->phase.load() == kConnecting) {
+        if (!run->device.empty() && connected) {
+            // A chosen input that cannot be opened: the default, quietly.
+            self.CloseStream(run->stream);
+            self.OpenStream(*run, {}, false);
+            return;
+        }
+        run->error.store(pa_context_errno(self.context_));
+        run->phase.store(kFailed);
+        self.Wake();
+        return;
+    }
+    // The server ended the recording: when its chosen input went, the default
+    // takes over; otherwise nothing more comes, and the frame cycle ends the
+    // run when it notices.
+    self.CloseStream(run->stream);
+    if (!run->device.empty() && connected) {
+        self.SourceGone(*run);
+        self.OpenStream(*run, {}, false);
+        run->Gap();
+    }
+}
+
+void PulseCapture::OnStreamMoved(pa_stream* stream, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    Run* run = self.live_;
+    if (!run || stream != run->stream)
+        return;
+    run->Gap();
+    if (run->phase.load() == kRecording && !run->device.empty() && !self.Present(run->device))
+        self.SourceGone(*run);
+}
+
+// No allocation and no wait here: the sound is copied into the windows.
+void PulseCapture::OnRead(pa_stream* stream, std::size_t, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    Run* run = self.live_;
+    const bool ours = run && stream == run->stream;
+    while (pa_stream_readable_size(stream) > 0) {
+        const void* sound = nullptr;
+        std::size_t bytes = 0;
+        if (pa_stream_peek(stream, &sound, &bytes) < 0 || bytes == 0)
+            return;
+        if (ours) {
+            if (sound)
+                run->Feed(static_cast<const std::uint8_t*>(sound), bytes);
+            else
+                run->Gap(); // the read index jumped: sound is missing
+        }
+        pa_stream_drop(stream);
+    }
+}
+
+} // namespace tonalux

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "control/Capture.h"
+#include "control/Messages.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct pa_context;
+struct pa_source_info;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+class QSocketNotifier;
+class QTimer;
+
+namespace tonalux {
+
+// Shown once when the input chosen by the user goes away while it records.
+inline constexpr const char* kSourceGoneText =
+    "L'entrée choisie n'est plus disponible : l'enregistrement continue sur l'entrée par défaut.";
+
+// The recording's name in the desktop's sound settings and mixers.
+inline constexpr const char* kStreamName = "Analyse du son";
+
+// Records straight from the sound server (PulseAudio, or PipeWire through
+// pipewire-pulse) with libpulse, 8-bit unsigned mono at the run's rate (the
+// server converts), in blocks of WindowCycle::BlockFrames, into the
+// two-buffer cycle described by Capture.
+//
+// Everything that talks to the server runs on libpulse's threaded main loop,
+// started once for the object's lifetime. No other thread ever waits on the
+// server: the user-interface thread only takes the main loop's lock, which
+// the loop holds just while it runs a callback or sends a request (it never
+// waits on the server while holding it), to ask for something, and learns of
+// the answers from the callbacks, through an eventfd watched by a
+// QSocketNotifier. Streams are disconnected without waiting for the server's
+// reply. A dead, frozen or restarting server can therefore hold no call of the
+// program: a start that has no answer after kStartWait goes on with the
+// window running (Starting()), and one with no answer within the patience
+// ends with "ne répond pas".
+//
+// A window is one unbroken stretch of sound: a hole in what the stream
+// delivers (its read index jumped), a move to another source and a change of
+// stream drop the window being filled (WindowCycle).
+//
+// The inputs are the server's sources, monitors of outputs included, by
+// their descriptions; the list follows sources appearing and going. A chosen
+// input that is absent when a run starts gives the default, quietly; one that
+// goes away while it records gives the default with one message.
+class PulseCapture final : public Capture {
+public:
+    static constexpr std::chrono::milliseconds kStartWait{250};
+    static constexpr std::chrono::milliseconds kStartPatience{10000};
+    // How often a connection to a server that went away is tried again while
+    // nothing records, so the input list comes back with the server.
+    static constexpr std::chrono::milliseconds kReconnectPeriod{1000};
+
+    explicit PulseCapture(Messages& messages, std::chrono::milliseconds startPatience = kStartPatience);
+    ~PulseCapture() override;
+
+    PulseCapture(const PulseCapture&) = delete;
+    PulseCapture& operator=(const PulseCapture&) = delete;
+
+    // Waits at most `wait` for the server to accept the connection made at
+    // construction: true once it has, false when it refused or did not answer.
+    bool ServerAnswers(std::chrono::milliseconds wait);
+
+    bool StartCapture(int rate, int size) override;
+    bool Starting() const override { return starting_; }
+    bool BufferDone() const override;
+    void NextBuffer(std::uint8_t* samples) override;
+    void StopCapture() override;
+
+    std::vector<SoundSource> Sources() const override;
+    void ChooseSource(const std::string& name) override;
+
+    // Bytes per buffer of the current run; 0 when nothing is recording.
+    int BufferSize() const;
+
+    // Windows dropped because sound was lost while they were filled, over
+    // this object's lifetime.
+    long WindowsDropped() const;
+
+    // The input the current run records from: its name, or empty for the
+    // default (also when nothing records).
+    std::string RecordedSource() const;
+
+private:
+    struct Run;
+    class Lock;
+
+    // Main-loop lock held.
+    void Connect();
+    void DropContext();
+    void OpenStream(Run& run, const std::string& device, bool next);
+    void CloseStream(pa_stream*& stream);
+    void CloseStreams(Run& run);
+    void RefreshSources();
+    bool Present(const std::string& name) const;
+    void SourceGone(Run& run);
+    void Wake();
+
+    // Main-loop thread, lock held.
+    static void OnContextState(pa_context* context, void* self);
+    static void OnSourceEvent(pa_context* context, unsigned type, std::uint32_t index, void* self);
+    static void OnSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* self);
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnStreamMoved(pa_stream* stream, void* self);
+    static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
+
+    // User-interface thread.
+    void WatchSignal();
+    void OnSignal();
+    bool EndStart();
+    void DropRun();
+
+    Messages& messages_;
+    const std::chrono::milliseconds startPatience_;
+    const int signal_; // eventfd: windows handed over and answers from the server
+    pa_threaded_mainloop* loop_ = nullptr;
+
+    // Under the main loop's lock.
+    pa_context* context_ = nullptr;
+    Run* live_ = nullptr; // run_, as the main loop sees it
+    std::vector<SoundSource> sources_;
+    std::vector<SoundSource> arriving_; // a list being received
+    bool sourcesKnown_ = false;
+    std::string chosen_; // the input asked for; empty for the default
+
+    // Set by the main loop, read by anyone.
+    std::atomic<int> contextState_{0};
+    std::atomic<bool> sourcesChanged_{false};
+    std::atomic<bool> sourceGone_{false};
+    std::atomic<bool> contextLost_{false};
+    // Lets a thread wait, with a bound, for an answer from the main loop.
+    std::mutex stateMutex_;
+    std::condition_variable stateChanged_;
+
+    // User-interface thread.
+    std::unique_ptr<Run> run_;
+    bool starting_ = false;
+    long droppedBefore_ = 0;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> patience_;
+    std::unique_ptr<QTimer> reconnect_;
+};
+
+} // namespace tonalux

@@ -1,0 +1,328 @@
+// Records real sound straight from the private PulseAudio server of the sound
+// tests (scripts/pulse-test-server.sh, a ctest fixture) with the sound
+// server's own client: tones played into its null sink, heard through its
+// default source, and the 660 Hz of its second source, tonalux_sine: what is
+// peculiar to this capture (its name on the server, the inputs, no server, a
+// frozen one). What every capture does is in AudioTest.cpp and the server
+// fault cases. All of it also runs against PipeWire's server
+// (scripts/pipewire-sound-tests.sh).
+
+#include "capture/PulseCapture.h"
+#include "tests/capture/CaptureHelpers.h"
+#include "tests/capture/LiveStages.h"
+#include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonalux {
+namespace {
+
+constexpr double kTone = 442.0;
+constexpr double kSineSourceTone = 660.0; // tonalux_sine, from the server itself
+constexpr int kRate = 32768;
+constexpr int kSize = 4096;
+constexpr double kBinHz = static_cast<double>(kRate) / kSize;
+
+bool Pactl(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command{"pactl"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunCommand(command, std::chrono::seconds(10)) == 0;
+}
+
+bool Listed(const std::vector<SoundSource>& sources, const std::string& name)
+{
+    return std::any_of(sources.begin(), sources.end(), [&](const SoundSource& s) { return s.name == name; });
+}
+
+// An input that comes and goes while the program runs: the monitor of a null
+// sink of its own, `name`.monitor, with a tone played into it. Built from the
+// modules PulseAudio and pipewire-pulse both have.
+class ExtraInput {
+public:
+    ExtraInput(const std::string& name, double frequency) : source_(name + ".monitor")
+    {
+        const std::string text = CommandOutput({"pactl", "load-module", "module-null-sink", "sink_name=" + name});
+        module_ = text.substr(0, text.find('\n'));
+        if (!module_.empty())
+            tone_ = std::make_unique<Tone>(frequency, name);
+    }
+    ~ExtraInput() { Unload(); }
+
+    ExtraInput(const ExtraInput&) = delete;
+    ExtraInput& operator=(const ExtraInput&) = delete;
+
+    const std::string& Source() const { return source_; }
+    bool Playing() const { return tone_ && tone_->Playing(); }
+    bool Unload()
+    {
+        const bool done = module_.empty() || Pactl({"unload-module", module_});
+        module_.clear();
+        tone_.reset();
+        return done;
+    }
+
+private:
+    std::string source_;
+    std::string module_;
+    std::unique_ptr<Tone> tone_;
+};
+
+class PulseCaptureTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(UsePulseServer()) << "no test sound server: run scripts/pulse-test-server.sh start ("
+                                      << PulseDir() << "/env)";
+        capture = std::make_unique<PulseCapture>(messages);
+        ASSERT_TRUE(capture->ServerAnswers(std::chrono::seconds(10))) << "the test server does not answer";
+    }
+
+    bool Start(int rate = kRate, int size = kSize)
+    {
+        return StartCaptureAndWait(*capture, rate, size, PulseCapture::kStartPatience);
+    }
+
+    std::vector<std::uint8_t> Take(int size = kSize, int timeoutMs = 3000)
+    {
+        return TakeCaptureWindow(*capture, size, timeoutMs);
+    }
+
+    // The strongest frequency of the first window that holds sound, passing
+    // over the silence before a player gets going on a loaded machine (for
+    // at most 3 s) and the window after it, which may hold the onset.
+    double HeardHz(int rate = kRate, int size = kSize)
+    {
+        std::vector<std::uint8_t> window = Take(size);
+        QElapsedTimer timer;
+        timer.start();
+        while (Span(window) < 16 && timer.elapsed() < 3000)
+            window = Take(size);
+        if (Span(window) < 16)
+            return 0.0;
+        return StrongestHz(Take(size), rate);
+    }
+
+    // Runs the event loop until the capture's input list satisfies `done`.
+    template <typename Done>
+    bool SourcesUntil(Done done, int timeoutMs = 5000)
+    {
+        return RunUntil([&] { return done(capture->Sources()); }, timeoutMs);
+    }
+
+    MessageRecorder messages;
+    std::unique_ptr<PulseCapture> capture;
+};
+
+// Sound settings and mixers show the recording as Tonalux's, with its icon.
+TEST_F(PulseCaptureTest, TheRecordingNamesItselfToTheDesktop)
+{
+    ASSERT_TRUE(Start());
+    const std::string outputs = CommandOutput({"pactl", "list", "source-outputs"});
+    capture->StopCapture();
+    for (const std::string property : {"application.name = \"Tonalux\"",
+                                       "application.icon_name = \"arpa.home.tonalux.Tonalux\"",
+                                       "application.id = \"arpa.home.tonalux.Tonalux\"",
+                                       "media.name = \"Analyse du son\"", "media.role = \"production\""})
+        EXPECT_NE(outputs.find(property), std::string::npos) << property << " not in:\n" << outputs;
+}
+
+TEST_F(PulseCaptureTest, TheInputsAreTheServersSourcesWithTheirDescriptions)
+{
+    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
+    const std::vector<SoundSource> sources = capture->Sources();
+    for (const SoundSource& expected : {SoundSource{"tonalux_in", "Tonalux-test-input"},
+                                        SoundSource{"tonalux_out.monitor", "Monitor of Tonalux-test-output"},
+                                        SoundSource{"tonalux_sine", "Sine source at 660 Hz"}})
+        EXPECT_NE(std::find(sources.begin(), sources.end(), expected), sources.end())
+            << expected.name << " as \"" << expected.description << "\"";
+}
+
+struct SourceCase {
+    const char* name;   // test name
+    const char* source; // what is chosen; empty for the default
+    double heard;       // Hz
+    const char* recorded; // the input the run records from
+};
+
+class PulseCaptureSourceTest : public PulseCaptureTest, public testing::WithParamInterface<SourceCase> {};
+
+// The tone played goes to the null sink, which the default source and the
+// sink's monitor both hear; the sine source plays its own.
+TEST_P(PulseCaptureSourceTest, TheChosenInputIsRecorded)
+{
+    const SourceCase& test = GetParam();
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
+    capture->ChooseSource(test.source);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(capture->RecordedSource(), test.recorded);
+    EXPECT_NEAR(HeardHz(), test.heard, kBinHz);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PulseCaptureSourceTest,
+    testing::Values(SourceCase{"Default", "", kTone, ""},
+                    SourceCase{"SecondSource", "tonalux_sine", kSineSourceTone, "tonalux_sine"},
+                    SourceCase{"MonitorOfTheOutput", "tonalux_out.monitor", kTone, "tonalux_out.monitor"},
+                    SourceCase{"AbsentInputGivesTheDefaultQuietly", "tonalux_nowhere", kTone, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Choosing another input while recording moves the recording without a
+// restart: the windows that follow hold the new input's tone, and none of
+// them holds both.
+TEST_F(PulseCaptureTest, ChoosingAnotherInputWhileRecordingMovesTheRecording)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
+    ASSERT_TRUE(Start());
+    ASSERT_NEAR(HeardHz(), kTone, kBinHz);
+
+    capture->ChooseSource("tonalux_sine");
+    std::vector<double> heard;
+    QElapsedTimer timer;
+    timer.start();
+    const auto settled = [&] {
+        return heard.size() >= 3 && std::all_of(heard.end() - 3, heard.end(), [](double hz) {
+                   return std::abs(hz - kSineSourceTone) <= kBinHz;
+               });
+    };
+    while (timer.elapsed() < 5000 && !settled())
+        heard.push_back(StrongestHz(Take(), kRate));
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_NEAR(heard.back(), kSineSourceTone, kBinHz) << "the recording did not move";
+    for (const double hz : heard)
+        EXPECT_TRUE(std::abs(hz - kTone) <= kBinHz || std::abs(hz - kSineSourceTone) <= kBinHz)
+            << hz << " Hz: a window holds sound of both inputs";
+    EXPECT_EQ(capture->RecordedSource(), "tonalux_sine");
+
+    // And back to the default.
+    capture->ChooseSource("");
+    RunUntil([&] { return capture->RecordedSource().empty(); }, 3000);
+    Take();
+    EXPECT_NEAR(StrongestHz(Take(), kRate), kTone, kBinHz);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// The list follows sources appearing and going while the program runs.
+TEST_F(PulseCaptureTest, TheInputListFollowsSourcesAppearingAndGoing)
+{
+    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
+    bool told = false;
+    capture->SetSourcesHandler([&] { told = true; });
+    ExtraInput extra("tonalux_extra", 880.0);
+    ASSERT_TRUE(extra.Playing());
+    EXPECT_TRUE(RunUntil([&] { return told && Listed(capture->Sources(), extra.Source()); }, 5000))
+        << (told ? "not listed" : "the list changed without a word");
+    told = false;
+    ASSERT_TRUE(extra.Unload());
+    EXPECT_TRUE(RunUntil([&] { return told && !Listed(capture->Sources(), extra.Source()); }, 5000));
+    EXPECT_TRUE(Listed(capture->Sources(), "tonalux_sine"));
+    capture->SetSourcesHandler(nullptr);
+}
+
+// The input recorded from goes away: the recording goes on from the default,
+// with one message.
+TEST_F(PulseCaptureTest, TheChosenInputGoingAwayFallsBackToTheDefaultWithOneMessage)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ExtraInput extra("tonalux_extra", 880.0);
+    ASSERT_TRUE(extra.Playing());
+    ASSERT_TRUE(SourcesUntil([&](const auto& sources) { return Listed(sources, extra.Source()); }));
+    capture->ChooseSource(extra.Source());
+    ASSERT_TRUE(Start());
+    ASSERT_NEAR(HeardHz(), 880.0, kBinHz);
+
+    ASSERT_TRUE(extra.Unload());
+    ASSERT_TRUE(RunUntil([&] { return !messages.texts.empty(); }, 5000)) << "no message";
+    std::vector<double> heard;
+    for (int frame = 0; frame < 6; ++frame)
+        heard.push_back(StrongestHz(Take(), kRate));
+    EXPECT_NEAR(heard.back(), kTone, kBinHz) << "the recording did not go on from the default";
+    EXPECT_EQ(capture->RecordedSource(), "");
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], kSourceGoneText);
+}
+
+TEST_F(PulseCaptureTest, NoServerGivesOneMessageAtOnceAndTheNextStartFindsIt)
+{
+    const std::string server = std::getenv("PULSE_SERVER");
+    setenv("PULSE_SERVER", "unix:/nonexistent/tonalux/native", 1);
+    MessageRecorder told;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        PulseCapture lost(told);
+        EXPECT_FALSE(lost.ServerAnswers(PulseCapture::kStartPatience));
+        EXPECT_LT(timer.elapsed(), PulseCapture::kStartPatience.count() / 2) << "no refusal, a wait";
+        EXPECT_TRUE(lost.Sources().empty());
+
+        timer.start();
+        const bool started = StartCaptureAndWait(lost, kRate, kSize, PulseCapture::kStartPatience);
+        const qint64 elapsed = timer.elapsed();
+        setenv("PULSE_SERVER", server.c_str(), 1);
+        EXPECT_FALSE(started);
+        EXPECT_LT(elapsed, PulseCapture::kStartPatience.count() / 2);
+        ASSERT_EQ(told.texts.size(), 1u);
+        EXPECT_FALSE(told.texts[0].empty());
+        EXPECT_NE(told.texts[0], kDeviceNotRespondingText);
+        EXPECT_FALSE(lost.BufferDone());
+        lost.StopCapture(); // after a failed start: silent
+        EXPECT_EQ(told.texts.size(), 1u);
+
+        // The server is found again by the next start.
+        Tone tone(kTone);
+        ASSERT_TRUE(tone.Playing());
+        ASSERT_TRUE(StartCaptureAndWait(lost, kRate, kSize, PulseCapture::kStartPatience));
+        TakeCaptureWindow(lost, kSize);
+        EXPECT_NEAR(StrongestHz(TakeCaptureWindow(lost, kSize), kRate), kTone, kBinHz);
+    }
+    EXPECT_EQ(told.texts.size(), 1u);
+}
+
+// A frozen server answers nothing: what the window asks of the input list
+// while it is frozen returns at once, and at the program's start a frozen
+// server is given up on after the wait given. (Starts, stops and the end of a
+// capture on a frozen server are among the server fault cases.)
+TEST_F(PulseCaptureTest, AFrozenServerHoldsUpNeitherTheListNorTheStartOfTheProgram)
+{
+    ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
+    FrozenServer frozen;
+    ASSERT_TRUE(frozen.Frozen());
+    EventLoopProbe probe;
+    QElapsedTimer timer;
+    timer.start();
+    capture->ChooseSource("tonalux_sine");
+    EXPECT_TRUE(Listed(capture->Sources(), "tonalux_sine"));
+    capture->ChooseSource("");
+    EXPECT_LT(timer.elapsed(), 500);
+
+    timer.start();
+    PulseCapture late(messages);
+    EXPECT_FALSE(late.ServerAnswers(std::chrono::milliseconds(500)));
+    EXPECT_LT(timer.elapsed(), 500 + kBusyMachineMargin.count());
+    EXPECT_TRUE(late.Sources().empty());
+    RunUntil([] { return false; }, 200);
+    EXPECT_LT(probe.WorstGapMs(), 500 + kBusyMachineMargin.count());
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+} // namespace
+} // namespace tonalux

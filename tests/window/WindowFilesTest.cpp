@@ -127,7 +127,7 @@ TEST_F(WindowFiles, ASaveLeftPendingAtStopIsWrittenByTheNextRunsFirstFrame)
     EXPECT_FALSE(QFile::exists(Export()));
     EXPECT_FALSE(form.Panel().SaveButton()->isEnabled());
 
-    tone.SetFrequency(884.0); // bin 110 at the default settings
+    tone.SetFrequency(880.4); // bin 110 (880 Hz) at the default settings
     form.Controller().Analyse();
     EXPECT_FALSE(QFile::exists(Export())) << "not at the start, only by a frame";
     form.Timer().Tick();

@@ -210,7 +210,9 @@ TEST_F(KeyboardTest, TheLitKeyShowsTheNoteColourAndGoesBackWhenTheNoteMoves)
     panel.ColourMode = false;
     presenter->ShowNote(FrequencyOf(46));
     EXPECT_EQ(Shot(keyboard).pixel(FacePoint(kKeys[6])), qRgb(128, 128, 128));
-    EXPECT_EQ(Shot(staff).pixel(106, Px(layout::NoteHeadTop(3, 6)) + 6), qRgb(0, 0, 0));
+    // Note 46 is written on SI 3, whose head's top lies at 1890 twips (126 px):
+    // 6 px into it, it is black.
+    EXPECT_EQ(Shot(staff).pixel(106, 132), qRgb(0, 0, 0));
 
     presenter->ShowNote(-1.0);
     shot = Shot(keyboard);

@@ -145,6 +145,8 @@ struct StartCase {
     bool toldAtClose; // whether closing cannot write the settings
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
 class StartFaults : public FileFaultsTest, public testing::WithParamInterface<StartCase> {};
 
 // Whatever lies where the settings file should be, the window starts with what

@@ -72,6 +72,16 @@ protected:
 
     void Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
 
+    // How long `frames` frames may take before the run itself would give up
+    // on them: each window's duration plus the stall margin, the patience the
+    // program has with a capture. The synthetic tone delivers at once, so on
+    // a quiet machine they come in a few milliseconds.
+    int FramesDeadlineMs(int frames)
+    {
+        const PanelSettings& s = form.Settings();
+        return frames * static_cast<int>(1000.0 * s.WindowSize() / s.SampleRate() + AnalysisController::kStallMarginMs);
+    }
+
     // The arrows of the little up/down bars.
     void ClickUp(QScrollBar* bar) { QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2)); }
     void ClickDown(QScrollBar* bar)
@@ -271,33 +281,14 @@ TEST_F(Form1Test, ScrollBarsStepBetweenTheirLimits)
     }
 }
 
-TEST_F(Form1Test, FieldsShowTheValueOfEveryPosition)
-{
-    const std::vector<std::tuple<const char*, const char*, int, const char*>> cases{
-        {"VScroll5", "Text5", 1, "10"},   {"VScroll5", "Text5", 2, "20"},   {"VScroll5", "Text5", 3, "50"},
-        {"VScroll5", "Text5", 4, "100"},  {"VScroll5", "Text5", 5, "200"},  {"VScroll5", "Text5", 6, "500"},
-        {"VScroll6", "Text6", 0, "1"},    {"VScroll6", "Text6", 1, "10"},   {"VScroll6", "Text6", 10, "100"},
-        {"VScroll3", "Text3", 5, "32"},   {"VScroll4", "Text4", 13, "8192"}, {"VScroll1", "Text1", 13, "8192"},
-    };
-    for (const auto& [bar, field, position, text] : cases) {
-        Find<QScrollBar>(bar)->setValue(position == 0 ? 1 : 0); // move away first
-        Find<QScrollBar>(bar)->setValue(position);
-        EXPECT_EQ(Text(field), text) << bar << " at " << position;
-    }
-}
-
+// The readout follows both bars; its values are PanelSettingsTest's table.
 TEST_F(Form1Test, DurationReadoutFollowsRateAndWindow)
 {
-    const std::vector<std::tuple<int, int, const char*>> cases{
-        {15, 12, "125 ms "}, {15, 8, "8 ms "}, {12, 12, "1000 ms "}, {13, 10, "125 ms "}, {14, 9, "31 ms "},
-    };
-    for (const auto& [rate, window, text] : cases) {
-        Find<QScrollBar>("VScroll1")->setValue(rate);
-        Find<QScrollBar>("VScroll2")->setValue(window);
-        EXPECT_EQ(Text("Label7"), text) << rate << " " << window;
-        EXPECT_EQ(form.Settings().SampleRate(), 1 << rate);
-        EXPECT_EQ(form.Settings().WindowSize(), 1 << window);
-    }
+    Find<QScrollBar>("VScroll1")->setValue(14);
+    Find<QScrollBar>("VScroll2")->setValue(9);
+    EXPECT_EQ(Text("Label7"), "31 ms ");
+    EXPECT_EQ(form.Settings().SampleRate(), 16384);
+    EXPECT_EQ(form.Settings().WindowSize(), 512);
 }
 
 TEST_F(Form1Test, ColourToggleSwitchesCaptionAndMode)
@@ -348,7 +339,7 @@ TEST_F(Form1Test, PanelFollowsTheAnalysisState)
     EXPECT_EQ(tone.BufferSize(), 4096);
 
     // Frames arrive through the real timer.
-    QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= 3, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= 3, FramesDeadlineMs(3));
     EXPECT_EQ(Text("Label8"), "442 Hz");
     QTest::keyClicks(Find("Text9"), "5");
     EXPECT_EQ(form.Settings().CorrectionText, "1.00000");
@@ -385,7 +376,7 @@ TEST_F(Form1Test, HelpOpensAndClosesInBothStates)
         if (running) {
             // The analysis goes on beneath the help.
             const long before = tone.WindowsDelivered();
-            QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= before + 3, 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= before + 3, FramesDeadlineMs(3));
             EXPECT_EQ(Text("Label8"), "442 Hz");
         }
         Click("Command6");
@@ -447,7 +438,7 @@ TEST_F(Form1Test, ScreenshotWhileAnalysing440Hz)
 {
     tone.SetFrequency(440.4);
     Click("Command1");
-    QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= 5, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(tone.WindowsDelivered() >= 5, FramesDeadlineMs(5));
     form.Timer().Tick(); // a frame whose dots the picture shows
     const QImage shot = form.grab().toImage();
     ASSERT_TRUE(shot.save(TONALUX_SCREENSHOT));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "control/AnalysisController.h"
 #include "control/Capture.h"
@@ -130,7 +131,9 @@ void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row
     out += '\t';
     out += row.reading.text;
     out += '\t';
-    out += row.reading.deviation;
+    // The cents readout without its unit.
+    const std::string_view deviation = row.reading.deviation;
+    out += deviation.substr(0, deviation.rfind(' '));
     out += '\n';
 }
 

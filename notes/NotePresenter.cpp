@@ -1,5 +1,6 @@
 #include "notes/NotePresenter.h"
 
+#include "notes/NoteReading.h"
 #include "notes/NoteTables.h"
 
 namespace tonalux {
@@ -15,17 +16,17 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
 {
     // The written note drives everything shown; the deviation is the sounding
     // note's, so it reads the same on any instrument.
-    const TunedNote note = tuning.NoteOf(f);
-    const int A = note.Written;
+    const NoteReading reading = ReadNote(f, tuning);
+    const int A = reading.note;
 
     // Every frame gives the last lit key its own colour back first, so a key
     // held over many frames is remembered with its own colour, never a note's.
     views_.RestoreKey(PrevNote_);
 
-    if (!IsShownNote(A)) {
+    if (!reading.Shown()) {
         // PrevNote stays: restoring the same key again next frame is harmless.
-        views_.SetNoteText(kNoNoteText);
-        views_.SetDeviationText("");
+        views_.SetNoteText(reading.text);
+        views_.SetDeviationText(reading.deviation);
         views_.HideGauge();
         views_.HideNoteHead();
         if (views_.FullScreenActive())
@@ -34,9 +35,8 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
     }
 
     const int p = PitchClass(A);
-    views_.SetNoteText(NoteText(A));
-    const double cents = note.Cents;
-    views_.SetDeviationText(DeviationText(cents));
+    views_.SetNoteText(reading.text);
+    views_.SetDeviationText(reading.deviation);
     views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
     views_.RememberKey(A);
 
@@ -45,7 +45,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
     views_.PaintKey(A, colour ? NoteColour[p] : colours::Grey);
     if (views_.FullScreenActive())
         views_.SetFullScreenColour(colour ? NoteColour[p] : colours::Grey);
-    views_.ShowGauge(cents, colour ? NoteColour[p] : colours::Grey);
+    views_.ShowGauge(reading.cents, colour ? NoteColour[p] : colours::Grey);
 
     PrevNote_ = A;
 }

@@ -20,9 +20,7 @@ NoteReading ReadNote(double f, const Tuning& tuning)
     reading.note = a;
     reading.cents = tuned.Cents;
     reading.text = NoteText(a);
-    // The readout's text without its unit.
     reading.deviation = DeviationText(reading.cents);
-    reading.deviation.resize(reading.deviation.size() - 2);
     return reading;
 }
 

@@ -7,14 +7,14 @@
 namespace tonalux {
 
 // What the note readouts show for a frequency in a tuning: the written note,
-// its text and the sounding note's deviation in cents, as one value. Whoever
-// shows a note without the window (the file analysis) takes it from here, so
-// it reads exactly as the window's readouts.
+// its text and the sounding note's deviation in cents, as one value. The
+// window's note presenter and the file analysis both take it from here, so a
+// file reads exactly as the window's readouts.
 struct NoteReading {
     int note = -1;         // the written note, 0..83, when a note is shown
     double cents = 0.0;    // deviation from the sounding note; 0 without a note
     std::string text;      // "LA  3", or "---" without a note
-    std::string deviation; // "+23", "-3", "0"; empty without a note
+    std::string deviation; // the cents readout, "+23 c", "0 c"; empty without a note
     bool Shown() const { return note >= 0; }
 };
 

@@ -108,7 +108,7 @@ EOF
     local pid=$!
 
     local deadline=$((SECONDS + start_timeout))
-    await_server jackd "$pid" "$log_file" jack_has_capture
+    await_server jackd "$pid" jack_has_capture
     echo "jack-test-server: running (pid $pid, server $name), environment in $env_file"
 }
 

@@ -74,7 +74,7 @@ EOF
     set +a
 
     local deadline=$((SECONDS + start_timeout))
-    await_server pipewire-pulse "$pid" "$log_file" pactl info
+    await_server pipewire-pulse "$pid" pactl info
 
     pactl load-module module-null-sink sink_name=tonalux_out sink_properties=device.description=Tonalux-test-output >/dev/null
     pactl load-module module-remap-source source_name=tonalux_in master=tonalux_out.monitor \
@@ -83,7 +83,7 @@ EOF
     pactl load-module module-remap-source source_name=tonalux_sine master=tonalux_sine_out.monitor \
         "source_properties='device.description=\"Sine source at 660 Hz\"'" >/dev/null
     until pactl set-default-sink tonalux_out 2>/dev/null && pactl set-default-source tonalux_in 2>/dev/null; do
-        ((SECONDS < deadline)) || { stop_server; die "the test devices did not appear"; }
+        ((SECONDS < deadline)) || give_up "the test devices did not appear"
         sleep 0.1
     done
     sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth 86400 sine 660 vol 0.5 2>/dev/null |

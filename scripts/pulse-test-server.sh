@@ -97,7 +97,7 @@ EOF
     local pid=$!
 
     local deadline=$((SECONDS + start_timeout))
-    await_server pulseaudio "$pid" "$log_file" client pactl info
+    await_server pulseaudio "$pid" client pactl info
 
     # A null sink that nobody plays to sleeps in blocks of up to two seconds,
     # and a recording that starts meanwhile waits for the block to end. A real

@@ -70,23 +70,23 @@ client() {
     env $(cat "$state_dir/env") "$@"
 }
 
-# Waits until the command after the server's name, pid and log file
-# succeeds. When the server exits first, or the deadline passes, stops it
-# and says why.
+# Gives up a start: stops what was started and says why, with the end of
+# the server's log ($log_file), which the stop removes.
+give_up() {
+    local log
+    log=$(tail -n 20 "$log_file" 2>/dev/null || true)
+    stop_server
+    die "$1; the server's log ended with:"$'\n'"$log"
+}
+
+# Waits until the command after the server's name and pid succeeds, and
+# gives up when the server exits first or the deadline passes.
 await_server() {
-    local name=$1 pid=$2 log_file=$3
-    shift 3
+    local name=$1 pid=$2
+    shift 2
     until "$@" >/dev/null 2>&1; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            local log
-            log=$(tail -n 20 "$log_file" 2>/dev/null || true)
-            stop_server
-            die "$name exited during startup:"$'\n'"$log"
-        fi
-        if ((SECONDS >= deadline)); then
-            stop_server
-            die "$name did not answer within ${start_timeout}s"
-        fi
+        kill -0 "$pid" 2>/dev/null || give_up "$name exited during startup"
+        ((SECONDS < deadline)) || give_up "$name did not answer within ${start_timeout}s"
         sleep 0.1
     done
 }
@@ -96,10 +96,7 @@ await_server() {
 await_sound() {
     until [[ $(client timeout 0.5 parec --raw --rate=8000 --format=u8 --channels=1 --latency-msec=20 \
         2>/dev/null | head -c 400 | wc -c) -eq 400 ]]; do
-        if ((SECONDS >= deadline)); then
-            stop_server
-            die "the test source delivers no sound"
-        fi
+        ((SECONDS < deadline)) || give_up "the test source delivers no sound"
     done
 }
 

@@ -55,6 +55,10 @@ start_server() {
 
     pipewire >>"$log_file" 2>&1 </dev/null &
     echo $! >"$state_dir/pipewire.pid"
+    # Its clients give up at once when its socket is not there yet:
+    # pipewire-pulse then answers but runs no command ("Host is down").
+    local deadline=$((SECONDS + start_timeout))
+    await_server pipewire "$(<"$state_dir/pipewire.pid")" test -S "$run_dir/pipewire-0"
     wireplumber >>"$log_file" 2>&1 </dev/null &
     echo $! >"$state_dir/wireplumber.pid"
     pipewire-pulse >>"$log_file" 2>&1 </dev/null &
@@ -73,7 +77,6 @@ EOF
     source "$env_file"
     set +a
 
-    local deadline=$((SECONDS + start_timeout))
     await_server pipewire-pulse "$pid" pactl info
 
     pactl load-module module-null-sink sink_name=tonalux_out sink_properties=device.description=Tonalux-test-output >/dev/null

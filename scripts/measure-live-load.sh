@@ -3,7 +3,13 @@
 # the fastest settings, in both readings, through both captures (the sound
 # server's own client and PortAudio, one after the other for each setting),
 # against a private PulseAudio server; then how long a change of tone takes
-# to light its key, through both captures:
+# to light its key, through both captures. Each run prints, besides the
+# process's share of a core, the share of its window's thread, of the
+# capture's own threads and of the rest; the default settings in the
+# fundamental reading run once more with the cents gauge's strobe held still
+# by the measuring program, and the end gives the animation's share apart
+# (the moving run's less the still one's) and the capture's share without it:
+
 #   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200] [tone changes, default 20]
 # Needs a built tree (bash scripts/tonalux.sh test, or cmake --build build).
 #
@@ -34,12 +40,46 @@ sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((8 * seconds + 80)) sine 4
   pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 &
 sleep 1
 echo "server clock at $latency ms"
-for run in "default peak" "fastest peak" "default fundamental" "fastest fundamental"; do
+results=$(mktemp)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -f "$results"; bash scripts/pulse-test-server.sh stop' EXIT
+for run in "default peak" "fastest peak" "default fundamental" "fastest fundamental" "default fundamental still"; do
   for capture in pulse portaudio; do
+    set -- $run
     # shellcheck disable=SC2086
-    build/bench/tonalux_live_load "$seconds" $run "$capture"
+    build/bench/tonalux_live_load "$seconds" "$1" "$2" "$capture" ${3:-} | tee -a "$results"
   done
 done
+# The default settings in the fundamental reading, moving and still, per
+# capture: the process's share (from the first line of each run) and the
+# window thread's and the capture threads' (from the second).
+awk '
+  /^(sound server|PortAudio), default settings .*fundamental reading/ {
+    path = /^PortAudio/ ? "PortAudio" : "sound server"
+    match($0, /= [0-9.]+% of one core/); total = substr($0, RSTART + 2, RLENGTH - 15) + 0
+    next
+  }
+  /^  threads / && total != "" {
+    state = /held still/ ? "still" : "moving"
+    match($0, /window [0-9.]+%/); window = substr($0, RSTART + 7, RLENGTH - 8) + 0
+    match($0, /capture [0-9.]+%/); capture = substr($0, RSTART + 8, RLENGTH - 9) + 0
+    T[path, state] = total; W[path, state] = window; C[path, state] = capture
+    total = ""
+  }
+  END {
+    print "default settings, fundamental reading, per capture (% of one core):"
+    split("sound server,PortAudio", paths, ",")
+    for (i = 1; i <= 2; i++) {
+      p = paths[i]
+      if (!((p, "moving") in T) || !((p, "still") in T)) continue
+      printf "  %s: total %.2f%% (strobe still %.2f%%), window thread %.2f%% (still %.2f%%), capture threads %.2f%% (still %.2f%%), the strobe animation %.2f%%\n",
+        p, T[p, "moving"], T[p, "still"], W[p, "moving"], W[p, "still"], C[p, "moving"], C[p, "still"], T[p, "moving"] - T[p, "still"]
+    }
+    s = "sound server"; a = "PortAudio"
+    if ((s, "moving") in T && (a, "moving") in T && T[a, "moving"] > 0 && T[a, "still"] > 0)
+      printf "  sound server / PortAudio: total %.0f%%, strobe still %.0f%%, capture threads %.0f%% (still %.0f%%)\n",
+        100 * T[s, "moving"] / T[a, "moving"], 100 * T[s, "still"] / T[a, "still"],
+        C[a, "moving"] > 0 ? 100 * C[s, "moving"] / C[a, "moving"] : 0, C[a, "still"] > 0 ? 100 * C[s, "still"] / C[a, "still"] : 0
+  }' "$results"
 # The tone change brings its own player.
 kill $(jobs -p) 2>/dev/null || true
 wait 2>/dev/null || true

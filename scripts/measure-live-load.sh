@@ -59,26 +59,26 @@ awk '
     next
   }
   /^  threads / && total != "" {
-    state = /held still/ ? "still" : "moving"
-    match($0, /window [0-9.]+%/); window = substr($0, RSTART + 7, RLENGTH - 8) + 0
-    match($0, /capture [0-9.]+%/); capture = substr($0, RSTART + 8, RLENGTH - 9) + 0
-    T[path, state] = total; W[path, state] = window; C[path, state] = capture
+    key = path (/held still/ ? " still" : " moving")
+    match($0, /window [0-9.]+%/); W[key] = substr($0, RSTART + 7, RLENGTH - 8) + 0
+    match($0, /capture [0-9.]+%/); C[key] = substr($0, RSTART + 8, RLENGTH - 9) + 0
+    T[key] = total
     total = ""
   }
+  function ratio(a, b) { return b > 0 ? sprintf("%.0f%%", 100 * a / b) : "-" }
   END {
-    print "default settings, fundamental reading, per capture (% of one core):"
-    split("sound server,PortAudio", paths, ",")
-    for (i = 1; i <= 2; i++) {
-      p = paths[i]
-      if (!((p, "moving") in T) || !((p, "still") in T)) continue
-      printf "  %s: total %.2f%% (strobe still %.2f%%), window thread %.2f%% (still %.2f%%), capture threads %.2f%% (still %.2f%%), the strobe animation %.2f%%\n",
-        p, T[p, "moving"], T[p, "still"], W[p, "moving"], W[p, "still"], C[p, "moving"], C[p, "still"], T[p, "moving"] - T[p, "still"]
+    print "default settings, fundamental reading, share of one core, strobe moving (held still):"
+    n = split("sound server,PortAudio", paths, ",")
+    for (i = 1; i <= n; i++) {
+      m = paths[i] " moving"; s = paths[i] " still"
+      if (!(m in T) || !(s in T)) continue
+      printf "  %s: total %.2f%% (%.2f%%), window thread %.2f%% (%.2f%%), capture threads %.2f%% (%.2f%%); the strobe animation %.2f%%\n",
+        paths[i], T[m], T[s], W[m], W[s], C[m], C[s], T[m] - T[s]
     }
-    s = "sound server"; a = "PortAudio"
-    if ((s, "moving") in T && (a, "moving") in T && T[a, "moving"] > 0 && T[a, "still"] > 0)
-      printf "  sound server / PortAudio: total %.0f%%, strobe still %.0f%%, capture threads %.0f%% (still %.0f%%)\n",
-        100 * T[s, "moving"] / T[a, "moving"], 100 * T[s, "still"] / T[a, "still"],
-        C[a, "moving"] > 0 ? 100 * C[s, "moving"] / C[a, "moving"] : 0, C[a, "still"] > 0 ? 100 * C[s, "still"] / C[a, "still"] : 0
+    if (("sound server moving" in T) && ("PortAudio moving" in T) && ("sound server still" in T) && ("PortAudio still" in T))
+      printf "  sound server / PortAudio: total %s (%s), capture threads %s (%s)\n",
+        ratio(T["sound server moving"], T["PortAudio moving"]), ratio(T["sound server still"], T["PortAudio still"]),
+        ratio(C["sound server moving"], C["PortAudio moving"]), ratio(C["sound server still"], C["PortAudio still"])
   }' "$results"
 # The tone change brings its own player.
 kill $(jobs -p) 2>/dev/null || true

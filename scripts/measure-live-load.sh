@@ -8,7 +8,9 @@
 # capture's own threads and of the rest; the default settings in the
 # fundamental reading run once more with the cents gauge's strobe held still
 # by the measuring program, and the end gives the animation's share apart
-# (the moving run's less the still one's) and the capture's share without it:
+# (the moving run's less the still one's: the window thread's, where it
+# runs, and the total's, which the other threads' noise blurs) and the
+# capture's share without it:
 
 #   bash scripts/measure-live-load.sh [seconds, default 20] [clock latency in ms, default 200] [tone changes, default 20]
 # Needs a built tree (bash scripts/tonalux.sh test, or cmake --build build).
@@ -72,8 +74,8 @@ awk '
     for (i = 1; i <= n; i++) {
       m = paths[i] " moving"; s = paths[i] " still"
       if (!(m in T) || !(s in T)) continue
-      printf "  %s: total %.2f%% (%.2f%%), window thread %.2f%% (%.2f%%), capture threads %.2f%% (%.2f%%); the strobe animation %.2f%%\n",
-        paths[i], T[m], T[s], W[m], W[s], C[m], C[s], T[m] - T[s]
+      printf "  %s: total %.2f%% (%.2f%%), window thread %.2f%% (%.2f%%), capture threads %.2f%% (%.2f%%); the strobe animation %.2f%% on the window thread, %.2f%% of the total\n",
+        paths[i], T[m], T[s], W[m], W[s], C[m], C[s], W[m] - W[s], T[m] - T[s]
     }
     if (("sound server moving" in T) && ("PortAudio moving" in T) && ("sound server still" in T) && ("PortAudio still" in T))
       printf "  sound server / PortAudio: total %s (%s), capture threads %s (%s)\n",

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,8 @@ struct SourceCase {
     double heard;       // Hz
     const char* recorded; // the input the run records from
 };
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 
 class PulseCaptureSourceTest : public PulseCaptureTest, public testing::WithParamInterface<SourceCase> {};
 

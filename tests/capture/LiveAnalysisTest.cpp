@@ -76,8 +76,9 @@ TEST_P(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
     // While the next window fills, other events keep flowing: a 10 ms timer
     // fires again and again between two frames. Waiting for the window would
     // hold the loop for the whole second, and Qt folds the timer's missed
-    // firings into one. A loaded machine delays a firing now and then, but
-    // over a second the timer still fires many times.
+    // firings into one: it would fire once or twice between the frames. A
+    // loaded machine delays the firings (9 in the second under a load of 28
+    // on two cores), but the timer still fires more often than that.
     int fired = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
@@ -89,7 +90,7 @@ TEST_P(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
         << why();
     probe.stop();
     controller.Stop();
-    EXPECT_GE(fired, 10) << "the event loop was blocked while the window filled";
+    EXPECT_GE(fired, 3) << "the event loop was blocked while the window filled";
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
 }
 

@@ -46,8 +46,8 @@ results=$(mktemp)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -f "$results"; bash scripts/pulse-test-server.sh stop' EXIT
 for run in "default peak" "fastest peak" "default fundamental" "fastest fundamental" "default fundamental still"; do
   for capture in pulse portaudio; do
+    # shellcheck disable=SC2086 # the run's words are its arguments
     set -- $run
-    # shellcheck disable=SC2086
     build/bench/tonalux_live_load "$seconds" "$1" "$2" "$capture" ${3:-} | tee -a "$results"
   done
 done

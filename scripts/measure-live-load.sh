@@ -48,7 +48,7 @@ for run in "default peak" "fastest peak" "default fundamental" "fastest fundamen
   for capture in pulse portaudio; do
     # shellcheck disable=SC2086 # the run's words are its arguments
     set -- $run
-    build/bench/tonalux_live_load "$seconds" "$1" "$2" "$capture" ${3:-} | tee -a "$results"
+    build/bench/tonalux_live_load "$seconds" "$1" "$2" "$capture" ${3:+"$3"} | tee -a "$results"
   done
 done
 # The default settings in the fundamental reading, moving and still, per

@@ -74,6 +74,38 @@ std::string ErrorText(PaError error)
     return text;
 }
 
+// An input's name in the settings: the device's, after its host API's.
+std::string InputName(const std::string& hostApi, const std::string& device) { return hostApi + ": " + device; }
+
+// Every device PortAudio found. With the turn, PortAudio initialised.
+std::vector<PortAudioDevice> ScannedDevices()
+{
+    std::vector<PortAudioDevice> devices;
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    for (PaDeviceIndex index = 0; index < count; ++index) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+        if (!info)
+            continue;
+        const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
+        devices.push_back({host && host->name ? host->name : "", info->name ? info->name : "", info->maxInputChannels});
+    }
+    return devices;
+}
+
+// The device of the input named `input`, or the default input device when
+// no device with input channels has that name. With the turn.
+PaDeviceIndex InputDevice(const std::string& input)
+{
+    const PaDeviceIndex count = input.empty() ? 0 : Pa_GetDeviceCount();
+    for (PaDeviceIndex index = 0; index < count; ++index) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+        const PaHostApiInfo* host = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
+        if (host && host->name && info->name && info->maxInputChannels > 0 && InputName(host->name, info->name) == input)
+            return index;
+    }
+    return Pa_GetDefaultInputDevice();
+}
+
 // How long a device thread waits for the close of a stream before it goes on
 // without it. Any close that ends takes a fraction of this, even on a loaded
 // machine; one that takes longer is stuck.
@@ -156,6 +188,22 @@ void Terminate(bool& initialized)
 
 } // namespace
 
+std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& devices)
+{
+    const auto listed = [](const PortAudioDevice& device) { return device.inputChannels > 0; };
+    std::vector<SoundSource> sources;
+    for (const PortAudioDevice& device : devices) {
+        if (!listed(device))
+            continue;
+        const bool repeated = std::any_of(devices.begin(), devices.end(), [&](const PortAudioDevice& other) {
+            return listed(other) && other.name == device.name && other.hostApi != device.hostApi;
+        });
+        sources.push_back({InputName(device.hostApi, device.name),
+                           repeated ? device.name + " (" + device.hostApi + ")" : device.name});
+    }
+    return sources;
+}
+
 // The sound server may hang any call that opens, starts or closes the
 // device, so those calls run on this thread, one at a time and in the order
 // asked, never on the user-interface thread. A close that does not end is
@@ -173,6 +221,11 @@ struct Audio::Device {
     // Device thread only: PortAudio is initialised, with the devices it found.
     bool initialized = false;
 
+    // The inputs among the devices PortAudio found last, guarded by mutex;
+    // set when the user-interface thread has yet to hear of a change.
+    std::vector<SoundSource> sources;
+    std::atomic<bool> sourcesChanged{false};
+
     Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
     // Runs are freed by the thread before it ends, but for one whose close
@@ -181,6 +234,16 @@ struct Audio::Device {
     {
         if (signal >= 0)
             close(signal);
+    }
+
+    // Device thread, after PortAudio has looked for devices.
+    void Found(std::vector<SoundSource> found)
+    {
+        std::lock_guard lock(mutex);
+        if (found == sources)
+            return;
+        sources = std::move(found);
+        sourcesChanged.store(true);
     }
 
     void Post(std::function<void()> task)
@@ -252,6 +315,7 @@ struct Audio::Run {
 // closes any other.
 struct Audio::Start {
     std::shared_ptr<Run> run;
+    std::string input; // the input chosen when it was asked for; empty for the default
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;      // the device thread has finished with it
@@ -262,10 +326,11 @@ struct Audio::Start {
 namespace {
 
 // What PortAudio needs to open and start one stream. With the turn.
-PaError OpenStream(PaStream** stream, int rate, unsigned long framesPerBlock, PaStreamCallback* callback, void* run)
+PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsigned long framesPerBlock,
+                   PaStreamCallback* callback, void* run)
 {
     PaStreamParameters input{};
-    input.device = Pa_GetDefaultInputDevice();
+    input.device = InputDevice(chosen);
     if (input.device == paNoDevice)
         return paDeviceUnavailable;
     input.channelCount = 1;
@@ -324,25 +389,12 @@ bool Audio::StartCapture(int rate, int size)
 {
     StopCapture();
 
-    if (!device_) {
-        auto device = std::make_shared<Device>();
-        device->thread = std::thread(&Device::Loop, device);
-        device_ = std::move(device);
-    }
-
-    // The notifier needs an event loop; without one, BufferDone() still works.
-    if (!notifier_ && device_->signal >= 0 && QCoreApplication::instance()) {
-        notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                         [this] { OnBufferSignal(); });
-        patience_ = std::make_unique<QTimer>();
-        patience_->setSingleShot(true);
-        patience_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] { OnStartPatienceOver(); });
-    }
+    DeviceThread();
+    WatchSignal();
 
     auto start = std::make_shared<Start>();
     start->run = std::make_shared<Run>(size, rate, device_->signal);
+    start->input = chosen_;
 
     // Queued behind any run still being closed, so a start never overlaps a
     // close.
@@ -364,6 +416,63 @@ bool Audio::StartCapture(int rate, int size)
     // it, and the run ends if it is not recording within the patience.
     patience_->start(static_cast<int>((startPatience_ - std::min(kStartWait, startPatience_)).count()));
     return true;
+}
+
+Audio::Device& Audio::DeviceThread()
+{
+    if (!device_) {
+        auto device = std::make_shared<Device>();
+        device->thread = std::thread(&Device::Loop, device);
+        device_ = std::move(device);
+    }
+    return *device_;
+}
+
+// The notifier needs an event loop; without one, BufferDone() and Sources()
+// still work.
+void Audio::WatchSignal()
+{
+    if (notifier_ || device_->signal < 0 || !QCoreApplication::instance())
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnBufferSignal(); });
+    patience_ = std::make_unique<QTimer>();
+    patience_->setSingleShot(true);
+    patience_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] { OnStartPatienceOver(); });
+}
+
+void Audio::FindSources()
+{
+    Device& device = DeviceThread();
+    WatchSignal();
+    device.Post([&device] { Scan(device); });
+}
+
+std::vector<SoundSource> Audio::Sources() const
+{
+    if (!device_)
+        return {};
+    std::lock_guard lock(device_->mutex);
+    return device_->sources;
+}
+
+void Audio::ChooseSource(const std::string& name)
+{
+    if (name == chosen_)
+        return;
+    chosen_ = name;
+    if (!run_)
+        return;
+    // A stream records from the device it was opened on: the run starts
+    // again on the new one, and its next window comes from there. The start
+    // holds the window no longer than any start does; a failed one ends the
+    // analysis as a start that fails late does.
+    const int rate = run_->rate;
+    const int size = run_->windows.Size();
+    const bool started = StartCapture(rate, size);
+    if (!started || !Starting())
+        NotifyStartDone(started);
 }
 
 // User-interface thread: the start of run_ has ended, or has run out of
@@ -451,6 +560,11 @@ void Audio::StopCapture()
         std::uint64_t count;
         while (read(device_->signal, &count, sizeof count) == sizeof count) {
         }
+        // A scan's end must still reach the notifier.
+        if (device_->sourcesChanged.load()) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = write(device_->signal, &one, sizeof one);
+        }
     }
 }
 
@@ -489,9 +603,10 @@ void Audio::Open(Device& device, Start& start)
                 lookedAfresh = true;
                 if (!device.initialized)
                     break;
+                device.Found(InputSources(ScannedDevices()));
             }
             lifecycle.unlock();
-            error = OpenStream(&run.stream, run.rate, WindowCycle::BlockFrames(run.rate, run.windows.Size()), &Audio::Record, &run);
+            error = OpenStream(&run.stream, start.input, run.rate, WindowCycle::BlockFrames(run.rate, run.windows.Size()), &Audio::Record, &run);
             if (error != paNoError)
                 errorText = ErrorText(error); // before Pa_Terminate clears the host's text
             if (error != paNoError && run.stream) {
@@ -544,6 +659,31 @@ void Audio::Open(Device& device, Start& start)
         Close(start.run);
     }
     // A caller that no longer waits learns of the end from the eventfd.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
+}
+
+// Device thread: PortAudio looks for the devices, unless it has already
+// (at a start, or at an earlier call), and the inputs it found are told.
+void Audio::Scan(Device& device)
+{
+    if (device.initialized)
+        return;
+    Lifecycle& life = PortAudioLifecycle();
+    std::unique_lock lifecycle(life.mutex);
+    life.Take(lifecycle, &device, false);
+    lifecycle.unlock();
+    PaError error;
+    {
+        QuietProbe quiet;
+        error = Pa_Initialize();
+    }
+    device.initialized = error == paNoError;
+    if (device.initialized)
+        device.Found(InputSources(ScannedDevices()));
+    lifecycle.lock();
+    life.Give(&device);
+    lifecycle.unlock();
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
 }
@@ -647,6 +787,8 @@ void Audio::OnBufferSignal()
     std::uint64_t count;
     while (read(device_->signal, &count, sizeof count) == sizeof count) {
     }
+    if (device_->sourcesChanged.exchange(false))
+        NotifySourcesChanged();
     if (starting_) {
         bool done;
         {

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;
@@ -20,8 +22,23 @@ inline constexpr const char* kClosesHeldText =
     "Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses "
     "attendront qu'il les libère ; s'il ne le fait pas, redémarrez Tonalux.";
 
-// Records the system's default input device through PortAudio, 8-bit unsigned
-// mono, into the two-buffer cycle described by Capture.
+// A device as PortAudio's scan reports it.
+struct PortAudioDevice {
+    std::string hostApi; // "ALSA", "JACK Audio Connection Kit", ...
+    std::string name;
+    int inputChannels = 0;
+};
+
+// The inputs among `devices`, in their order: those with input channels,
+// named for the settings by host API and device name (a device's index
+// changes from one scan to the next, its name does not), described by the
+// device's name, with its host API added where another host API has a device
+// of that name.
+std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& devices);
+
+// Records the system's default input device, or the input chosen by the user,
+// through PortAudio, 8-bit unsigned mono, into the two-buffer cycle described
+// by Capture.
 //
 // The audio callback runs on PortAudio's thread and only copies samples and
 // sets flags; the user-interface thread learns that buffer 0 is complete from
@@ -52,6 +69,13 @@ inline constexpr const char* kClosesHeldText =
 // A window is one unbroken stretch of sound: when sound is lost (PortAudio
 // reports an overflow, or the recording's clock jumps ahead by more than a
 // block), the window being filled is dropped and filled again (WindowCycle).
+//
+// The inputs are the devices PortAudio found with input channels. They are
+// known once PortAudio has looked for devices, on the device thread: at
+// FindSources(), at the first start, and again at each fresh look after a
+// failed start. A chosen input that is absent when a run starts gives the
+// default, quietly; choosing another input while a run records starts the
+// run again on it, so the next window comes from it.
 class Audio final : public Capture {
 public:
     static constexpr std::chrono::milliseconds kStartWait{250};
@@ -74,6 +98,10 @@ public:
     void NextBuffer(std::uint8_t* samples) override;
     void StopCapture() override;
 
+    void FindSources() override;
+    std::vector<SoundSource> Sources() const override;
+    void ChooseSource(const std::string& name) override;
+
     // Bytes per buffer of the current run; 0 when nothing is recording.
     int BufferSize() const;
 
@@ -89,10 +117,13 @@ private:
     static int Record(const void* input, void* output, unsigned long frames,
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* run);
     static void Open(Device& device, Start& start);
+    static void Scan(Device& device);
     static void Close(const std::shared_ptr<Run>& run);
     // True when kMostAbandonedCloses closes are stuck.
     static bool ClosesHeld();
 
+    Device& DeviceThread();
+    void WatchSignal();
     void OnBufferSignal();
     bool EndStart();
     void OnStartPatienceOver();
@@ -110,6 +141,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QTimer> patience_;
     long droppedBefore_ = 0; // windows dropped by runs already stopped
+    std::string chosen_;     // the input asked for; empty for the default
     bool toldClosesHeld_ = false;
 };
 

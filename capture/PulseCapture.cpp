@@ -5,11 +5,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <poll.h>
+#include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace tonalux {
 
@@ -28,14 +31,14 @@ std::string ErrorText(int error) { return pa_strerror(error); }
 // whatever the server does.
 class PulseCapture::Lock {
 public:
-    explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+    explicit Lock(std::recursive_mutex& mutex) : mutex_(mutex) { mutex_.lock(); }
+    ~Lock() { mutex_.unlock(); }
 
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
 private:
-    pa_threaded_mainloop* loop_;
+    std::recursive_mutex& mutex_;
 };
 
 // One recording: its window cycle, filled by the main loop's thread, and the
@@ -90,18 +93,14 @@ struct PulseCapture::Run {
 
 PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
     : messages_(messages), startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      loop_(pa_threaded_mainloop_new())
+      loop_(pa_mainloop_new())
 {
     if (!loop_)
         return;
-    pa_threaded_mainloop_set_name(loop_, "tonalux-pulse");
-    if (pa_threaded_mainloop_start(loop_) < 0) {
-        pa_threaded_mainloop_free(loop_);
-        loop_ = nullptr;
-        return;
-    }
+    pa_mainloop_set_poll_func(loop_, &PulseCapture::Poll, this);
+    loopThread_ = std::thread([this] { RunLoop(); });
     WatchSignal();
-    Lock lock(loop_);
+    Lock lock(mutex_);
     Connect();
 }
 
@@ -113,16 +112,51 @@ PulseCapture::~PulseCapture()
     reconnect_.reset();
     if (loop_) {
         {
-            Lock lock(loop_);
+            Lock lock(mutex_);
             DropContext();
+            // Wakes the loop, whose thread never waits on the server.
+            pa_mainloop_quit(loop_, 0);
         }
-        // Wakes the loop and joins its thread, which never waits on the
-        // server.
-        pa_threaded_mainloop_stop(loop_);
-        pa_threaded_mainloop_free(loop_);
+        loopThread_.join();
+        pa_mainloop_free(loop_);
     }
     if (signal_ >= 0)
         close(signal_);
+}
+
+// The main loop's thread: runs every callback, with the lock held except
+// while it waits in Poll().
+void PulseCapture::RunLoop()
+{
+    pthread_setname_np(pthread_self(), "tonalux-pulse");
+    Lock lock(mutex_);
+    int result = 0;
+    pa_mainloop_run(loop_, &result);
+}
+
+// The main loop's wait, with the lock let go. A server may hand sound over
+// in pieces much shorter than a block (every few milliseconds, whatever the
+// recording asked for), and each piece would wake the thread: while a run
+// records and the last wait ended before a pace of half a block had passed,
+// the next one begins only once that pace has. The pieces meanwhile queue in
+// the stream, a block is then at most half a block late, and the lock stays
+// free for the user-interface thread during the pause. A server that
+// delivers at the pace asked for never waits that way.
+int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    self.mutex_.unlock();
+    const std::chrono::microseconds pace(self.pace_.load(std::memory_order_relaxed));
+    if (self.quickWait_ && pace.count() > 0 && (timeout < 0 || std::chrono::milliseconds(timeout) >= pace)) {
+        std::this_thread::sleep_for(pace);
+        if (timeout > 0)
+            timeout -= static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(pace).count());
+    }
+    const auto began = std::chrono::steady_clock::now();
+    const int result = poll(fds, static_cast<nfds_t>(count), timeout);
+    self.quickWait_ = pace.count() > 0 && std::chrono::steady_clock::now() - began < pace;
+    self.mutex_.lock();
+    return result;
 }
 
 bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
@@ -152,7 +186,7 @@ void PulseCapture::WatchSignal()
     reconnect_ = std::make_unique<QTimer>();
     reconnect_->setSingleShot(true);
     QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
-        Lock lock(loop_);
+        Lock lock(mutex_);
         if (ContextGone(contextState_.load()) || !context_)
             Connect();
     });
@@ -169,7 +203,7 @@ bool PulseCapture::StartCapture(int rate, int size)
     const auto began = std::chrono::steady_clock::now();
     auto run = std::make_unique<Run>(size, rate, signal_);
     {
-        Lock lock(loop_);
+        Lock lock(mutex_);
         if (!context_ || ContextGone(contextState_.load()))
             Connect();
         run->device = Present(chosen_) ? chosen_ : std::string();
@@ -181,6 +215,7 @@ bool PulseCapture::StartCapture(int rate, int size)
             run->phase.store(kFailed);
         }
     }
+    pace_.store(static_cast<long>(500000.0 * static_cast<double>(run->blockFrames) / rate), std::memory_order_relaxed);
     run_ = std::move(run);
     starting_ = true;
 
@@ -217,7 +252,7 @@ bool PulseCapture::EndStart()
     if (phase == kConnecting) {
         // A server that never answered: connect afresh, so the input list
         // comes back when it does.
-        Lock lock(loop_);
+        Lock lock(mutex_);
         if (contextState_.load() != PA_CONTEXT_READY)
             Connect();
     }
@@ -250,10 +285,11 @@ void PulseCapture::DropRun()
     {
         // Once the streams are disconnected under the lock, no callback
         // reaches the run any more: it can go at once.
-        Lock lock(loop_);
+        Lock lock(mutex_);
         CloseStreams(*run_);
         live_ = nullptr;
     }
+    pace_.store(0, std::memory_order_relaxed);
     droppedBefore_ += run_->windows.Dropped();
     run_.reset();
 }
@@ -266,7 +302,7 @@ std::string PulseCapture::RecordedSource() const
 {
     if (!loop_)
         return {};
-    Lock lock(loop_);
+    Lock lock(mutex_);
     return live_ ? live_->device : std::string();
 }
 
@@ -274,7 +310,7 @@ std::vector<SoundSource> PulseCapture::Sources() const
 {
     if (!loop_)
         return {};
-    Lock lock(loop_);
+    Lock lock(mutex_);
     return sources_;
 }
 
@@ -282,7 +318,7 @@ void PulseCapture::ChooseSource(const std::string& name)
 {
     if (!loop_)
         return;
-    Lock lock(loop_);
+    Lock lock(mutex_);
     chosen_ = name;
     if (!live_ || contextState_.load() != PA_CONTEXT_READY)
         return;
@@ -329,7 +365,7 @@ void PulseCapture::Connect()
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tonalux");
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, TONALUX_APP_ID);
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, TONALUX_APP_ID);
-    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Tonalux", properties);
+    context_ = pa_context_new_with_proplist(pa_mainloop_get_api(loop_), "Tonalux", properties);
     pa_proplist_free(properties);
     if (!context_) {
         contextState_.store(PA_CONTEXT_FAILED);
@@ -605,12 +641,20 @@ void PulseCapture::OnStreamMoved(pa_stream* stream, void* data)
 }
 
 // No allocation and no wait here: the sound is copied into the windows.
-void PulseCapture::OnRead(pa_stream* stream, std::size_t, void* data)
+//
+// The server hands sound over in pieces of a few milliseconds, each its own
+// call here, and every call into the client library costs system calls (one
+// to check for a fork, and the release of each piece taken): the pieces stay
+// queued in the stream until they complete the block being gathered, which
+// is the earliest the windows could use them, and are then taken together.
+void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
 {
     auto& self = *static_cast<PulseCapture*>(data);
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
-    while (pa_stream_readable_size(stream) > 0) {
+    if (ours && run->filled + readable < run->blockFrames)
+        return;
+    while (readable > 0) {
         const void* sound = nullptr;
         std::size_t bytes = 0;
         if (pa_stream_peek(stream, &sound, &bytes) < 0 || bytes == 0)
@@ -622,6 +666,7 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t, void* data)
                 run->Gap(); // the read index jumped: sound is missing
         }
         pa_stream_drop(stream);
+        readable -= std::min(bytes, readable);
     }
 }
 

@@ -10,12 +10,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct pa_context;
+struct pa_mainloop;
+struct pollfd;
 struct pa_source_info;
 struct pa_stream;
-struct pa_threaded_mainloop;
 
 class QSocketNotifier;
 class QTimer;
@@ -34,13 +36,13 @@ inline constexpr const char* kStreamName = "Analyse du son";
 // server converts), in blocks of WindowCycle::BlockFrames, into the
 // two-buffer cycle described by Capture.
 //
-// Everything that talks to the server runs on libpulse's threaded main loop,
-// started once for the object's lifetime. No other thread ever waits on the
-// server: the user-interface thread only takes the main loop's lock, which
-// the loop holds just while it runs a callback or sends a request (it never
-// waits on the server while holding it), to ask for something, and learns of
-// the answers from the callbacks, through an eventfd watched by a
-// QSocketNotifier. Streams are disconnected without waiting for the server's
+// Everything that talks to the server runs on libpulse's main loop, on a
+// thread of its own started once for the object's lifetime. No other thread
+// ever waits on the server: the user-interface thread only takes the main
+// loop's lock, which the loop holds just while it runs a callback or sends a
+// request (it never waits on the server while holding it), to ask for
+// something, and learns of the answers from the callbacks, through an eventfd
+// watched by a QSocketNotifier. Streams are disconnected without waiting for the server's
 // reply. A dead, frozen or restarting server can therefore hold no call of the
 // program: a start that has no answer after kStartWait goes on with the
 // window running (Starting()), and one with no answer within the patience
@@ -107,6 +109,10 @@ private:
     void SourceGone(Run& run);
     void Wake();
 
+    // Main-loop thread.
+    void RunLoop();
+    static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
+
     // Main-loop thread, lock held.
     static void OnContextState(pa_context* context, void* self);
     static void OnSourceEvent(pa_context* context, unsigned type, std::uint32_t index, void* self);
@@ -124,7 +130,13 @@ private:
     Messages& messages_;
     const std::chrono::milliseconds startPatience_;
     const int signal_; // eventfd: windows handed over and answers from the server
-    pa_threaded_mainloop* loop_ = nullptr;
+    pa_mainloop* loop_ = nullptr;
+    // The main loop's lock: held by its thread except while it waits.
+    mutable std::recursive_mutex mutex_;
+    std::thread loopThread_;
+    // Half a block of the current run, in microseconds; 0 when none.
+    std::atomic<long> pace_{0};
+    bool quickWait_ = false; // main-loop thread: the last wait ended before the pace
 
     // Under the main loop's lock.
     pa_context* context_ = nullptr;

@@ -54,6 +54,11 @@ public:
     // when the source knows of none.
     virtual std::vector<SoundSource> Sources() const { return {}; }
 
+    // Starts looking for the inputs, for a source that does not follow them
+    // by itself; never blocks. Sources() then changes, and the sources
+    // handler is told, once they are found.
+    virtual void FindSources() {}
+
     // Records from the input named `name` from now on, or from the system's
     // default input when `name` is empty or names no input present. A run in
     // progress moves to it from its next window.
@@ -68,7 +73,9 @@ public:
     void SetBufferDoneHandler(std::function<void()> handler) { bufferDone_ = std::move(handler); }
 
     // Called on the user-interface thread when a start that was still
-    // Starting() ends: true when recording, false when it failed.
+    // Starting() ends: true when recording, false when it failed. A source
+    // that moves a run to another input by starting it again tells the end
+    // of that start here too.
     void SetStartHandler(std::function<void(bool)> handler) { startDone_ = std::move(handler); }
 
 protected:

@@ -26,7 +26,6 @@ state_dir=${TONALUX_JACK_DIR:-${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}-jack}
 env_file=$state_dir/env
 pid_file=$state_dir/pid
 name_file=$state_dir/name
-run_file=$state_dir/runtime
 log_file=$state_dir/server.log
 alsa_conf=$state_dir/asound.conf
 default_conf=$state_dir/default.conf
@@ -35,11 +34,6 @@ rate=48000
 
 # shellcheck source=scripts/test-server-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
-
-die() {
-    echo "jack-test-server: $*" >&2
-    exit 1
-}
 
 stop_server() {
     stop_pid_file "$pid_file"
@@ -52,8 +46,13 @@ stop_server() {
             rm -f -- /dev/shm/jack_"$name"_* /dev/shm/jack_sem.*_"$name"_*
         fi
     fi
-    remove_made_dir "$run_file" /tmp/tonalux-jack-run.
+    remove_made_dir "$state_dir/runtime" /tmp/tonalux-jack-run.
     rm -rf -- "$state_dir"
+}
+
+# The server answers, with its capture port.
+jack_has_capture() {
+    client jack_lsp | grep -qx system:capture_1
 }
 
 start_server() {
@@ -66,10 +65,7 @@ start_server() {
     mkdir -p "$state_dir"
 
     local run_dir
-    run_dir=$(mktemp -d /tmp/tonalux-jack-run.XXXXXX)
-    chmod 700 "$run_dir"
-    echo "$run_dir" >"$run_file"
-    mkdir -p "$run_dir/home"
+    make_run_dir tonalux-jack-run.
 
     local name=tonalux-test-${run_dir##*.}
     echo "$name" >"$name_file"
@@ -112,27 +108,8 @@ EOF
     local pid=$!
 
     local deadline=$((SECONDS + start_timeout))
-    until JACK_DEFAULT_SERVER=$name jack_lsp 2>/dev/null | grep -qx system:capture_1; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            local log
-            log=$(tail -n 20 "$log_file" 2>/dev/null || true)
-            stop_server
-            die "jackd exited during startup:"$'\n'"$log"
-        fi
-        if ((SECONDS >= deadline)); then
-            stop_server
-            die "jackd did not answer within ${start_timeout}s"
-        fi
-        sleep 0.1
-    done
+    await_server jackd "$pid" jack_has_capture
     echo "jack-test-server: running (pid $pid, server $name), environment in $env_file"
 }
 
-case ${1:-} in
-start) start_server ;;
-stop) stop_server ;;
-*)
-    echo "usage: $0 start|stop" >&2
-    exit 2
-    ;;
-esac
+server_main "$@"

@@ -12,26 +12,20 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 filter=${1:-*}
 tree=${2:-build}
 export TONALUX_SERVER_SCRIPT=$PWD/scripts/pipewire-test-server.sh QT_QPA_PLATFORM=offscreen
+# shellcheck source=scripts/test-server-lib.sh
+. scripts/test-server-lib.sh
 
 cmake --build "$tree" --target tonalux_capture_tests tonalux_sound_stress_tests window_live_test >/dev/null
 "$TONALUX_SERVER_SCRIPT" start
 trap '"$TONALUX_SERVER_SCRIPT" stop' EXIT
-passed=0
-failed=0
+# A failed test may have left the server down or frozen.
+after_test() {
+  if (($1 != 0)); then
+    "$TONALUX_SERVER_SCRIPT" start >/dev/null || echo "pipewire: the server did not start again"
+  fi
+}
 for program in tests/capture/tonalux_capture_tests tests/capture/tonalux_sound_stress_tests tests/window/window_live_test; do
-  for test in $("$tree/$program" --gtest_list_tests --gtest_filter="$filter" |
-      awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
-    if "$tree/$program" --gtest_filter="$test" >"$tree/pipewire-last.log" 2>&1; then
-      echo "pipewire: $test passed"
-      passed=$((passed + 1))
-    else
-      echo "pipewire: $test FAILED"
-      grep -E 'Failure|Expected|Which is|actual' "$tree/pipewire-last.log" | head -n 10 || true
-      failed=$((failed + 1))
-      # A failed test may have left the server down or frozen.
-      "$TONALUX_SERVER_SCRIPT" start >/dev/null || echo "pipewire: the server did not start again"
-    fi
-  done
+  run_each_test pipewire "$tree/$program" "$filter" "$tree/pipewire-last.log"
 done
-echo "pipewire: $passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+echo "pipewire: $tests_passed passed, $tests_failed failed"
+[[ $tests_failed -eq 0 ]]

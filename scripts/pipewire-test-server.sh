@@ -18,29 +18,19 @@ set -euo pipefail
 
 state_dir=${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}
 env_file=$state_dir/env
-run_file=$state_dir/runtime
+log_file=$state_dir/server.log
 # PipeWire, WirePlumber and the devices take longer to come up than PulseAudio.
 start_timeout=${TONALUX_PULSE_START_TIMEOUT:-20}
 
 # shellcheck source=scripts/test-server-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
 
-die() {
-    echo "pipewire-test-server: $*" >&2
-    exit 1
-}
-
 stop_server() {
     # Killed outright, the player first, then the servers in the reverse
     # order of their start: they keep nothing worth a clean exit, and
     # WirePlumber can take seconds over one.
-    local file pid
-    for file in sine.pid pid wireplumber.pid pipewire.pid bus.pid; do
-        [[ -f $state_dir/$file ]] || continue
-        pid=$(<"$state_dir/$file")
-        [[ $pid =~ ^[0-9]+$ ]] && kill -KILL "$pid" 2>/dev/null || true
-    done
-    remove_made_dir "$run_file" /tmp/tonalux-pw-run.
+    kill_pid_files "$state_dir"/{sine.pid,pid,wireplumber.pid,pipewire.pid,bus.pid}
+    remove_made_dir "$state_dir/runtime" /tmp/tonalux-pw-run.
     rm -rf -- "$state_dir"
 }
 
@@ -52,10 +42,7 @@ start_server() {
     mkdir -p "$state_dir"
 
     local run_dir
-    run_dir=$(mktemp -d /tmp/tonalux-pw-run.XXXXXX)
-    chmod 700 "$run_dir"
-    echo "$run_dir" >"$run_file"
-    mkdir -p "$run_dir/home" "$run_dir/state"
+    make_run_dir tonalux-pw-run.
     printf 'autospawn = no\n' >"$run_dir/client.conf"
 
     export XDG_RUNTIME_DIR=$run_dir HOME=$run_dir/home XDG_CONFIG_HOME=$run_dir/home/.config \
@@ -66,12 +53,17 @@ start_server() {
     DBUS_SESSION_BUS_ADDRESS=$(<"$state_dir/bus.addr")
     export DBUS_SESSION_BUS_ADDRESS
 
-    pipewire >>"$state_dir/server.log" 2>&1 </dev/null &
+    pipewire >>"$log_file" 2>&1 </dev/null &
     echo $! >"$state_dir/pipewire.pid"
-    wireplumber >>"$state_dir/server.log" 2>&1 </dev/null &
+    # Its clients give up at once when its socket is not there yet:
+    # pipewire-pulse then answers but runs no command ("Host is down").
+    local deadline=$((SECONDS + start_timeout))
+    await_server pipewire "$(<"$state_dir/pipewire.pid")" test -S "$run_dir/pipewire-0"
+    wireplumber >>"$log_file" 2>&1 </dev/null &
     echo $! >"$state_dir/wireplumber.pid"
-    pipewire-pulse >>"$state_dir/server.log" 2>&1 </dev/null &
+    pipewire-pulse >>"$log_file" 2>&1 </dev/null &
     echo $! >"$state_dir/pid"
+    local pid=$!
 
     cat >"$env_file" <<EOF
 PULSE_SERVER=unix:$run_dir/pulse/native
@@ -85,11 +77,7 @@ EOF
     source "$env_file"
     set +a
 
-    local deadline=$((SECONDS + start_timeout))
-    until pactl info >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || { stop_server; die "pipewire-pulse did not answer within ${start_timeout}s"; }
-        sleep 0.1
-    done
+    await_server pipewire-pulse "$pid" pactl info
 
     pactl load-module module-null-sink sink_name=tonalux_out sink_properties=device.description=Tonalux-test-output >/dev/null
     pactl load-module module-remap-source source_name=tonalux_in master=tonalux_out.monitor \
@@ -98,26 +86,16 @@ EOF
     pactl load-module module-remap-source source_name=tonalux_sine master=tonalux_sine_out.monitor \
         "source_properties='device.description=\"Sine source at 660 Hz\"'" >/dev/null
     until pactl set-default-sink tonalux_out 2>/dev/null && pactl set-default-source tonalux_in 2>/dev/null; do
-        ((SECONDS < deadline)) || { stop_server; die "the test devices did not appear"; }
+        ((SECONDS < deadline)) || give_up "the test devices did not appear"
         sleep 0.1
     done
     sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth 86400 sine 660 vol 0.5 2>/dev/null |
         pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=100 --device=tonalux_sine_out \
-            --client-name=tonalux-sine >>"$state_dir/server.log" 2>&1 &
+            --client-name=tonalux-sine >>"$log_file" 2>&1 &
     echo $! >"$state_dir/sine.pid"
 
-    until [[ $(timeout 0.5 parec --raw --rate=8000 --format=u8 --channels=1 --latency-msec=20 2>/dev/null |
-        head -c 400 | wc -c) -eq 400 ]]; do
-        ((SECONDS < deadline)) || { stop_server; die "the test source delivers no sound"; }
-    done
-    echo "pipewire-test-server: running (pipewire-pulse pid $(<"$state_dir/pid")), environment in $env_file"
+    await_sound
+    echo "pipewire-test-server: running (pipewire-pulse pid $pid), environment in $env_file"
 }
 
-case ${1:-} in
-start) start_server ;;
-stop) stop_server ;;
-*)
-    echo "usage: $0 start|stop" >&2
-    exit 2
-    ;;
-esac
+server_main "$@"

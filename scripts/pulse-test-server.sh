@@ -29,7 +29,6 @@ state_dir=${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}
 env_file=$state_dir/env
 pid_file=$state_dir/pid
 clock_pid_file=$state_dir/clock.pid
-run_file=$state_dir/runtime
 log_file=$state_dir/server.log
 start_timeout=${TONALUX_PULSE_START_TIMEOUT:-10}
 clock_msec=${TONALUX_PULSE_CLOCK_MSEC:-20}
@@ -37,19 +36,10 @@ clock_msec=${TONALUX_PULSE_CLOCK_MSEC:-20}
 # shellcheck source=scripts/test-server-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
 
-die() {
-    echo "pulse-test-server: $*" >&2
-    exit 1
-}
-
 stop_server() {
-    if [[ -f $clock_pid_file ]]; then
-        local clock_pid
-        clock_pid=$(<"$clock_pid_file")
-        [[ $clock_pid =~ ^[0-9]+$ ]] && kill -KILL "$clock_pid" 2>/dev/null || true
-    fi
+    kill_pid_files "$clock_pid_file"
     stop_pid_file "$pid_file"
-    remove_made_dir "$run_file" /tmp/tonalux-pulse-run.
+    remove_made_dir "$state_dir/runtime" /tmp/tonalux-pulse-run.
     rm -rf -- "$state_dir"
 }
 
@@ -63,10 +53,7 @@ start_server() {
     mkdir -p "$state_dir"
 
     local run_dir
-    run_dir=$(mktemp -d /tmp/tonalux-pulse-run.XXXXXX)
-    chmod 700 "$run_dir"
-    echo "$run_dir" >"$run_file"
-    mkdir -p "$run_dir/home" "$run_dir/state"
+    make_run_dir tonalux-pulse-run.
 
     local socket=$run_dir/native
     # Clients must never start a server of their own (the no-server tests
@@ -110,19 +97,7 @@ EOF
     local pid=$!
 
     local deadline=$((SECONDS + start_timeout))
-    until env $(cat "$env_file") pactl info >/dev/null 2>&1; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            local log
-            log=$(tail -n 20 "$log_file" 2>/dev/null || true)
-            stop_server
-            die "pulseaudio exited during startup:"$'\n'"$log"
-        fi
-        if ((SECONDS >= deadline)); then
-            stop_server
-            die "pulseaudio did not answer within ${start_timeout}s"
-        fi
-        sleep 0.1
-    done
+    await_server pulseaudio "$pid" client pactl info
 
     # A null sink that nobody plays to sleeps in blocks of up to two seconds,
     # and a recording that starts meanwhile waits for the block to end. A real
@@ -138,18 +113,10 @@ EOF
     ) &
     echo $! >"$clock_pid_file"
 
-    # Ready once a short recording gets its sound promptly: 50 ms within half
-    # a second.
-    until [[ $(env $(cat "$env_file") timeout 0.5 parec --raw --rate=8000 --format=u8 \
-        --channels=1 --latency-msec=20 2>/dev/null | head -c 400 | wc -c) -eq 400 ]]; do
-        if ((SECONDS >= deadline)); then
-            stop_server
-            die "the test source delivers no sound"
-        fi
-    done
+    await_sound
 
     local source
-    source=$(env $(cat "$env_file") pactl get-default-source 2>/dev/null || true)
+    source=$(client pactl get-default-source 2>/dev/null || true)
     if [[ $source != tonalux_in ]]; then
         stop_server
         die "the test source is not the default source (got '$source')"
@@ -157,11 +124,4 @@ EOF
     echo "pulse-test-server: running (pid $pid), environment in $env_file"
 }
 
-case ${1:-} in
-start) start_server ;;
-stop) stop_server ;;
-*)
-    echo "usage: $0 start|stop" >&2
-    exit 2
-    ;;
-esac
+server_main "$@"

@@ -19,24 +19,14 @@ rm -f build-tsan/tsan.log.*
 
 bash scripts/pulse-test-server.sh start
 trap 'bash scripts/pulse-test-server.sh stop' EXIT
-status=0
+# Reports do not fail a test here (exitcode=0): they are listed below.
+export TSAN_OPTIONS="log_path=$PWD/build-tsan/tsan.log second_deadlock_stack=1 exitcode=0" QT_QPA_PLATFORM=offscreen
+# shellcheck source=scripts/test-server-lib.sh
+. scripts/test-server-lib.sh
+# The server script restarts the server when a test killed it.
+after_test() { bash scripts/pulse-test-server.sh start >/dev/null; }
 for program in tonalux_capture_tests tonalux_capture_fault_tests tonalux_sound_stress_tests; do
-  # Each test in a process of its own, as ctest runs them.
-  for test in $("build-tsan/tests/capture/$program" --gtest_list_tests --gtest_filter="$filter" |
-      awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
-    # Reports do not fail the test here (exitcode=0): they are listed below.
-    if TSAN_OPTIONS="log_path=$PWD/build-tsan/tsan.log second_deadlock_stack=1 exitcode=0" \
-        QT_QPA_PLATFORM=offscreen \
-        "build-tsan/tests/capture/$program" --gtest_filter="$test" >"build-tsan/last.log" 2>&1; then
-      echo "tsan: $test passed"
-    else
-      echo "tsan: $test FAILED"
-      grep -E 'Failure|Expected|Which is|actual' build-tsan/last.log | head -n 10 || true
-      status=1
-    fi
-    # The server script restarts the server when a test killed it.
-    bash scripts/pulse-test-server.sh start >/dev/null
-  done
+  run_each_test tsan "build-tsan/tests/capture/$program" "$filter" build-tsan/last.log
 done
 reports=$(cat build-tsan/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
 echo "tsan: $reports reports in build-tsan/tsan.log.*, by where they were found:"
@@ -56,4 +46,4 @@ ours=$(cat build-tsan/tsan.log.* 2>/dev/null | awk '
   }
   END { print n + 0 }')
 echo "tsan: $ours reports with this program's code in the racing accesses"
-exit "$status"
+[[ $tests_failed -eq 0 ]]

@@ -100,6 +100,7 @@ void Form1::ConnectSources()
     capture_.ChooseSource(chosen());
     capture_.SetSourcesHandler([this, chosen] { panel_->ShowSources(capture_.Sources(), chosen()); });
     panel_->ShowSources(capture_.Sources(), chosen());
+    capture_.FindSources();
     connect(panel_, &SettingsPanel::SourceChosen, this, [this](const QString& name) {
         if (name.isEmpty())
             settings_.Added.Erase(kSourceSetting);

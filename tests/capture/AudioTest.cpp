@@ -5,6 +5,7 @@
 
 #include "capture/Audio.h"
 #include "tests/capture/CaptureHelpers.h"
+#include "tests/capture/JackServer.h"
 #include "tests/capture/PulseServer.h"
 #include "tests/capture/SoundCaptures.h"
 
@@ -280,91 +281,6 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     ASSERT_GE(WaitForCaptureWindow(audio, 3000), 0);
 }
 
-// Sets environment variables for its lifetime and puts the previous values
-// back, so a device chosen through the environment stays inside one test.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment()
-    {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-
-    void Set(const std::string& name, const std::string& value)
-    {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// A private JACK server at 48000 Hz (scripts/jack-test-server.sh), stopped
-// when destroyed. Its environment makes it ALSA's default device, which then
-// records at that rate and no other, as many sound cards do.
-class JackServer {
-public:
-    JackServer() { started_ = Run("start") && Read(); }
-    ~JackServer() { Run("stop"); }
-
-    JackServer(const JackServer&) = delete;
-    JackServer& operator=(const JackServer&) = delete;
-
-    bool Started() const { return started_; }
-    void Use(ScopedEnvironment& environment) const
-    {
-        for (const auto& [name, value] : variables_)
-            environment.Set(name, value);
-    }
-
-    // Every port on the server: only its own four while no client is left
-    // connected.
-    QStringList Ports() const
-    {
-        std::vector<std::string> command{"env"};
-        for (const auto& [name, value] : variables_)
-            command.push_back(name + "=" + value);
-        command.push_back("jack_lsp");
-        const std::string text = CommandOutput(command, std::chrono::seconds(5));
-        if (text.empty())
-            return {QStringLiteral("jack_lsp did not answer")};
-        return QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    static std::string Directory()
-    {
-        const char* dir = std::getenv("TONALUX_JACK_DIR");
-        return dir && *dir ? dir : PulseDir() + "-jack";
-    }
-
-    static bool Run(const char* command)
-    {
-        return RunCommand({TONALUX_JACK_SCRIPT, command}, std::chrono::seconds(30)) == 0;
-    }
-
-    bool Read()
-    {
-        std::ifstream file(Directory() + "/env");
-        std::string line;
-        while (std::getline(file, line)) {
-            const auto equals = line.find('=');
-            if (equals != std::string::npos)
-                variables_.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-        }
-        return variables_.size() == 2;
-    }
-
-    bool started_ = false;
-    std::vector<std::pair<std::string, std::string>> variables_;
-};
-
 TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWorks)
 {
     JackServer jack;
@@ -422,6 +338,153 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
     takeWindow(4096);
     EXPECT_NEAR(StrongestBin(takeWindow(4096)), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+// The names of the inputs PortAudio reports, asked of PortAudio itself.
+std::vector<std::string> PortAudioInputNames()
+{
+    std::vector<std::string> names;
+    if (Pa_Initialize() != paNoError)
+        return {"PortAudio did not start"};
+    for (PaDeviceIndex index = 0; index < Pa_GetDeviceCount(); ++index) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+        if (info && info->maxInputChannels > 0)
+            names.push_back(std::string(Pa_GetHostApiInfo(info->hostApi)->name) + ": " + info->name);
+    }
+    Pa_Terminate();
+    return names;
+}
+
+std::vector<std::string> Names(const std::vector<SoundSource>& sources)
+{
+    std::vector<std::string> names;
+    for (const SoundSource& source : sources)
+        names.push_back(source.name);
+    return names;
+}
+
+// What a player meets on a machine where PortAudio is the path: with a JACK
+// server up besides the sound server, ALSA's default device is JACK's
+// (silent, dummy driver), JACK has its own device, and ALSA's pulse device
+// records the sound server's input, where the tone plays.
+class AudioInputTest : public AudioTest {
+protected:
+    static constexpr const char* kPulseInput = "ALSA: pulse";
+    static constexpr const char* kJackInput = "JACK Audio Connection Kit: system";
+    static constexpr int kRate = 48000; // JACK's, and the only one its devices take
+    static constexpr int kSize = 4096;
+    // A scan or a start, as long as the program lets a start take.
+    static constexpr auto kDeadline = Audio::kStartPatience + kBusyMachineMargin;
+
+    // A window that was recorded, and holds silence.
+    static bool Silent(const std::vector<std::uint8_t>& window)
+    {
+        return !window.empty() && std::all_of(window.begin(), window.end(), [](std::uint8_t level) { return level >= 126 && level <= 130; });
+    }
+
+    // The windows of `device` until one holds sound (the sound server's
+    // input gives some silence first), then the next one; the last silent
+    // one when none does before `deadline`, and none when no window came.
+    static std::vector<std::uint8_t> Heard(Audio& device, std::chrono::milliseconds deadline)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::uint8_t> window;
+        while ((window.empty() || Silent(window)) && timer.elapsed() < deadline.count()) {
+            if (WaitForCaptureWindow(device, 200) >= 0) {
+                window.resize(kSize);
+                device.NextBuffer(window.data());
+            }
+        }
+        if (!window.empty() && !Silent(window))
+            window = TakeCaptureWindow(device, kSize);
+        return window;
+    }
+
+    // Long enough for the sound server's input to sound: a choice that
+    // should be silent and is not shows within it.
+    static constexpr std::chrono::milliseconds kSilenceSpell{1500};
+
+    void SetUp() override
+    {
+        AudioTest::SetUp();
+        ASSERT_TRUE(jack.Started()) << "the JACK test server did not start (scripts/jack-test-server.sh)";
+        jack.Use(environment);
+        tone.emplace(kTone);
+        ASSERT_TRUE(tone->Playing());
+    }
+
+    JackServer jack;
+    ScopedEnvironment environment;
+    std::optional<Tone> tone;
+    // Ends before the server: PortAudio aborts the program when it lets go
+    // of a JACK server that has gone.
+    std::unique_ptr<Audio> device = std::make_unique<Audio>(messages);
+};
+
+TEST_F(AudioInputTest, TheInputsAreTheDevicesWithInputChannelsAndEachChoiceRecordsItsOwn)
+{
+    bool told = false;
+    device->SetSourcesHandler([&] { told = true; });
+    QElapsedTimer timer;
+    timer.start();
+    device->FindSources();
+    // Looking for devices is the device thread's: the caller is not held.
+    EXPECT_LT(timer.elapsed(), Audio::kStartWait.count());
+    while (!told && timer.elapsed() < kDeadline.count())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(told) << "the inputs found were not told";
+    device->SetSourcesHandler(nullptr);
+
+    const std::vector<std::string> listed = Names(device->Sources());
+    EXPECT_EQ(listed, PortAudioInputNames());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kPulseInput), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kJackInput), listed.end());
+
+    // Each choice holds from the next start; one that names no device
+    // present records the default, without a word.
+    struct Choice {
+        const char* input;
+        bool hearsTone;
+    };
+    for (const auto& [input, hearsTone] : {Choice{kPulseInput, true}, Choice{"", false}, Choice{kJackInput, false},
+                                           Choice{"ALSA: gone since", false}, Choice{kPulseInput, true}}) {
+        SCOPED_TRACE(std::string("input \"") + input + "\"");
+        device->ChooseSource(input);
+        ASSERT_TRUE(StartAndWait(*device, kRate, kSize));
+        const std::vector<std::uint8_t> window = Heard(*device, hearsTone ? kDeadline : kSilenceSpell);
+        if (hearsTone)
+            EXPECT_NEAR(StrongestBin(window), ToneBin(kRate, kSize), 1.0) << "levels " << Span(window) << " apart";
+        else
+            EXPECT_TRUE(Silent(window)) << "levels " << Span(window) << " apart";
+        device->StopCapture();
+    }
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+TEST_F(AudioInputTest, ChoosingAnotherInputWhileRecordingMovesTheRun)
+{
+    ASSERT_TRUE(StartAndWait(*device, kRate, kSize));
+    EXPECT_TRUE(Silent(Heard(*device, kSilenceSpell))) << "the default is JACK's silent device";
+    std::vector<bool> ends;
+    device->SetStartHandler([&](bool started) { ends.push_back(started); });
+
+    device->ChooseSource(kPulseInput);
+    EXPECT_EQ(device->BufferSize(), kSize) << "the run did not go on";
+    EXPECT_NEAR(StrongestBin(Heard(*device, kDeadline)), ToneBin(kRate, kSize), 1.0) << "not moved to the tone";
+
+    device->ChooseSource("");
+    // The sound from before the move is not handed over once the move ends.
+    QElapsedTimer timer;
+    timer.start();
+    while (device->Starting() && timer.elapsed() < kDeadline.count())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_TRUE(Silent(TakeCaptureWindow(*device, kSize))) << "not moved back to the default";
+
+    // Every move told its end, each a start that worked.
+    EXPECT_EQ(ends, std::vector<bool>(2, true));
+    device->SetStartHandler(nullptr);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // many times and check that nothing grows.
 
 #include <dirent.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,14 +12,32 @@
 
 namespace tonalux {
 
-inline long ResidentKiB()
+// A "Name:  N kB" line of /proc/self/status, in KiB; -1 when absent.
+inline long StatusKiB(const std::string& name)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.starts_with("VmRSS:"))
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':')
+            return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
     return -1;
+}
+
+inline long ResidentKiB() { return StatusKiB("VmRSS"); }
+
+// What the C library's allocator holds, in KiB, over all its arenas: what the
+// program has allocated and not freed, and what the allocator has taken from
+// the system for it (freed memory it keeps for later included). Growth of the
+// second alone is the allocator keeping memory, not a leak.
+struct HeapKiB {
+    long inUse;
+    long held;
+};
+
+inline HeapKiB Heap()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return {static_cast<long>((info.uordblks + info.hblkhd) / 1024), static_cast<long>((info.arena + info.hblkhd) / 1024)};
 }
 
 // Entries of a /proc/self directory, without "." and "..".

@@ -8,6 +8,7 @@
 // (scripts/pipewire-sound-tests.sh).
 
 #include "capture/PulseCapture.h"
+#include "capture/WindowCycle.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
@@ -22,8 +23,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +161,8 @@ struct SourceCase {
     double heard;       // Hz
     const char* recorded; // the input the run records from
 };
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 
 class PulseCaptureSourceTest : public PulseCaptureTest, public testing::WithParamInterface<SourceCase> {};
 
@@ -322,6 +328,52 @@ TEST_F(PulseCaptureTest, AFrozenServerHoldsUpNeitherTheListNorTheStartOfTheProgr
     RunUntil([] { return false; }, 200);
     EXPECT_LT(probe.WorstGapMs(), 500 + kBusyMachineMargin.count());
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// Times the recording thread has waited so far: its voluntary switches,
+// found by its name; -1 when there is no such thread.
+long RecordingThreadWaits()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "tonalux-pulse")
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("voluntary_ctxt_switches:"))
+                return std::strtol(line.c_str() + 24, nullptr, 10);
+    }
+    return -1;
+}
+
+// The test server's source hands sound over every 5 ms, a sixth of a block of
+// these windows: the recording thread still waits at most about twice a
+// block (once on the server, once for the pieces to gather), not once a
+// piece, and the windows come whole and on time.
+TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutTwiceABlock)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(Start());
+    Take(); // the start's own requests and answers
+    const long before = RecordingThreadWaits();
+    ASSERT_GE(before, 0) << "no recording thread named tonalux-pulse";
+    constexpr int kWindows = 8;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kWindows; ++i)
+        ASSERT_EQ(Take().size(), static_cast<std::size_t>(kSize)) << "window " << i;
+    const double seconds = timer.elapsed() / 1000.0;
+    const long waits = RecordingThreadWaits() - before;
+    const double blocksPerSecond = static_cast<double>(kRate) / WindowCycle::BlockFrames(kRate, kSize);
+    // A busy machine only makes the thread wait less often; a third wait a
+    // block leaves room for the window's requests and the server's notices.
+    EXPECT_LE(waits, 3.0 * blocksPerSecond * seconds)
+        << waits << " waits in " << seconds << " s, " << blocksPerSecond << " blocks a second";
+    EXPECT_GT(waits, 0);
+    EXPECT_NEAR(StrongestHz(Take(), kRate), kTone, kBinHz);
 }
 
 } // namespace

@@ -140,6 +140,8 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
     const auto stall = StallTime(panel.SampleRate(), panel.WindowSize());
     long firstResident = 0;
     long lastResident = 0;
+    HeapKiB firstHeap{};
+    HeapKiB lastHeap{};
     int firstFiles = 0;
     int firstThreads = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
@@ -184,10 +186,12 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
         }
         if (cycle == 0) {
             firstResident = ResidentKiB();
+            firstHeap = Heap();
             firstFiles = OpenFiles();
             firstThreads = Threads();
         }
         lastResident = ResidentKiB();
+        lastHeap = Heap();
         if (GetParam().talksToTheServer) {
             // Each cycle ends as the first did: nothing of the dead server's
             // run is left, and no connection attempt is under way.
@@ -196,9 +200,11 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
             EXPECT_EQ(OpenFiles(), firstFiles) << "files left open by the cycle";
         }
         std::printf("stress: %s cycle %d: read %s, Idle %lld ms after the kill, stop took %lld ms, resident %ld "
-                    "KiB, %d files open, %d threads, %ld windows dropped\n",
+                    "KiB (anonymous %ld, files %ld, shared %ld), heap in use %ld KiB of %ld held, %d files open, %d threads, "
+                    "%ld windows dropped\n",
                     GetParam().name.c_str(), cycle, stages.readouts.back().c_str(), static_cast<long long>(toIdle),
-                    static_cast<long long>(capture->longestStop.count()), lastResident, OpenFiles(), Threads(),
+                    static_cast<long long>(capture->longestStop.count()), lastResident, StatusKiB("RssAnon"),
+                    StatusKiB("RssFile"), StatusKiB("RssShmem"), lastHeap.inUse, lastHeap.held, OpenFiles(), Threads(),
                     WindowsDropped());
         std::fflush(stdout);
     }
@@ -220,11 +226,12 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
     const int files = OpenFiles();
     // Growth a cycle, compared at the same point of each: the server back,
     // nothing recording.
-    std::printf("stress: %s after %d cycles: resident %ld KiB (first cycle %ld, last %ld: %+.2f KiB a cycle), %d "
-                "files open (first cycle %d), %d threads (first cycle %d)\n",
+    const auto perCycle = [&](long first, long last) { return static_cast<double>(last - first) / (cycles - 1); };
+    std::printf("stress: %s after %d cycles: resident %ld KiB (first cycle %ld, last %ld: %+.2f KiB a cycle), heap "
+                "in use %+.2f and held %+.2f KiB a cycle, %d files open (first cycle %d), %d threads (first cycle %d)\n",
                 GetParam().name.c_str(), cycles, resident, firstResident, lastResident,
-                static_cast<double>(lastResident - firstResident) / (cycles - 1), files, firstFiles, Threads(),
-                firstThreads);
+                perCycle(firstResident, lastResident), perCycle(firstHeap.inUse, lastHeap.inUse),
+                perCycle(firstHeap.held, lastHeap.held), files, firstFiles, Threads(), firstThreads);
     EXPECT_LE(files, firstFiles + 2) << "file descriptors grow";
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // The sanitizers keep freed memory and access histories aside: the

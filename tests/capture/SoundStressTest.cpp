@@ -48,7 +48,7 @@ std::vector<std::vector<std::string>> PactlList(const std::string& what)
 std::string ModuleIndex(const std::string& name, const std::string& argumentsStart)
 {
     for (const auto& row : PactlList("modules"))
-        if (row.size() >= 3 && row[1] == name && row[2].starts_with(argumentsStart))
+        if (row.size() >= 2 && row[1] == name && (row.size() > 2 ? row[2] : "").starts_with(argumentsStart))
             return row[0];
     return {};
 }
@@ -167,14 +167,24 @@ TEST_P(SoundStressTest, TheSourceRemovedEndsTheRunAndItsReturnIsUsed)
     ASSERT_FALSE(remap.empty()) << "no module provides tonalux_in";
     const std::string sink = ModuleIndex("module-null-sink", "sink_name=tonalux_out ");
     ASSERT_FALSE(sink.empty()) << "no module provides tonalux_out";
-    // The server's second source goes first, so the sink's monitor is the
-    // one left when the default source goes.
-    // (PipeWire's test server makes it by remapping a sink's monitor.)
-    std::string sine = ModuleIndex("module-sine-source", "source_name=tonalux_sine ");
-    if (sine.empty())
-        sine = ModuleIndex("module-remap-source", "source_name=tonalux_sine ");
-    ASSERT_FALSE(sine.empty()) << "no module provides tonalux_sine";
-    ASSERT_TRUE(Pactl({"unload-module", sine}));
+    // The server's second source goes first, with whatever it is made of,
+    // so the sink's monitor is the one left when the default source goes.
+    // PipeWire's test server makes it by remapping the monitor of a sink of
+    // its own, whose monitor would be left too. And pipewire-pulse puts a
+    // stand-in sink in place of the last one to go (module-always-sink),
+    // where the PulseAudio test server has none: it goes as well, so that
+    // removing every source leaves none on either server.
+    std::vector<std::string> sine{ModuleIndex("module-sine-source", "source_name=tonalux_sine ")};
+    if (sine[0].empty()) {
+        sine = {ModuleIndex("module-remap-source", "source_name=tonalux_sine "),
+                ModuleIndex("module-null-sink", "sink_name=tonalux_sine_out"),
+                ModuleIndex("module-always-sink", "")};
+        ASSERT_FALSE(sine[1].empty()) << "no module provides the sink tonalux_sine records";
+        ASSERT_FALSE(sine[2].empty()) << "pipewire-pulse without its stand-in sink";
+    }
+    ASSERT_FALSE(sine[0].empty()) << "no module provides tonalux_sine";
+    for (const std::string& module : sine)
+        ASSERT_TRUE(Pactl({"unload-module", module}));
     {
         Tone tone(442.0);
         ASSERT_TRUE(tone.Playing());

@@ -1,7 +1,7 @@
 // The window recording straight from the private PulseAudio server of the
 // sound tests: a 442 Hz tone played into its default input, and its second
 // input, "Sine source at 660 Hz", chosen in the "Entrée" list while the
-// analysis runs.
+// analysis runs. Then the same list on PortAudio's path.
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,12 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "capture/Audio.h"
 #include "capture/PulseCapture.h"
 #include "files/SettingsFile.h"
+#include "tests/capture/JackServer.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/capture/SoundCaptures.h"
 #include "window/Form1.h"
 
 namespace tonalux {
@@ -37,17 +40,31 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(UsePulseServer()) << "no test sound server";
-        capture = std::make_unique<PulseCapture>(messages);
-        ASSERT_TRUE(capture->ServerAnswers(std::chrono::seconds(10)));
-        form = std::make_unique<Form1>(*capture, messages, files.path().toStdString());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        auto pulse = std::make_unique<PulseCapture>(messages);
+        ASSERT_TRUE(pulse->ServerAnswers(std::chrono::seconds(10)));
+        capture = std::move(pulse);
+        Show();
     }
 
     void TearDown() override
     {
         form.reset();
         capture.reset();
+    }
+
+    void Show()
+    {
+        form = std::make_unique<Form1>(*capture, messages, files.path().toStdString());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    std::string SettingsText() const
+    {
+        std::ifstream file(files.path().toStdString() + "/" + kSettingsFileName, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
 
     QComboBox& List() { return *form->findChild<QComboBox*>("ComboEntree"); }
@@ -65,7 +82,7 @@ protected:
 
     MessageLog messages;
     QTemporaryDir files;
-    std::unique_ptr<PulseCapture> capture;
+    std::unique_ptr<Capture> capture;
     std::unique_ptr<Form1> form;
 };
 
@@ -95,10 +112,65 @@ TEST_F(SourceListLiveTest, ChoosingTheSecondInputWhileRunningReadsItsToneAndIsKe
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 
     form->close();
-    std::ifstream file(files.path().toStdString() + "/" + kSettingsFileName, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("\r\nentree=tonalux_sine\r\n"), std::string::npos) << text.str();
+    EXPECT_NE(SettingsText().find("\r\nentree=tonalux_sine\r\n"), std::string::npos) << SettingsText();
+}
+
+// PortAudio's path, the one a machine without a sound server takes, with a
+// JACK server up besides the sound server: ALSA's default device is then
+// JACK's, which refuses the panel's rates, and ALSA's pulse device records
+// the sound server's input, where the tone plays. The input saved in the
+// settings is that pulse device.
+class PortAudioSourceListLiveTest : public SourceListLiveTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(UsePulseServer()) << "no test sound server";
+        ASSERT_TRUE(jack.Started()) << "the JACK test server did not start (scripts/jack-test-server.sh)";
+        jack.Use(environment);
+        std::ofstream(files.path().toStdString() + "/" + kSettingsFileName, std::ios::binary)
+            << "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n0\r\nentree=ALSA: pulse\r\n";
+        capture = std::make_unique<Audio>(messages);
+        Show();
+    }
+
+    // The capture goes before the server: PortAudio aborts the program when
+    // it lets go of a JACK server that has gone.
+    JackServer jack;
+    ScopedEnvironment environment;
+};
+
+TEST_F(PortAudioSourceListLiveTest, TheDevicesFoundAreListedAndTheSavedOneRecords)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    // Found on the capture's own thread, and listed when found.
+    QElapsedTimer clock;
+    clock.start();
+    while (List().findText("pulse") < 0 && clock.elapsed() < (Audio::kStartPatience + kBusyMachineMargin).count())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_GT(List().findText("pulse"), 0) << "ALSA's pulse device is not listed";
+    EXPECT_EQ(List().itemText(0), "Par défaut");
+    EXPECT_GT(List().findText("system"), 0) << "JACK's device is not listed";
+    EXPECT_EQ(List().currentText(), "pulse") << "the saved input is not shown as chosen";
+
+    QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ASSERT_EQ(form->Controller().State(), AnalysisState::Running);
+    EXPECT_EQ(ReadAfter(4), "442 Hz");
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+
+    // Back to the default while running: JACK's device refuses the rate, and
+    // the analysis stops with PortAudio's word, as a start that fails does.
+    List().setCurrentIndex(0);
+    emit List().activated(0);
+    clock.restart();
+    while (form->Controller().State() == AnalysisState::Running
+           && clock.elapsed() < (Audio::kStartPatience + kBusyMachineMargin).count())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(form->Controller().State(), AnalysisState::Idle);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{Pa_GetErrorText(paInvalidSampleRate)});
+
+    form->close();
+    EXPECT_EQ(SettingsText().find("entree="), std::string::npos) << SettingsText();
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+// A private JACK server for the sound tests (scripts/jack-test-server.sh),
+// and a way to point the test process at it for a while.
+
+#include <QStringList>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/capture/PulseServer.h"
+
+namespace tonalux {
+
+// Sets environment variables for its lifetime and puts the previous values
+// back, so a device chosen through the environment stays inside one test.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+    void Set(const std::string& name, const std::string& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A private JACK server at 48000 Hz (scripts/jack-test-server.sh), stopped
+// when destroyed. Its environment makes it ALSA's default device, which then
+// records at that rate and no other, as many sound cards do.
+class JackServer {
+public:
+    JackServer() { started_ = Run("start") && Read(); }
+    ~JackServer() { Run("stop"); }
+
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    bool Started() const { return started_; }
+    void Use(ScopedEnvironment& environment) const
+    {
+        for (const auto& [name, value] : variables_)
+            environment.Set(name, value);
+    }
+
+    // Every port on the server: only its own four while no client is left
+    // connected.
+    QStringList Ports() const
+    {
+        std::vector<std::string> command{"env"};
+        for (const auto& [name, value] : variables_)
+            command.push_back(name + "=" + value);
+        command.push_back("jack_lsp");
+        const std::string text = CommandOutput(command, std::chrono::seconds(5));
+        if (text.empty())
+            return {QStringLiteral("jack_lsp did not answer")};
+        return QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    static std::string Directory()
+    {
+        const char* dir = std::getenv("TONALUX_JACK_DIR");
+        return dir && *dir ? dir : PulseDir() + "-jack";
+    }
+
+    static bool Run(const char* command)
+    {
+        return RunCommand({TONALUX_JACK_SCRIPT, command}, std::chrono::seconds(30)) == 0;
+    }
+
+    bool Read()
+    {
+        std::ifstream file(Directory() + "/env");
+        std::string line;
+        while (std::getline(file, line)) {
+            const auto equals = line.find('=');
+            if (equals != std::string::npos)
+                variables_.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+        return variables_.size() == 2;
+    }
+
+    bool started_ = false;
+    std::vector<std::pair<std::string, std::string>> variables_;
+};
+
+} // namespace tonalux

@@ -25,6 +25,7 @@
 
 #include <portaudio.h>
 #include "control/AnalysisController.h"
+#include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/DeviceShim.h"
 #include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
@@ -55,16 +56,20 @@ protected:
         shim::releaseCloses = true;
     }
 
-    // Waits for the next window and takes it.
-    std::vector<std::uint8_t> TakeWindow(int size)
+    // Waits for the next window and takes it: the window's duration and the
+    // stall margin at most, as the frame cycle waits, and a margin for a
+    // loaded machine.
+    std::vector<std::uint8_t> TakeWindow(int rate, int size)
     {
         std::vector<std::uint8_t> window(static_cast<std::size_t>(size));
         bool done = false;
         audio.SetBufferDoneHandler([&] { done = true; });
-        if (RunUntil([&] { return done || audio.BufferDone(); }, 5000))
+        const auto due = StallTime(rate, size) + kBusyMachineMargin;
+        if (RunUntil([&] { return done || audio.BufferDone(); }, static_cast<int>(due.count())))
             audio.NextBuffer(window.data());
         else
-            ADD_FAILURE() << "no window within 5 s";
+            ADD_FAILURE() << "no window within " << due.count() << " ms: " << audio.WindowsDropped()
+                          << " windows dropped, " << shim::recordingReads.load() << " blocks read";
         audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
         return window;
     }
@@ -75,13 +80,56 @@ protected:
     AnalysisController controller{{panel, audio, stages, stages, stages, stages, stages, stages, stages, stages}};
 };
 
-int LargestStep(const std::vector<std::uint8_t>& window)
+struct Step {
+    int size = 0;
+    std::size_t at = 0;
+    std::string around; // the samples either side, to tell a seam in the sound from a splice
+};
+
+Step LargestStep(const std::vector<std::uint8_t>& window)
 {
-    int largest = 0;
+    Step largest;
     for (std::size_t i = 1; i < window.size(); ++i)
-        largest = std::max(largest, std::abs(window[i] - window[i - 1]));
+        if (std::abs(window[i] - window[i - 1]) > largest.size) {
+            largest.size = std::abs(window[i] - window[i - 1]);
+            largest.at = i;
+        }
+    for (std::size_t i = largest.at >= 6 ? largest.at - 6 : 0; i < std::min(window.size(), largest.at + 6); ++i)
+        largest.around += std::to_string(window[i]) + (i + 1 == largest.at ? " | " : " ");
     return largest;
 }
+
+// A sine of 1 Hz that the test server makes itself, recorded as the default
+// input while this lives. Its level moves by under 0.02 of a step per sample,
+// so neighbouring samples differ by a step at most, and 400 ms missing leaves
+// a step of tens of steps at most phases. Made by the server, it never has a
+// seam of its own: a tone played by a client does, when the client is held
+// up long enough for its stream to run dry, as on a loaded machine.
+class SlowSine {
+public:
+    SlowSine()
+    {
+        module_ = CommandOutput({"pactl", "load-module", "module-sine-source", "source_name=tonalux_slow",
+                                 "rate=44100", "frequency=1"});
+        while (!module_.empty() && module_.back() == '\n')
+            module_.pop_back();
+        if (!module_.empty())
+            setenv("PULSE_SOURCE", "tonalux_slow", 1);
+    }
+    ~SlowSine()
+    {
+        unsetenv("PULSE_SOURCE");
+        if (!module_.empty())
+            RunCommand({"pactl", "unload-module", module_}, std::chrono::seconds(10));
+    }
+    SlowSine(const SlowSine&) = delete;
+    SlowSine& operator=(const SlowSine&) = delete;
+
+    bool Recorded() const { return !module_.empty(); }
+
+private:
+    std::string module_;
+};
 
 // A recording thread that the machine holds up loses sound. The window being
 // filled would then join sound from before and after the gap and could read
@@ -89,35 +137,49 @@ int LargestStep(const std::vector<std::uint8_t>& window)
 // window handed over is one unbroken stretch of sound.
 TEST_F(AudioFaultTest, ARecordingHeldUpNeverHandsOverASplicedWindow)
 {
-    // A slow triangle: the level moves by under 0.002 of a step per sample,
-    // so neighbouring samples differ by a step at most, and half a second
-    // missing leaves a step of about 25.
-    Tone ramp({"triangle", "0.2"}, {});
-    ASSERT_TRUE(ramp.Playing());
-    ASSERT_TRUE(audio.StartCapture(32768, 4096));
-    TakeWindow(4096);
+    SlowSine sine;
+    ASSERT_TRUE(sine.Recorded()) << "no slow sine source on the test server";
+    // A start may take the capture's patience on a loaded machine.
+    ASSERT_TRUE(StartCaptureAndWait(audio, 32768, 4096, Audio::kStartPatience));
+    TakeWindow(32768, 4096);
 
     // Blocks taken per window, to place the holds.
     const int readsBefore = shim::recordingReads.load();
-    TakeWindow(4096);
+    TakeWindow(32768, 4096);
     const int blocksPerWindow = shim::recordingReads.load() - readsBefore;
     ASSERT_GE(blocksPerWindow, 2) << "the recording is not taken in blocks";
 
     // Held up at different places in the window: at the block right after
-    // the window before it was taken, and one and two blocks later.
-    for (const int after : {0, 1, 2}) {
-        TakeWindow(4096);
+    // the window before it was taken, and one and two blocks later. On a
+    // loaded machine this thread may arm the hold a few blocks late, which
+    // can put it where no sound of a window is lost: more rounds then, until
+    // two holds have been seen in the middle of a window.
+    int lowest = 255, highest = 0;
+    constexpr int kMostRounds = 9;
+    for (int round = 0; round < kMostRounds && (round < 3 || audio.WindowsDropped() < 2); ++round) {
+        const int after = round % 3;
+        TakeWindow(32768, 4096);
         shim::holdAfterReads = after;
         shim::loseRecordingMs = 400;
         shim::holdRecordingMs = 500;
-        for (int window = 0; window < 2; ++window)
-            EXPECT_LE(LargestStep(TakeWindow(4096)), 3) << "held " << after << " blocks in, window " << window;
+        for (int window = 0; window < 2; ++window) {
+            const auto taken = TakeWindow(32768, 4096);
+            const auto [low, high] = std::minmax_element(taken.begin(), taken.end());
+            lowest = std::min<int>(lowest, *low);
+            highest = std::max<int>(highest, *high);
+            const Step step = LargestStep(taken);
+            EXPECT_LE(step.size, 3) << "held " << after << " blocks in, window " << window << ": at sample "
+                                    << step.at << ": " << step.around;
+        }
         EXPECT_EQ(shim::holdRecordingMs.load(), 0) << "the recording was never held up";
     }
     // Held up in the middle of a window at least twice: each time the window
     // was noticed and dropped, not merely lucky.
     EXPECT_GE(audio.WindowsDropped(), 2) << blocksPerWindow << " blocks to a window";
     EXPECT_TRUE(stages.messages.empty());
+    // Over the seconds of the case the sine went through much of its swing:
+    // it was what was recorded, not the silence of another input.
+    EXPECT_GT(highest - lowest, 40) << "recorded " << lowest << " to " << highest;
 }
 
 // A device that takes seconds to open (each open slowed down here, as a

@@ -60,22 +60,37 @@ TEST_P(LiveAnalysisTest, OneSecondWindowsKeepTheEventLoopFree)
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
     panel.SampleRateExp = 12; // 4096 Hz, 4096 points: one window a second
+    // A window comes within its duration and the stall margin, or the run
+    // ends; the first after the start, which may take the capture's patience.
+    const auto stall = StallTime(panel.SampleRate(), panel.WindowSize());
+    const auto why = [&] {
+        return "state " + std::to_string(static_cast<int>(stages.state)) + ", "
+            + std::to_string(WindowsDropped(capture)) + " windows dropped, "
+            + (stages.messages.empty() ? std::string("no message") : stages.messages.back());
+    };
     controller.Analyse();
-    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty(); }, 6000));
+    ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; },
+                         static_cast<int>((GetParam().startPatience + stall + kBusyMachineMargin).count()))
+                && !stages.readouts.empty())
+        << why();
     // While the next window fills, other events keep flowing: a 10 ms timer
     // fires again and again between two frames. Waiting for the window would
     // hold the loop for the whole second, and Qt folds the timer's missed
-    // firings into one. A loaded machine delays a firing now and then, but
-    // over a second the timer still fires many times.
+    // firings into one: it would fire once or twice between the frames. A
+    // loaded machine delays the firings (9 in the second under a load of 28
+    // on two cores), but the timer still fires more often than that.
     int fired = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
     const std::size_t first = stages.readouts.size();
     probe.start(10);
-    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= first + 1; }, 6000));
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= first + 1 || stages.state == AnalysisState::Idle; },
+                         static_cast<int>((stall + kBusyMachineMargin).count()))
+                && stages.readouts.size() >= first + 1)
+        << why();
     probe.stop();
     controller.Stop();
-    EXPECT_GE(fired, 10) << "the event loop was blocked while the window filled";
+    EXPECT_GE(fired, 3) << "the event loop was blocked while the window filled";
     EXPECT_NEAR(std::stod(stages.readouts.back()), 442.0, 2.0);
 }
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "capture/Audio.h"
@@ -120,6 +121,20 @@ protected:
             && stages.readouts.size() >= target;
     }
 
+    // Plays 442 Hz into the server and analyses it until a later window
+    // reads it: the first windows after a restart may hold the start of the
+    // tone. The tone plays for as long as `tone` lives.
+    void AnalyseTheTone(std::optional<Tone>& tone)
+    {
+        tone.emplace(442.0);
+        ASSERT_TRUE(tone->Playing());
+        stages.readouts.clear();
+        controller->Analyse();
+        ASSERT_EQ(stages.state, AnalysisState::Running);
+        ASSERT_TRUE(ReadMore(6));
+        EXPECT_NEAR(Hz(stages.readouts.back()), 442.0, 2.0);
+    }
+
     long WindowsDropped() const { return tonalux::WindowsDropped(capture->Inner()); }
 
     PanelSettings panel;
@@ -149,15 +164,8 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
         QElapsedTimer timer;
         long framesAtKill = 0;
         {
-            Tone tone(442.0);
-            ASSERT_TRUE(tone.Playing());
-            stages.readouts.clear();
-            controller->Analyse();
-            ASSERT_EQ(stages.state, AnalysisState::Running);
-            // The first windows after a restart may hold the start of the
-            // tone: judge a later one.
-            ASSERT_TRUE(ReadMore(6));
-            EXPECT_NEAR(Hz(stages.readouts.back()), 442.0, 2.0);
+            std::optional<Tone> tone;
+            ASSERT_NO_FATAL_FAILURE(AnalyseTheTone(tone));
             framesAtKill = controller->FramesRun();
             timer.start();
             KillServer();
@@ -210,13 +218,8 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
     }
     // The server is back: the next analysis reads the tone, and the start
     // after a restart shows no message.
-    Tone tone(442.0);
-    ASSERT_TRUE(tone.Playing());
-    stages.readouts.clear();
-    controller->Analyse();
-    ASSERT_EQ(stages.state, AnalysisState::Running);
-    ASSERT_TRUE(ReadMore(6));
-    EXPECT_NEAR(Hz(stages.readouts.back()), 442.0, 2.0);
+    std::optional<Tone> tone;
+    ASSERT_NO_FATAL_FAILURE(AnalyseTheTone(tone));
     EXPECT_EQ(stages.messages.size(), static_cast<std::size_t>(cycles));
     controller->Stop();
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,36 +284,70 @@ TEST(FundamentalEstimator, ArgumentsOutsideItsRangeGiveNoReading)
             << c.name;
 }
 
-// The frame's estimate in the fundamental reading: after a held note, noise
-// and silence keep it, so the display never wanders between notes; before any
-// note they show none.
-TEST(FundamentalReading, NoiseAndSilenceHoldTheLastNoteAndShowNoneBeforeOne)
+// A rounded 8-bit cosine of `amplitude` steps around 128.
+std::vector<std::uint8_t> Cosine(double f, int rate, int count, double amplitude)
 {
-    struct Sound {
-        const char* name;
-        std::vector<std::uint8_t> samples;
-    };
-    const std::vector<Sound> sounds{
-        {"silence", std::vector<std::uint8_t>(40 * 4096, 128)},
-        {"white noise", Noise(40 * 4096, 30.0, 0, 21)},
-        {"low noise", Noise(40 * 4096, 30.0, 16, 22)},
-    };
-    PanelSettings panel;
-    panel.Fundamental = true;
-    for (const Sound& sound : sounds) {
-        SCOPED_TRACE(sound.name);
-        FrameReader fresh;
-        for (int w = 0; w < 40; ++w)
-            ASSERT_EQ(fresh.Read(sound.samples.data() + w * 4096, 4096, kNoteRate, panel), 0.0) << "window " << w;
-
-        FrameReader held;
-        const auto tone = HarmonicTone(440.0, kNoteRate, 4096, 0.3, 6, 7);
-        const double note = held.Read(tone.data(), 4096, kNoteRate, panel);
-        ASSERT_NEAR(note, 440.0, 0.05);
-        for (int w = 0; w < 40; ++w)
-            ASSERT_EQ(held.Read(sound.samples.data() + w * 4096, 4096, kNoteRate, panel), note) << "window " << w;
-    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(std::lround(128.0 + amplitude * std::cos(2.0 * std::numbers::pi * f * i / rate)));
+    return out;
 }
+
+struct HeldCase {
+    std::string name;
+    bool fundamental; // the reading
+    int rate;
+    std::vector<std::uint8_t> note; // one window of 4096 samples
+    double read;                    // what the note reads, before the correction
+    double within;
+    std::vector<std::uint8_t> after; // 40 windows with no note in them
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr int kHeldWindows = 40;
+constexpr double kHeldCorrection = 1.01;
+
+std::vector<HeldCase> HeldCases()
+{
+    const int count = kHeldWindows * 4096;
+    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(count), 128);
+    // 442 Hz at 32768 Hz: bins 54 and 56 of the strongest peak.
+    const auto peakNote = Cosine(442.0, 32768, 4096, 100.0);
+    const auto harmonicNote = HarmonicTone(440.0, kNoteRate, 4096, 0.3, 6, 7);
+    return {
+        {"PeakThenSilence", false, 32768, peakNote, 442.0, 0.02, silence},
+        {"FundamentalThenSilence", true, kNoteRate, harmonicNote, 440.0, 0.05, silence},
+        {"FundamentalThenWhiteNoise", true, kNoteRate, harmonicNote, 440.0, 0.05, Noise(count, 30.0, 0, 21)},
+        {"FundamentalThenLowNoise", true, kNoteRate, harmonicNote, 440.0, 0.05, Noise(count, 30.0, 16, 22)},
+    };
+}
+
+class HeldReading : public testing::TestWithParam<HeldCase> {};
+
+// Where a window holds no note (silence in either reading; noise too in the
+// fundamental one), the frame keeps the last estimate, correction included,
+// so the display never wanders between notes; before any note it shows none.
+TEST_P(HeldReading, NoNoteKeepsTheLastEstimateAndShowsNoneBeforeOne)
+{
+    const HeldCase& c = GetParam();
+    PanelSettings panel;
+    panel.Fundamental = c.fundamental;
+    panel.CorrectionText = "1.01";
+    FrameReader fresh;
+    for (int w = 0; w < kHeldWindows; ++w)
+        ASSERT_EQ(fresh.Read(c.after.data() + w * 4096, 4096, c.rate, panel), 0.0) << "window " << w;
+
+    FrameReader held;
+    const double note = held.Read(c.note.data(), 4096, c.rate, panel);
+    ASSERT_NEAR(note, c.read * kHeldCorrection, c.within);
+    for (int w = 0; w < kHeldWindows; ++w)
+        ASSERT_EQ(held.Read(c.after.data() + w * 4096, 4096, c.rate, panel), note) << "window " << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, HeldReading, testing::ValuesIn(HeldCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // The held estimate goes through the correction and the smoothing as the
 // strongest peak's does.

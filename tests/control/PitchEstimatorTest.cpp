@@ -24,7 +24,6 @@ protected:
         Transform(signal_.data(), spectrum_.data(), n);
         return spectrum_.data();
     }
-    const Complex* Silence(int n) { return ToneSpectrum(0.0, 32768, n, 0.0); }
 
     void SetBand(int minExp, int maxExp)
     {
@@ -118,20 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Table, BandEdges,
         // 4096 down to 8 Hz: no bin.
         BandCase{"MinimumAboveMaximum", 15, 12, 3, 1, 0, 442.0, 0.0, 0.0, true}),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
-
-TEST_F(PitchEstimatorTest, SilenceKeepsTheLastEstimateEvenWithACorrection)
-{
-    panel_.CorrectionText = "1.01";
-    const double first = estimator_.EstimatePitch(ToneSpectrum(442.0, 32768, 4096), 32768, 4096, panel_);
-    EXPECT_NEAR(first, 442.0 * 1.01, 0.02);
-    for (int frame = 0; frame < 10; ++frame)
-        EXPECT_EQ(estimator_.EstimatePitch(Silence(4096), 32768, 4096, panel_), first) << "frame " << frame;
-}
-
-TEST_F(PitchEstimatorTest, SilenceFromProgramStartStaysZero)
-{
-    EXPECT_EQ(estimator_.EstimatePitch(Silence(4096), 32768, 4096, panel_), 0.0);
-}
 
 TEST_F(PitchEstimatorTest, DampingRampsUpOverDFrames)
 {

@@ -10,7 +10,6 @@
 namespace tonalux {
 namespace {
 
-using test::FileSizeLimit;
 namespace fs = std::filesystem;
 
 // The panel's eight lines at the defaults, then the reading's line.
@@ -163,41 +162,12 @@ TEST_F(SettingsFile, AMegabyteOfRandomBytesLoadsUsableSettings)
     }
 }
 
-TEST_F(SettingsFile, ADirectoryUnderTheNameIsNoFileAndCannotBeReplaced)
+// What a failed write leaves is in WriteFailureTest.cpp.
+TEST_F(SettingsFile, ADirectoryUnderTheNameIsNoFileAndLoadsTheDefaults)
 {
     fs::create_directory(File());
     EXPECT_FALSE(OpenSettings(File()));
     EXPECT_EQ(Describe(LoadSettings(File())), Describe(PanelSettings{}));
-
-    std::error_code error;
-    EXPECT_FALSE(SaveSettings(File(), PanelSettings{}, error));
-    EXPECT_TRUE(error);
-    EXPECT_TRUE(fs::is_directory(File()));
-    EXPECT_EQ(Names(), std::vector<std::string>{kSettingsFileName});
-}
-
-TEST_F(SettingsFile, ADirectoryThatIsAFileCannotBeWritten)
-{
-    WriteBytes(dir_ / "notadirectory", "x");
-    std::error_code error;
-    EXPECT_FALSE(SaveSettings(dir_ / "notadirectory" / kSettingsFileName, PanelSettings{}, error));
-    EXPECT_EQ(error, std::errc::not_a_directory);
-}
-
-TEST_F(SettingsFile, AFullDiskLeavesThePreviousFileWhole)
-{
-    const PanelSettings previous = Make({12, 8, 0, 1, 7, 10}, " 0.99", false);
-    ASSERT_TRUE(SaveSettings(File(), previous));
-    const std::string before = ReadBytes(File());
-
-    std::error_code error;
-    {
-        const FileSizeLimit full(16); // room for part of the file only
-        EXPECT_FALSE(SaveSettings(File(), PanelSettings{}, error));
-    }
-    EXPECT_EQ(error, std::errc::file_too_large);
-    EXPECT_EQ(ReadBytes(File()), before);
-    EXPECT_EQ(Names(), std::vector<std::string>{kSettingsFileName});
 }
 
 TEST_F(SettingsFile, LineBreaksInTheCorrectionCannotShiftTheColourLine)

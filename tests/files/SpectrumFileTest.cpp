@@ -9,7 +9,6 @@
 namespace tonalux {
 namespace {
 
-using test::FileSizeLimit;
 namespace fs = std::filesystem;
 
 class MessageRecorder : public Messages {
@@ -146,21 +145,6 @@ TEST_F(SpectrumExport, FailuresAreToldOncePerReasonAndNeverStopTheWrites)
     EXPECT_EQ(messages_.shown.size(), 2u);
     EXPECT_EQ(ReadBytes(sub / kSpectrumFileName).substr(0, 6), "0\t1\r\n1");
     EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
-}
-
-TEST_F(SpectrumExport, AFullDiskKeepsThePreviousExportWhole)
-{
-    const std::vector<double> magnitude(4096, 42.0);
-    SpectrumFile file(File(), messages_);
-    file.WriteSpectrum(4096, 256, magnitude.data());
-    const std::string before = ReadBytes(File());
-    {
-        const FileSizeLimit full(1000);
-        file.WriteSpectrum(32768, 4096, magnitude.data());
-    }
-    EXPECT_EQ(ReadBytes(File()), before);
-    EXPECT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(Names(), std::vector<std::string>{kSpectrumFileName});
 }
 
 } // namespace

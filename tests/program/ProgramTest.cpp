@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 
 #include "capture/Audio.h"
 #include "tests/capture/PulseServer.h"
+#include "tests/common/ChildExit.h"
 
 extern char** environ;
 
@@ -37,17 +39,30 @@ using namespace std::chrono_literals;
 constexpr auto kEndDeadline = Audio::kExitTimeout + 8s;
 
 // A directory of its own holding a copy of the program; removed at the end.
+// The directory is also the user's home. `readOnlyProgram`: the program sits
+// in bin/ of it, a read-only mount, as where a user cannot write.
 class ProgramCopy {
 public:
-    ProgramCopy()
+    explicit ProgramCopy(bool readOnlyProgram = false)
     {
         char name[] = "/tmp/tonalux-program.XXXXXX";
         dir_ = mkdtemp(name) ? name : "";
-        if (!dir_.empty())
-            std::filesystem::copy_file(TONALUX_PROGRAM, dir_ / "tonalux");
+        if (dir_.empty())
+            return;
+        programDir_ = dir_;
+        if (readOnlyProgram) {
+            programDir_ = dir_ / "bin";
+            std::filesystem::create_directory(programDir_);
+            mounted_ = mount("tonalux-test", programDir_.c_str(), "tmpfs", 0, "size=1g,mode=0755") == 0;
+        }
+        std::filesystem::copy_file(TONALUX_PROGRAM, Program());
+        if (mounted_)
+            readOnly_ = mount(nullptr, programDir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
     ~ProgramCopy()
     {
+        if (mounted_)
+            umount2(programDir_.c_str(), MNT_DETACH);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -55,18 +70,26 @@ public:
     ProgramCopy& operator=(const ProgramCopy&) = delete;
 
     std::filesystem::path Dir() const { return dir_; }
-    std::filesystem::path Program() const { return dir_ / "tonalux"; }
-    std::filesystem::path Settings() const { return dir_ / "Tonalux.ini"; }
+    std::filesystem::path Program() const { return programDir_ / "tonalux"; }
+    std::filesystem::path Settings() const { return programDir_ / "Tonalux.ini"; }
+    // Where the settings go when they cannot go beside the program.
+    std::filesystem::path ConfigSettings() const { return dir_ / ".config" / "Tonalux" / "Tonalux.ini"; }
+    bool ProgramReadOnly() const { return readOnly_; }
 
-    std::string ReadSettings() const
-    {
-        std::ifstream file(Settings(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
+    std::string ReadSettings() const { return Read(Settings()); }
     void WriteSettings(const std::string& text) const { std::ofstream(Settings(), std::ios::binary) << text; }
+
+    static std::string Read(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 
 private:
     std::filesystem::path dir_;
+    std::filesystem::path programDir_;
+    bool mounted_ = false;
+    bool readOnly_ = false;
 };
 
 // One run of the program. Standard output goes to a file read by Output().
@@ -111,7 +134,7 @@ public:
             if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("XDG_RUNTIME_DIR=")
                 && !text.starts_with("HOME=") && !text.starts_with("LC_ALL=") && !text.starts_with("DISPLAY=")
                 && !text.starts_with("DBUS_SESSION_BUS_ADDRESS=") && !text.starts_with("ASAN_OPTIONS=")
-                && !text.starts_with("LSAN_OPTIONS="))
+                && !text.starts_with("LSAN_OPTIONS=") && !text.starts_with("XDG_CONFIG_HOME="))
                 environment.emplace_back(text);
         }
         std::vector<char*> env;
@@ -147,24 +170,9 @@ public:
     template <typename Meanwhile>
     int Wait(std::chrono::milliseconds timeout, Meanwhile meanwhile)
     {
-        if (pid_ <= 0)
-            return -1;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        for (;;) {
-            const pid_t done = waitpid(pid_, &status, WNOHANG);
-            if (done == pid_)
-                break;
-            if (done < 0 || std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-                pid_ = -1;
-                return -1;
-            }
-            meanwhile();
-        }
+        const int status = test::WaitForExit(pid_, pid_, timeout, meanwhile);
         pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
     int Wait(std::chrono::milliseconds timeout)
     {
@@ -250,10 +258,18 @@ private:
     std::string display_;
 };
 
-// Presses "Analyser" in the program's window, as the user would. The button's
-// centre, in pixels from the window's corner: the panel at 2760, 2220 twips,
-// the button at 6780, 180 in it, 1275 by 372 twips, 15 twips to a pixel.
-bool PressAnalyse(pid_t pid, const std::string& display)
+// A button of the panel, in twips from the panel's corner.
+struct PanelButton {
+    int left, top, width, height;
+};
+constexpr PanelButton kAnalyseButton{6780, 180, 1275, 372};
+constexpr PanelButton kColourButton{5460, 180, 1275, 375};
+constexpr PanelButton kReadingButton{5460, 600, 1275, 375};
+
+// Presses a button of the panel in the program's window, as the user would:
+// its centre, in pixels from the window's corner, with the panel at 2760,
+// 2220 twips and 15 twips to a pixel.
+bool Press(pid_t pid, const std::string& display, PanelButton button)
 {
     const std::string window = CommandOutput({"env", "DISPLAY=" + display, "xdotool", "search", "--sync",
                                               "--onlyvisible", "--pid", std::to_string(pid)},
@@ -264,8 +280,8 @@ bool PressAnalyse(pid_t pid, const std::string& display)
         last = id;
     if (last.empty())
         return false;
-    const int x = (2760 + 6780 + 1275 / 2) / 15;
-    const int y = (2220 + 180 + 372 / 2) / 15;
+    const int x = (2760 + button.left + button.width / 2) / 15;
+    const int y = (2220 + button.top + button.height / 2) / 15;
     return RunCommand({"env", "DISPLAY=" + display, "xdotool", "mousemove", "--window", last, std::to_string(x),
                        std::to_string(y), "click", "1"},
                       10s)
@@ -277,6 +293,16 @@ bool PressAnalyse(pid_t pid, const std::string& display)
 bool Recording()
 {
     return CommandOutput({"pactl", "list", "short", "source-outputs"}).find("u8 1ch") != std::string::npos;
+}
+
+// Waits until a program records from the test server, for as long as the
+// capture waits for a start and a margin for a loaded machine.
+bool RecordingStarts()
+{
+    const auto deadline = std::chrono::steady_clock::now() + Audio::kStartPatience + 10s;
+    while (!Recording() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    return Recording();
 }
 
 // The nine lines with every value away from its default, written with line
@@ -342,11 +368,8 @@ TEST_P(ProgramEndSignalTest, DuringAnAnalysisClosesTheWindowAndTheSettingsAreFou
     {
         ProgramRun run(copy, {}, false, x.Display());
         ASSERT_TRUE(run.WaitUntilCatching());
-        ASSERT_TRUE(PressAnalyse(run.Pid(), x.Display())) << "no window to press Analyser in";
-        const auto deadline = std::chrono::steady_clock::now() + Audio::kStartPatience + 10s;
-        while (!Recording() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(50ms);
-        ASSERT_TRUE(Recording()) << "the analysis did not start";
+        ASSERT_TRUE(Press(run.Pid(), x.Display(), kAnalyseButton)) << "no window to press Analyser in";
+        ASSERT_TRUE(RecordingStarts()) << "the analysis did not start";
         ASSERT_EQ(kill(run.Pid(), GetParam().signal), 0);
         ASSERT_EQ(run.Wait(kEndDeadline), 0);
         EXPECT_FALSE(Recording()) << "still recording after the program ended";
@@ -365,6 +388,42 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndSignalTest,
                          testing::Values(EndSignal{"SIGTERM", SIGTERM}, EndSignal{"SIGINT", SIGINT},
                                          EndSignal{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where it cannot write beside itself, the program keeps its settings in the
+// user's configuration directory, and its next start reads them from there:
+// the colour and the reading changed in the window at the first start are
+// found in the file, and the second start writes them back unchanged.
+TEST(ProgramTest, SettingsKeptInTheConfigDirectoryAreReadThereAtTheNextStart)
+{
+    ASSERT_TRUE(UsePulseServer()) << "no test sound server";
+    XServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+    ProgramCopy copy(true);
+    ASSERT_TRUE(copy.ProgramReadOnly()) << "cannot mount the program's directory read-only";
+    // The defaults, with black and white and the fundamental.
+    const std::string changed = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n0\r\n1\r\n";
+    {
+        ProgramRun run(copy, {}, false, x.Display());
+        ASSERT_TRUE(run.WaitUntilCatching());
+        ASSERT_TRUE(Press(run.Pid(), x.Display(), kColourButton)) << "no window to press in";
+        ASSERT_TRUE(Press(run.Pid(), x.Display(), kReadingButton));
+        // The window takes its clicks in order: once the analysis runs, the
+        // two before it have been taken too.
+        ASSERT_TRUE(Press(run.Pid(), x.Display(), kAnalyseButton));
+        ASSERT_TRUE(RecordingStarts()) << "the analysis did not start";
+        ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+        ASSERT_EQ(run.Wait(kEndDeadline), 0);
+    }
+    EXPECT_EQ(ProgramCopy::Read(copy.ConfigSettings()), changed);
+    EXPECT_FALSE(std::filesystem::exists(copy.Settings()));
+    {
+        ProgramRun run(copy, {});
+        ASSERT_TRUE(WaitUntilStarted(run));
+        ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+        ASSERT_EQ(run.Wait(kEndDeadline), 0);
+    }
+    EXPECT_EQ(ProgramCopy::Read(copy.ConfigSettings()), changed) << "not read back from the configuration directory";
+}
 
 // Qt's own options are Qt's: one that lacks its value is passed over, and the
 // window opens as without it.

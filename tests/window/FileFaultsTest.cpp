@@ -143,6 +143,7 @@ struct StartCase {
     const char* name;
     void (*prepare)(const std::string& dir);
     bool toldAtClose; // whether closing cannot write the settings
+    bool defaults;    // whether nothing usable is read: the defaults
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
@@ -167,19 +168,31 @@ TEST_P(StartFaults, TheWindowStartsWithWhatItCanUse)
         const int position = form.Settings().Position(static_cast<Bar>(bar));
         EXPECT_GE(position, kBarRanges[bar].min);
         EXPECT_LE(position, kBarRanges[bar].max);
+        if (GetParam().defaults) {
+            EXPECT_EQ(position, PanelSettings{}.Position(static_cast<Bar>(bar))) << "bar " << bar;
+        }
+    }
+    if (GetParam().defaults) {
+        EXPECT_EQ(form.Panel().Field(Bar::SampleRate)->text(), "32768");
     }
     EXPECT_TRUE(messages.shown.empty());
+    // The window closes all the same; a file it cannot write is told once,
+    // by its name.
     EXPECT_TRUE(form.close());
-    EXPECT_EQ(messages.shown.size(), GetParam().toldAtClose ? 1u : 0u);
+    ASSERT_EQ(messages.shown.size(), GetParam().toldAtClose ? 1u : 0u);
+    if (GetParam().toldAtClose) {
+        EXPECT_NE(messages.shown[0].find("Tonalux.ini"), std::string::npos) << messages.shown[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartFaults,
     testing::Values(
         StartCase{"DirectoryWhereTheFileShouldBe",
-                  [](const std::string& dir) { std::filesystem::create_directory(dir + "/Tonalux.ini"); }, true},
+                  [](const std::string& dir) { std::filesystem::create_directory(dir + "/Tonalux.ini"); }, true,
+                  true},
         StartCase{"PipeWhereTheFileShouldBe",
                   [](const std::string& dir) { ASSERT_EQ(mkfifo((dir + "/Tonalux.ini").c_str(), 0644), 0); },
-                  false},
+                  false, true},
         StartCase{"AMegabyteOfRandomBytes",
                   [](const std::string& dir) {
                       std::ofstream ini(dir + "/Tonalux.ini", std::ios::binary);
@@ -187,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartFaults,
                       for (int k = 0; k < (1 << 20); ++k)
                           ini.put(static_cast<char>(random()));
                   },
-                  false},
-        StartCase{"NoFileAtAll", [](const std::string&) {}, false}),
+                  false, false},
+        StartCase{"NoFileAtAll", [](const std::string&) {}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
@@ -508,22 +507,6 @@ TEST(Form1FilesTest, PositionsCorrectionColourModeAndReadingComeBackAfterARestar
     EXPECT_EQ(panel.ReadingButton()->text(), "Pic dominant");
     EXPECT_TRUE(again.Settings().Fundamental);
     EXPECT_TRUE(messages.shown.empty());
-}
-
-// A settings file that cannot be written is reported once, and the window
-// still closes.
-TEST(Form1FilesTest, AnUnwritableSettingsFileIsReportedAndTheWindowCloses)
-{
-    QTemporaryDir files;
-    ASSERT_TRUE(QDir(files.path()).mkdir("Tonalux.ini")); // a directory where the file goes
-    SyntheticTone tone{442.0};
-    MessageLog messages;
-    Form1 form{tone, messages, files.path().toStdString()};
-    form.show();
-    EXPECT_EQ(form.Panel().Field(Bar::SampleRate)->text(), "32768"); // defaults
-    EXPECT_TRUE(form.close());
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].find("Tonalux.ini"), std::string::npos) << messages.shown[0];
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "notes/NoteTables.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/NumberText.h"
 
@@ -17,7 +18,12 @@ int NoteNumberOf(double F)
 {
     if (!(F > 0.0) || !std::isfinite(F))
         return kNoNote;
-    return static_cast<int>(RoundEven(ScalePosition(F)));
+    // Below about 2e-321 Hz, F / 440 rounds to 0 and the position to minus
+    // infinity, which no int holds: the lowest note number stands for it.
+    const double position = RoundEven(ScalePosition(F));
+    if (!(position > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(position);
 }
 
 double CentsFrom(double F, int a) { return (ScalePosition(F) - a) * 100.0; }

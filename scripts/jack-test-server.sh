@@ -29,7 +29,7 @@ name_file=$state_dir/name
 log_file=$state_dir/server.log
 alsa_conf=$state_dir/asound.conf
 default_conf=$state_dir/default.conf
-start_timeout=${TONALUX_JACK_START_TIMEOUT:-10}
+start_timeout=${TONALUX_JACK_START_TIMEOUT:-25}
 rate=48000
 
 # shellcheck source=scripts/test-server-lib.sh

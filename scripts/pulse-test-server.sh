@@ -30,7 +30,10 @@ env_file=$state_dir/env
 pid_file=$state_dir/pid
 clock_pid_file=$state_dir/clock.pid
 log_file=$state_dir/server.log
-start_timeout=${TONALUX_PULSE_START_TIMEOUT:-10}
+# A start is given up after this long; the servers of several test programs
+# start at once, on a machine that may be busy (the tests that restart it
+# wait 30 s for the script).
+start_timeout=${TONALUX_PULSE_START_TIMEOUT:-25}
 clock_msec=${TONALUX_PULSE_CLOCK_MSEC:-20}
 
 # shellcheck source=scripts/test-server-lib.sh

@@ -47,30 +47,47 @@ make_package() {
   echo "${debs[0]}"
 }
 
-# Runs one ctest tree, keeps its counts for the closing line.
-passed=0
-failed=0
+# Runs some of one ctest tree's tests into a log and appends their counts,
+# "passed failed", to the counts file:
+#   run_ctest <tree> <log> <ctest options...>
+counts=
 run_ctest() {
-  local log
-  log=$(mktemp)
+  local tree=$1 log=$2
+  shift 2
   local status=0
-  # As many tests at a time as there are cores: the sound tests take the
-  # server one at a time (a resource lock), the others run beside them.
-  ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$(nproc)" 2>&1 | tee "$log" || status=1
-  local line
+  ctest --test-dir "$tree" --output-on-failure --timeout 300 "$@" >"$log" 2>&1 || status=1
+  local line bad=0 total=0
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-  rm -f "$log"
   if [ -z "$line" ]; then
-    echo "ctest in $1 ran no test" >&2
-    failed=$((failed + 1))
-    return
+    echo "ctest in $tree ($*) ran no test" >>"$log"
+    bad=1
+  else
+    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    [ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || bad=1
   fi
-  local bad total
-  bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
-  total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((passed + total - bad))
-  failed=$((failed + bad))
-  [ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || failed=$((failed + 1))
+  echo "$((total - bad)) $bad" >>"$counts"
+}
+
+# Every test of one tree: the sound tests, which mostly wait on their
+# servers (one server per program, so up to one test per program at a time),
+# beside the others, as many at a time as there are cores.
+run_tree() {
+  local tree=$1
+  run_ctest "$tree" "$tree/ctest-sound.log" -L sound -j 8 &
+  local sound=$!
+  run_ctest "$tree" "$tree/ctest-other.log" -LE sound -j "$(nproc)"
+  wait "$sound"
+  cat "$tree/ctest-other.log" "$tree/ctest-sound.log"
+}
+
+# A step timed for the closing lines.
+timings=()
+timed() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  timings+=("$name: $((SECONDS - start)) s")
 }
 
 case "${1:-}" in
@@ -80,23 +97,42 @@ case "${1:-}" in
     exec build/window/tonalux
     ;;
   test)
-    install_missing
-    build
-    # With the Debian package, checked as a user meets it (the test
-    # package_check runs scripts/check-package.sh).
-    run_ctest build
-    # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
-    # any report fails its test.
+    timed "install" install_missing
+    counts=$(mktemp)
+    trap 'rm -f "$counts"' EXIT
+    timed "optimised build" build
+    # The tests of the optimised build, with the Debian package checked as a
+    # user meets it (the test package_check), while the same tests build under
+    # AddressSanitizer and UndefinedBehaviorSanitizer with clang, at a lower
+    # priority so the tests keep the processor they ask for.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTONALUX_SANITIZE=ON \
-      -DTONALUX_BENCH=OFF >/dev/null
-    cmake --build build-asan
-    run_ctest build-asan
-    # Everything that reads outside input, fuzzed for a bounded time.
-    if bash scripts/fuzz.sh 30; then
-      passed=$((passed + 1))
-    else
-      failed=$((failed + 1))
-    fi
+      -DTONALUX_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    start=$SECONDS
+    nice -n 10 cmake --build build-asan >build-asan-build.log 2>&1 &
+    asan_build=$!
+    timed "optimised tests" run_tree build
+    asan_status=0
+    wait "$asan_build" || asan_status=$?
+    timings+=("sanitizer build (beside the tests): $((SECONDS - start)) s")
+    cat build-asan-build.log
+    [ "$asan_status" -eq 0 ] || { echo "the sanitizer build failed" >&2; exit 1; }
+    # The sanitizer build's tests (any report fails its test), while
+    # everything that reads outside input is fuzzed for a bounded time.
+    start=$SECONDS
+    (nice -n 10 bash scripts/fuzz.sh 30 >build-fuzz.log 2>&1 && echo "1 0" >>"$counts" ||
+      echo "0 1" >>"$counts") &
+    fuzz=$!
+    timed "sanitizer tests" run_tree build-asan
+    wait "$fuzz"
+    timings+=("fuzzing (beside the tests): $((SECONDS - start)) s")
+    cat build-fuzz.log
+    passed=0
+    failed=0
+    while read -r p f; do
+      passed=$((passed + p))
+      failed=$((failed + f))
+    done <"$counts"
+    printf '%s\n' "${timings[@]}"
     echo "tonalux: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
     ;;

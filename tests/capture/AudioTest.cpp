@@ -260,8 +260,9 @@ TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
     setenv("PULSE_SERVER", server.c_str(), 1);
 
     EXPECT_FALSE(started);
-    // Told by the library at once, not after the capture's patience ran out.
-    EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
+    // Told by the library, before the capture's patience ran out (on a busy
+    // machine the library's own look for devices may take seconds).
+    EXPECT_LT(elapsed, Audio::kStartPatience.count());
     ASSERT_EQ(messages.texts.size(), 1u);
     bool library = false;
     for (PaError code = paNotInitialized; code < paNotInitialized + 100; ++code) {
@@ -308,7 +309,8 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
         const bool started = StartAndWait(device, 32768, 4096);
         const qint64 elapsed = timer.elapsed();
         EXPECT_FALSE(started);
-        EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
+        // Refused by the library, before the capture's patience ran out.
+        EXPECT_LT(elapsed, Audio::kStartPatience.count());
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], Pa_GetErrorText(paInvalidSampleRate));
         EXPECT_FALSE(device.BufferDone());

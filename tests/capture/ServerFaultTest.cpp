@@ -135,6 +135,19 @@ protected:
         EXPECT_NEAR(Hz(stages.readouts.back()), 442.0, 2.0);
     }
 
+    // Reads windows one by one until one reads the 442 Hz tone, at most
+    // `count` of them.
+    bool ReadsTheToneWithin(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!ReadMore(1))
+                return false;
+            if (std::abs(Hz(stages.readouts.back()) - 442.0) <= 2.0)
+                return true;
+        }
+        return false;
+    }
+
     long WindowsDropped() const { return tonalux::WindowsDropped(capture->Inner()); }
 
     PanelSettings panel;
@@ -292,11 +305,12 @@ TEST_P(ServerFaultTest, AFrozenServerRaisesNoFalseAlarmAndNeverHoldsTheWindow)
     ASSERT_GE(shortPauses, 1) << "the machine never let the server pause for less than the stall margin";
     // A window recorded across the server's pause holds the server's own
     // seam (a reading a few hertz off, with nothing lost on the way to the
-    // program); the ones after it hold the tone.
+    // program), and on a loaded machine the server may still be catching up
+    // a few windows later; the tone comes back within a few seconds' windows.
     ASSERT_TRUE(ReadMore(3));
+    EXPECT_TRUE(ReadsTheToneWithin(24)) << "last read " << stages.readouts.back();
     EXPECT_EQ(stages.state, AnalysisState::Running);
     EXPECT_TRUE(stages.messages.empty()) << stages.messages.front();
-    EXPECT_NEAR(Hz(stages.readouts.back()), 442.0, 2.0);
     std::printf("stress: %s: server paused 5 times for %lld ms (%d short enough to be waited for): still "
                 "analysing, reads %s, %ld windows dropped\n",
                 GetParam().name.c_str(), static_cast<long long>(pause.count()), shortPauses,

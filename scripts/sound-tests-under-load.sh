@@ -9,8 +9,9 @@
 # The regex defaults to the sound tests and the window tests (named window.*), whose
 # deadlines must hold on a loaded machine too; the build directory defaults to
 # build/ (build it first). Prints one line per run and a closing count; the
-# exit status is 0 only when every run passed. Set TONALUX_PULSE_DIR to keep
-# the test sound server apart from another one on the same machine.
+# exit status is 0 only when every run passed. ctest gives each program of
+# sound tests a server of its own, named after the build tree, so runs of two
+# trees on the same machine never meet.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

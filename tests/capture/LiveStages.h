@@ -18,6 +18,9 @@
 
 namespace tonalux {
 
+// The hertz of a frequency readout ("442" or "441.9").
+inline double Hz(const std::string& readout) { return std::stod(readout); }
+
 struct LiveStages : Trace, FrequencyReadout, SpectrumWriter, NoteDisplay, PanelStateView, FrameTimer, Messages, Clock {
     LiveStages() { timer.setTimerType(Qt::PreciseTimer); }
 

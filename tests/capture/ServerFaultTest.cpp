@@ -33,8 +33,6 @@
 namespace tonalux {
 namespace {
 
-double Hz(const std::string& readout) { return std::stod(readout); }
-
 std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
@@ -192,7 +190,7 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
         // that nothing more can arrive.
         EXPECT_LE(controller->FramesRun() - framesAtKill, 1) << "windows came from a dead server";
         EXPECT_FALSE(capture->BufferDone());
-        EXPECT_EQ(GetParam().bufferSize(capture->Inner()), 0);
+        EXPECT_EQ(BufferSize(capture->Inner()), 0);
         EXPECT_LT(capture->longestStop, kBusyMachineMargin) << "the stop waited on the dead server";
         ASSERT_EQ(stages.messages.size(), static_cast<std::size_t>(cycle + 1));
         EXPECT_EQ(stages.messages.back(), kCaptureStalledText);
@@ -331,7 +329,7 @@ TEST_P(ServerFaultTest, AFrozenServerRaisesNoFalseAlarmAndNeverHoldsTheWindow)
         EXPECT_EQ(stages.messages[0], kCaptureStalledText);
         EXPECT_LT(capture->longestStop, kBusyMachineMargin) << "the stop waited on the frozen server";
         EXPECT_FALSE(capture->BufferDone());
-        EXPECT_EQ(GetParam().bufferSize(capture->Inner()), 0);
+        EXPECT_EQ(BufferSize(capture->Inner()), 0);
     }
     {
         // Analyse pressed again while it is still frozen: the start returns
@@ -354,7 +352,7 @@ TEST_P(ServerFaultTest, AFrozenServerRaisesNoFalseAlarmAndNeverHoldsTheWindow)
         EXPECT_EQ(stages.messages[0], kDeviceNotRespondingText);
         EXPECT_FALSE(capture->Starting());
         EXPECT_FALSE(capture->BufferDone());
-        EXPECT_EQ(GetParam().bufferSize(capture->Inner()), 0);
+        EXPECT_EQ(BufferSize(capture->Inner()), 0);
         // Waiting never held the window for anything like the patience.
         EXPECT_LT(probe.WorstGapMs(), (GetParam().startWait + kBusyMachineMargin).count());
     }

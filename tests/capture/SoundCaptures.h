@@ -32,8 +32,6 @@ struct SoundCapture {
     std::chrono::milliseconds startPatience; // its default patience for a start
     std::chrono::milliseconds startWait;     // the longest a start holds the caller
     std::chrono::milliseconds exitTimeout;   // the longest its destruction waits
-    // Bytes per buffer of its current run, 0 when nothing records.
-    std::function<int(const Capture&)> bufferSize;
     // Whether it talks to the server itself: it keeps a connection (and
     // lists the server's inputs once connected), and every thread it starts
     // for a run ends with the run even when the server died under it.
@@ -49,16 +47,14 @@ inline std::vector<SoundCapture> SoundCaptures()
          [](Messages& messages, std::chrono::milliseconds patience) -> std::unique_ptr<Capture> {
              return std::make_unique<Audio>(messages, patience);
          },
-         Audio::kStartPatience, Audio::kStartWait, Audio::kExitTimeout,
-         [](const Capture& capture) { return static_cast<const Audio&>(capture).BufferSize(); }, false},
+         Audio::kStartPatience, Audio::kStartWait, Audio::kExitTimeout, false},
         // Its destruction stops the main loop, which never waits on the
         // server: no time of its own.
         {"SoundServer",
          [](Messages& messages, std::chrono::milliseconds patience) -> std::unique_ptr<Capture> {
              return std::make_unique<PulseCapture>(messages, patience);
          },
-         PulseCapture::kStartPatience, PulseCapture::kStartWait, std::chrono::milliseconds{0},
-         [](const Capture& capture) { return static_cast<const PulseCapture&>(capture).BufferSize(); }, true},
+         PulseCapture::kStartPatience, PulseCapture::kStartWait, std::chrono::milliseconds{0}, true},
     };
 }
 

@@ -60,8 +60,6 @@ bool Pactl(const std::vector<std::string>& arguments)
     return RunCommand(command, std::chrono::seconds(10)) == 0;
 }
 
-double Hz(const std::string& readout) { return std::stod(readout); }
-
 class SoundStressTest : public testing::TestWithParam<SoundCapture> {
 protected:
     SoundStressTest()

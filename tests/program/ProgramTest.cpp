@@ -462,9 +462,12 @@ TEST(ProgramTest, ABurstOfSignalsAlsoDuringTheEndNeverHangsTheProgram)
     ASSERT_TRUE(WaitUntilStarted(run));
     const pid_t pid = run.Pid();
     long sent = 0;
+    // Bursts of 200 with a breath between them: far more than the socket
+    // holds, without the sender taking a whole core from a busy machine.
     const int status = run.Wait(kEndDeadline, [&] {
         for (int i = 0; i < 200; ++i)
             sent += kill(pid, i % 2 ? SIGHUP : SIGINT) == 0;
+        std::this_thread::sleep_for(1ms);
     });
     EXPECT_EQ(status, 0) << "after " << sent << " signals";
     EXPECT_GT(sent, 1000) << "too few signals to fill the socket";

@@ -60,25 +60,32 @@ void ScopeBox::PlotPoint(int i, int n, std::uint8_t s)
     if (count_ >= kMaxWindow || n <= 0)
         return;
     // W and H are the area's size now, so the trace always spans the area.
-    QPoint dot;
-    if (i >= 0 && i < n && n <= kMaxWindow) {
-        if (n != placesN_ || size() != placesSize_)
-            MakePlaces(n);
-        dot = QPoint(columns_[i], rows_[s]);
-    } else {
-        dot = Place(i, n, s);
+    if (i < 0 || i >= n || n > kMaxWindow) {
+        Keep(Place(i, n, s));
+        return;
     }
+    if (n != placesN_ || size() != placesSize_)
+        MakePlaces(n);
+    Keep(QPoint(columns_[i], rows_[s]));
+}
+
+void ScopeBox::Keep(QPoint dot)
+{
     dots_[count_++] = dot;
-    if (picture_.rect().contains(dot))
-        reinterpret_cast<QRgb*>(picture_.scanLine(dot.y()))[dot.x()] = kInk;
+    SetPixel(dot, kInk);
+}
+
+void ScopeBox::SetPixel(QPoint dot, QRgb colour)
+{
+    if (static_cast<unsigned>(dot.x()) < static_cast<unsigned>(pictureSize_.width()) &&
+        static_cast<unsigned>(dot.y()) < static_cast<unsigned>(pictureSize_.height()))
+        pixels_[dot.y() * stride_ + dot.x()] = colour;
 }
 
 void ScopeBox::EraseDots()
 {
-    const QRect area = picture_.rect();
     for (int k = 0; k < count_; ++k)
-        if (area.contains(dots_[k]))
-            reinterpret_cast<QRgb*>(picture_.scanLine(dots_[k].y()))[dots_[k].x()] = kBackground;
+        SetPixel(dots_[k], kBackground);
 }
 
 void ScopeBox::paintEvent(QPaintEvent* event)
@@ -86,7 +93,7 @@ void ScopeBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // Where the area's pixels are the device's (no scaling), the image is
     // the paint; elsewhere the dots are drawn at the scale.
-    if (painter.deviceTransform().type() <= QTransform::TxTranslate && picture_.size() == size()) {
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate && pictureSize_ == size()) {
         const QRect area = event->rect() & rect();
         painter.drawImage(area.topLeft(), picture_, area);
     } else {
@@ -103,9 +110,13 @@ void ScopeBox::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     picture_ = QImage(size(), QImage::Format_RGB32);
     picture_.fill(kBackground);
+    // The image is the area's own and never shared, so its pixels stay where
+    // they are until the next resize.
+    pixels_ = reinterpret_cast<QRgb*>(picture_.bits());
+    stride_ = static_cast<int>(picture_.bytesPerLine() / sizeof(QRgb));
+    pictureSize_ = picture_.size();
     for (int k = 0; k < count_; ++k)
-        if (picture_.rect().contains(dots_[k]))
-            reinterpret_cast<QRgb*>(picture_.scanLine(dots_[k].y()))[dots_[k].x()] = kInk;
+        SetPixel(dots_[k], kInk);
 }
 
 } // namespace tonalux

@@ -43,6 +43,9 @@ private:
     // The pixel of sample i of n, value s, at the area's current size.
     QPoint Place(int i, int n, std::uint8_t s) const;
     void MakePlaces(int n);
+    // A dot waits for the paint, and shows in the image.
+    void Keep(QPoint dot);
+    void SetPixel(QPoint dot, QRgb colour);
     // Gives the waiting dots' pixels in the image back their black.
     void EraseDots();
 
@@ -55,6 +58,9 @@ private:
     QSize placesSize_;
 
     QImage picture_; // black, but for the waiting dots; the area's size
+    QRgb* pixels_ = nullptr;
+    int stride_ = 0; // pixels a row
+    QSize pictureSize_;
 };
 
 } // namespace tonalux

@@ -65,11 +65,17 @@ void CentsGauge::ShowGauge(double cents, Colour colour)
         update(StrobeRect());
 
     // The next step comes a step after the one this frame shows; a faster
-    // drift than before must not wait for the slower one's step.
-    if (StripeSpeed() == 0.0)
+    // drift than before must not wait for the slower one's step. A running
+    // timer with no tick pending (none is registered) is left alone.
+    if (StripeSpeed() == 0.0) {
         timer_->stop();
-    else if (stepped || !timer_->isActive() || stepMs_ < timer_->remainingTime())
+    } else if (!timer_->isActive()) {
         timer_->start(stepMs_);
+    } else {
+        const int left = timer_->remainingTime();
+        if (left >= 0 && (stepped || stepMs_ < left))
+            timer_->start(stepMs_);
+    }
 }
 
 void CentsGauge::HideGauge()

@@ -126,8 +126,8 @@ case "${1:-}" in
     start=$SECONDS
     nice -n 10 cmake --build build-asan >build-asan-build.log 2>&1 &
     asan_build=$!
-    # The fuzzing targets build meanwhile too, last in line, so that their
-    # runs need not wait for a build of their own after the sanitizer build;
+    # The fuzzing targets build meanwhile too, so that their runs need not
+    # wait for a build of their own after the sanitizer build;
     # they run once the sanitizer build is done (the file "go" says so),
     # beside its tests: everything that reads outside input, fuzzed for a
     # bounded time.
@@ -135,7 +135,7 @@ case "${1:-}" in
     go=$(mktemp -u)
     trap 'rm -f "$counts" "$go"' EXIT
     (status=1
-     if nice -n 19 bash scripts/fuzz.sh build; then
+     if nice -n 10 bash scripts/fuzz.sh build; then
        while [ ! -e "$go" ] && kill -0 $$ 2>/dev/null; do sleep 1; done
        [ -e "$go" ] && nice -n 10 bash scripts/fuzz.sh 30 && status=0
      fi

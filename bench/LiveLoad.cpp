@@ -12,11 +12,13 @@
 // each thread's time on a processor: the window's thread, the capture's own
 // threads, and the rest.
 //
-// "still" holds the cents gauge's strobe still, for this measurement only:
-// its timer is taken off the event loop at its first tick, so that the
-// stripes' wakeups and repaints drop out of the figures and what the
-// animation costs can be told apart from what the capture costs. The program
-// itself has no such switch; everything else it draws is drawn as ever.
+// "still" holds the cents gauge's strobe still between frames, for this
+// measurement only: its timer is taken off the event loop at its first tick,
+// so that the stripes' own wakeups and repaints drop out of the figures and
+// what the animation costs can be told apart from what the capture costs.
+// The frames' repaints still show the stripes where they stand, as they do
+// running. The program itself has no such switch; everything else it draws
+// is drawn as ever.
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -111,7 +113,8 @@ struct StrobeHold : QObject {
     }
 };
 
-// Counts the repaints of the strobe band alone: the animation's steps.
+// Counts the repaints of the strobe band alone: the animation's steps between
+// frames, and those of frames that change nothing else of the gauge.
 struct StrobePaints : QObject {
     long steps = 0;
     bool eventFilter(QObject* watched, QEvent* event) override

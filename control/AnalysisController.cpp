@@ -32,6 +32,7 @@ void AnalysisController::Analyse()
     parts_.timer.StartTimer(parts_.panel.RefreshPeriod());
     tickDue_ = false;
     waitingForWindow_ = false;
+    resting_ = false;
     lastWindowMs_ = parts_.clock.NowMs();
     EnterState(AnalysisState::Running);
 }
@@ -42,6 +43,7 @@ void AnalysisController::Stop()
     parts_.capture.StopCapture();
     tickDue_ = false;
     waitingForWindow_ = false;
+    resting_ = false;
     EnterState(AnalysisState::Idle);
 }
 
@@ -52,6 +54,7 @@ void AnalysisController::OnTick()
     if (state_ != AnalysisState::Running)
         return;
     tickDue_ = true;
+    resting_ = false;
     if (inFrame_)
         return; // merged into the tick the frame will see
     TryFrame();
@@ -74,8 +77,21 @@ void AnalysisController::OnTick()
 
 void AnalysisController::OnBufferDone()
 {
-    if (state_ == AnalysisState::Running && !inFrame_)
-        TryFrame();
+    if (state_ != AnalysisState::Running || inFrame_)
+        return;
+    if (resting_) {
+        resting_ = false;
+        // The frame that follows puts the timer back at the refresh period.
+        waitingForWindow_ = true;
+        const double now = parts_.clock.NowMs();
+        if (now < nextTickMs_) {
+            // The window came before the tick would have: tick then.
+            parts_.timer.StartTimer(static_cast<int>(std::ceil(nextTickMs_ - now)));
+            return;
+        }
+        tickDue_ = true;
+    }
+    TryFrame();
 }
 
 void AnalysisController::OnStartDone(bool started)
@@ -100,8 +116,24 @@ void AnalysisController::TryFrame()
     lastWindowMs_ = parts_.clock.NowMs();
     if (waitingForWindow_ && state_ == AnalysisState::Running) {
         waitingForWindow_ = false;
-        parts_.timer.StartTimer(parts_.panel.RefreshPeriod());
+        if (parts_.capture.BufferDone())
+            parts_.timer.StartTimer(parts_.panel.RefreshPeriod());
+        else
+            RestUntilWindow();
     }
+}
+
+// After a frame that waited for its window, the next one is not there yet
+// either, as a rule: a tick at a refresh period shorter than a window would
+// only find none and rest the timer, a wakeup for nothing at every frame.
+// The timer rests at once, until the stall deadline; the tick falls due a
+// refresh period after this frame, and the window's arrival runs the frame
+// if it has, or starts the timer for what is left of the period.
+void AnalysisController::RestUntilWindow()
+{
+    resting_ = true;
+    nextTickMs_ = parts_.clock.NowMs() + parts_.panel.RefreshPeriod();
+    parts_.timer.StartTimer(static_cast<int>(std::ceil(StallDeadline() - parts_.clock.NowMs())) + 1);
 }
 
 void AnalysisController::RunFrame()

@@ -34,7 +34,9 @@ struct AnalysisParts {
 // A frame runs when the timer has fallen due and the capture holds a complete
 // window; ticks that fall due meanwhile merge into one, and the user-interface
 // thread never waits for sound. While a due frame waits for its window the
-// timer rests, and the capture's notification runs the frame. A capture that delivers nothing for
+// timer rests, and the capture's notification runs the frame; so it does
+// after a frame whose next window is not there yet, the notification then
+// counting as the tick once the refresh period has passed. A capture that delivers nothing for
 // kStallMarginMs past the window duration ends the run with a message; a
 // capture that is still starting is waited for, and one whose start fails
 // ends the run (the capture has told the user why).
@@ -67,6 +69,7 @@ public:
 private:
     void TryFrame();
     void RunFrame();
+    void RestUntilWindow();
     void EnterState(AnalysisState state);
     double StallDeadline() const;
     bool Stalled() const;
@@ -79,6 +82,8 @@ private:
     bool tickDue_ = false;
     bool inFrame_ = false;
     bool waitingForWindow_ = false;
+    bool resting_ = false;     // the timer rests until the next window, due at nextTickMs_
+    double nextTickMs_ = 0.0;
     double lastWindowMs_ = 0.0;
     long framesRun_ = 0;
 

@@ -50,16 +50,32 @@ void CentsGauge::ShowGauge(double cents, Colour colour)
     shown_ = true;
     cents_ = cents;
     colour_ = colour;
-    if (!wasShown || colour != wasColour)
+    ratio_ = devicePixelRatioF();
+    stepMs_ = StepMs();
+    // The frame's repaint also shows the stripes where they stand now, if
+    // they have moved a device pixel since they were painted: a step that
+    // shares the frame's wakeup instead of waking the program on its own.
+    const bool whole = !wasShown || colour != wasColour;
+    const bool stepped = whole || StripeStep() != paintedStripeStep_;
+    if (whole)
         update();
     else if (MarkerStep() != wasMarker || (std::abs(cents) <= kInTuneCents) != wasLit)
         update(ScaleRect());
+    if (!whole && stepped)
+        update(StrobeRect());
 
-    // A faster drift than before must not wait for the slower one's step.
-    if (StripeSpeed() == 0.0)
+    // The next step comes a step after the one this frame shows; a faster
+    // drift than before must not wait for the slower one's step. A running
+    // timer with no tick pending (none is registered) is left alone.
+    if (StripeSpeed() == 0.0) {
         timer_->stop();
-    else if (!timer_->isActive() || StepMs() < timer_->remainingTime())
-        timer_->start(StepMs());
+    } else if (!timer_->isActive()) {
+        timer_->start(stepMs_);
+    } else {
+        const int left = timer_->remainingTime();
+        if (left >= 0 && (stepped || stepMs_ < left))
+            timer_->start(stepMs_);
+    }
 }
 
 void CentsGauge::HideGauge()
@@ -73,7 +89,7 @@ void CentsGauge::HideGauge()
 
 int CentsGauge::StepMs() const
 {
-    const double pixelsPerSecond = std::abs(StripeSpeed()) * devicePixelRatioF();
+    const double pixelsPerSecond = std::abs(StripeSpeed()) * ratio_;
     const double ms = pixelsPerSecond > 0.0 ? std::ceil(1000.0 / pixelsPerSecond) : kLongestStepMs;
     return static_cast<int>(std::clamp(ms, static_cast<double>(kShortestStepMs), static_cast<double>(kLongestStepMs)));
 }
@@ -101,19 +117,19 @@ void CentsGauge::OnStrobeTick()
     AdvanceStrobe(now);
     if (now - lastGaugeMs_ > kRestMs)
         timer_->stop();
-    else if (timer_->interval() != StepMs())
-        timer_->setInterval(StepMs());
+    else if (timer_->interval() != stepMs_)
+        timer_->setInterval(stepMs_);
     // Ticks at a slow drift may move the stripes by less than a pixel. A
     // step is painted at once: this tick is when it is due.
     if (StripeStep() != paintedStripeStep_)
         repaint(StrobeRect());
 }
 
-int CentsGauge::StripeStep() const { return static_cast<int>(std::floor(phase_ * devicePixelRatioF())); }
+int CentsGauge::StripeStep() const { return static_cast<int>(std::floor(phase_ * ratio_)); }
 
 int CentsGauge::MarkerStep() const
 {
-    return static_cast<int>(std::lround((kCentreX + kPixelsPerCent * cents_ - kMarkerWidth / 2) * devicePixelRatioF()));
+    return static_cast<int>(std::lround((kCentreX + kPixelsPerCent * cents_ - kMarkerWidth / 2) * ratio_));
 }
 
 void CentsGauge::paintEvent(QPaintEvent* event)
@@ -162,11 +178,16 @@ void CentsGauge::PaintScale(QPainter& painter, const QColor& colour) const
 
 void CentsGauge::PaintStrobe(QPainter& painter, const QColor& colour) const
 {
-    // Half of each period lit, shifted by the phase.
+    // Half of each period lit, shifted by the phase. The stripes are cut at
+    // the band's ends, which lie on whole pixels: the same pixels as a clip
+    // to the band, without the cost of one.
     const QRectF band(kFirstColumn, kStrobeTop, kLastColumn - kFirstColumn + 1, kStrobeBottom - kStrobeTop);
-    painter.setClipRect(band);
-    for (double left = band.left() + phase_ - kStripePeriod; left < band.right(); left += kStripePeriod)
-        painter.fillRect(QRectF(left, band.top(), kStripePeriod / 2.0, band.height()), colour);
+    for (double left = band.left() + phase_ - kStripePeriod; left < band.right(); left += kStripePeriod) {
+        const double from = std::max(left, band.left());
+        const double to = std::min(left + kStripePeriod / 2.0, band.right());
+        if (from < to)
+            painter.fillRect(QRectF(from, band.top(), to - from, band.height()), colour);
+    }
 }
 
 } // namespace tonalux

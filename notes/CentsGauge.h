@@ -23,8 +23,10 @@ namespace tonalux {
 // deviation each time it has moved a device pixel, reading the time from
 // `clock`, but no more than 15 times a second: each step wakes the program,
 // and at a screen's 60 a second the wakeups and repaints alone cost over one
-// percent of a core. When frames stop coming (the analysis stopped) the band
-// comes to rest after kRestMs.
+// percent of a core. A frame's repaint shows the stripes where they stand
+// too, and the timer's next step counts from it, so that steps between frames
+// are the only ones that wake the program. When frames stop coming (the
+// analysis stopped) the band comes to rest after kRestMs.
 class CentsGauge : public QWidget {
 public:
     // Widget-local layout, in device-independent pixels. Column k covers
@@ -95,6 +97,10 @@ private:
     double phaseAtMs_ = 0.0;     // the time the phase stands for
     double lastGaugeMs_ = -1e300; // when the latest deviation came
     int paintedStripeStep_ = 0;
+    // Device pixels per pixel and the time between steps, as of the latest
+    // frame: asking the window for its scale costs more than a step's paint.
+    double ratio_ = 1.0;
+    int stepMs_ = kLongestStepMs;
 };
 
 } // namespace tonalux

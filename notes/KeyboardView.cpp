@@ -18,6 +18,9 @@ KeyButton::KeyButton(int k, QWidget* parent) : QPushButton(parent), face_(layout
     setObjectName(QStringLiteral("Clavier(%1)").arg(k));
     const layout::TwipRect r = layout::KeyRect(k);
     setGeometry(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+    // The edge and the face cover the whole key, so the wood and the panel
+    // under a key that changes colour are not painted again first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void KeyButton::SetFaceColour(Colour colour)

@@ -109,9 +109,13 @@ void StaffView::ShowNoteHead(int octave, int step, std::string_view accidental)
 {
     head_->show();
     accidental_->show();
+    // A held note keeps its place; a move, even to where a widget stands,
+    // makes Qt work out again what covers what at the next paint.
     const int top = layout::NoteHeadTop(octave, step);
-    head_->move(head_->x(), Px(top));
-    accidental_->move(accidental_->x(), Px(layout::AccidentalTop(top)));
+    if (head_->y() != Px(top))
+        head_->move(head_->x(), Px(top));
+    if (accidental_->y() != Px(layout::AccidentalTop(top)))
+        accidental_->move(accidental_->x(), Px(layout::AccidentalTop(top)));
     const QString text = QString::fromUtf8(accidental.data(), static_cast<qsizetype>(accidental.size()));
     if (accidental_->text() != text)
         accidental_->setText(text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "common/Colour.h"
@@ -10,6 +11,12 @@
 #include "notes/QtColour.h"
 
 namespace tonalux {
+namespace {
+
+constexpr QRgb kInk = qRgb(colours::ReadoutGreen.red, colours::ReadoutGreen.green, colours::ReadoutGreen.blue);
+constexpr QRgb kBackground = qRgb(0, 0, 0);
+
+} // namespace
 
 ScopeBox::ScopeBox(QWidget* parent) : QWidget(parent)
 {
@@ -20,16 +27,14 @@ ScopeBox::ScopeBox(QWidget* parent) : QWidget(parent)
 
 void ScopeBox::ClearTrace()
 {
+    EraseDots();
     count_ = 0;
     update();
 }
 
-void ScopeBox::PlotPoint(int i, int n, std::uint8_t s)
+QPoint ScopeBox::Place(int i, int n, std::uint8_t s) const
 {
-    if (count_ >= kMaxWindow || n <= 0)
-        return;
-    // The area's own twips, (0, 0) at its top left; W and H are read now so
-    // the trace always spans the area.
+    // The area's own twips, (0, 0) at its top left.
     const double w = width() * kTwipsPerPixel;
     const double h = height() * kTwipsPerPixel;
     const double x = i * w / n;
@@ -37,16 +42,81 @@ void ScopeBox::PlotPoint(int i, int n, std::uint8_t s)
     // y = H is the bottom edge: it lands on the last row.
     const int column = std::min(static_cast<int>(std::floor(x / kTwipsPerPixel)), width() - 1);
     const int row = std::min(static_cast<int>(std::floor(y / kTwipsPerPixel)), height() - 1);
-    dots_[count_++] = QPoint(column, row);
+    return {column, row};
 }
 
-void ScopeBox::paintEvent(QPaintEvent*)
+void ScopeBox::MakePlaces(int n)
+{
+    placesN_ = n;
+    placesSize_ = size();
+    for (int i = 0; i < n; ++i)
+        columns_[i] = Place(i, n, 0).x();
+    for (int s = 0; s < 256; ++s)
+        rows_[s] = Place(0, n, static_cast<std::uint8_t>(s)).y();
+}
+
+void ScopeBox::PlotPoint(int i, int n, std::uint8_t s)
+{
+    if (count_ >= kMaxWindow || n <= 0)
+        return;
+    // W and H are the area's size now, so the trace always spans the area.
+    if (i < 0 || i >= n || n > kMaxWindow) {
+        Keep(Place(i, n, s));
+        return;
+    }
+    if (n != placesN_ || size() != placesSize_)
+        MakePlaces(n);
+    Keep(QPoint(columns_[i], rows_[s]));
+}
+
+void ScopeBox::Keep(QPoint dot)
+{
+    dots_[count_++] = dot;
+    SetPixel(dot, kInk);
+}
+
+void ScopeBox::SetPixel(QPoint dot, QRgb colour)
+{
+    if (static_cast<unsigned>(dot.x()) < static_cast<unsigned>(pictureSize_.width()) &&
+        static_cast<unsigned>(dot.y()) < static_cast<unsigned>(pictureSize_.height()))
+        pixels_[dot.y() * stride_ + dot.x()] = colour;
+}
+
+void ScopeBox::EraseDots()
+{
+    for (int k = 0; k < count_; ++k)
+        SetPixel(dots_[k], kBackground);
+}
+
+void ScopeBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.setPen(ToQColor(colours::ReadoutGreen));
-    painter.drawPoints(dots_.data(), count_);
+    // Where the area's pixels are the device's (no scaling), the image is
+    // the paint; elsewhere the dots are drawn at the scale.
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate && pictureSize_ == size()) {
+        const QRect area = event->rect() & rect();
+        painter.drawImage(area.topLeft(), picture_, area);
+    } else {
+        painter.fillRect(rect(), Qt::black);
+        painter.setPen(ToQColor(colours::ReadoutGreen));
+        painter.drawPoints(dots_.data(), count_);
+    }
+    EraseDots();
     count_ = 0;
+}
+
+void ScopeBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    picture_ = QImage(size(), QImage::Format_RGB32);
+    picture_.fill(kBackground);
+    // The image is the area's own and never shared, so its pixels stay where
+    // they are until the next resize.
+    pixels_ = reinterpret_cast<QRgb*>(picture_.bits());
+    stride_ = static_cast<int>(picture_.bytesPerLine() / sizeof(QRgb));
+    pictureSize_ = picture_.size();
+    for (int k = 0; k < count_; ++k)
+        SetPixel(dots_[k], kInk);
 }
 
 } // namespace tonalux

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 #include "analysis/Fourier.h"
@@ -16,6 +18,13 @@ namespace tonalux {
 // frame's dots wait in a fixed array until the next paint shows them, and
 // that paint uses them up: any later repaint (the area uncovered, the window
 // exposed) shows only the black background until another frame plots.
+//
+// A frame plots up to 4096 dots some ten times a second, so where a dot
+// lands is looked up, not worked out again: the columns of the n points and
+// the rows of the 256 sample values are made whenever the area's size or n
+// changes. The waiting dots are also set in a black image of the area, so
+// that a paint on the screen copies the image instead of filling the area
+// and drawing the dots one by one; the paint clears them from the image.
 class ScopeBox : public QWidget, public Trace {
 public:
     explicit ScopeBox(QWidget* parent = nullptr);
@@ -28,10 +37,30 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pixel of sample i of n, value s, at the area's current size.
+    QPoint Place(int i, int n, std::uint8_t s) const;
+    void MakePlaces(int n);
+    // A dot waits for the paint, and shows in the image.
+    void Keep(QPoint dot);
+    void SetPixel(QPoint dot, QRgb colour);
+    // Gives the waiting dots' pixels in the image back their black.
+    void EraseDots();
+
     std::array<QPoint, kMaxWindow> dots_{};
     int count_ = 0;
+
+    std::array<int, kMaxWindow> columns_{};
+    std::array<int, 256> rows_{};
+    int placesN_ = 0;
+    QSize placesSize_;
+
+    QImage picture_; // black, but for the waiting dots; the area's size
+    QRgb* pixels_ = nullptr;
+    int stride_ = 0; // pixels a row
+    QSize pictureSize_;
 };
 
 } // namespace tonalux

@@ -204,6 +204,62 @@ TEST_F(AnalysisControllerTest, TicksWaitingForAWindowMergeIntoOneFrameAndRestThe
     EXPECT_EQ(tone_.WindowsDelivered(), 1);
 }
 
+// After a frame that waited for its window, while the next window is not
+// there yet, the timer rests instead of ticking for nothing: the window's
+// arrival is the tick once the refresh period has passed since the frame,
+// and before that the timer ticks when the rest of the period is over.
+TEST_F(AnalysisControllerTest, AfterAFrameTheTimerRestsUntilTheNextWindow)
+{
+    panel_.RefreshIndex = 6; // 500 ms, longer than the 125 ms window
+    controller_.Analyse();
+    r_.duringNote = [this] { tone_.SetDelivering(false); }; // each frame takes the only window
+    controller_.OnTick();
+    ASSERT_EQ(tone_.WindowsDelivered(), 1);
+    EXPECT_EQ(r_.timerPeriod, 500) << "a frame on a tick leaves the timer ticking";
+
+    r_.now = 500.0;
+    controller_.OnTick(); // no window: rest until the stall deadline
+    r_.now = 510.0;
+    tone_.SetDelivering(true); // the window runs the due frame
+    ASSERT_EQ(tone_.WindowsDelivered(), 2);
+    EXPECT_EQ(r_.timerPeriod, 125 + 2000 + 1) << "resting, not ticking every 500 ms";
+
+    r_.now = 700.0;
+    tone_.SetDelivering(true); // a window before the tick would have fallen due
+    EXPECT_EQ(tone_.WindowsDelivered(), 2);
+    EXPECT_EQ(r_.timerPeriod, 1010 - 700);
+    r_.now = 1010.0;
+    controller_.OnTick();
+    ASSERT_EQ(tone_.WindowsDelivered(), 3);
+    EXPECT_EQ(r_.timerPeriod, 125 + 2000 + 1);
+
+    r_.now = 1600.0;
+    tone_.SetDelivering(true); // a window after it: the frame runs at once
+    EXPECT_EQ(tone_.WindowsDelivered(), 4);
+
+    r_.duringNote = nullptr;
+    r_.now = 2200.0;
+    tone_.SetDelivering(true);
+    EXPECT_EQ(tone_.WindowsDelivered(), 5);
+    EXPECT_EQ(r_.timerPeriod, 500) << "the next window is there: ticking at the refresh period again";
+
+    // Resting, a capture that stops delivering still ends the run.
+    r_.duringNote = [this] { tone_.SetDelivering(false); };
+    r_.now = 2700.0;
+    controller_.OnTick();
+    r_.now = 3200.0;
+    controller_.OnTick();
+    r_.now = 3300.0;
+    tone_.SetDelivering(true);
+    ASSERT_EQ(tone_.WindowsDelivered(), 7);
+    ASSERT_EQ(r_.timerPeriod, 125 + 2000 + 1);
+    r_.now = 3300.0 + 125 + 2000 + 1;
+    controller_.OnTick();
+    EXPECT_EQ(controller_.State(), AnalysisState::Idle);
+    ASSERT_EQ(r_.messages.size(), 1u);
+    EXPECT_EQ(r_.messages[0], kCaptureStalledText);
+}
+
 TEST_F(AnalysisControllerTest, ATickDuringAFrameDoesNotStartAnother)
 {
     controller_.Analyse();

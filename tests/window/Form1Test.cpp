@@ -429,6 +429,36 @@ TEST_F(Form1Test, TraceDrawsOneDotPerSampleOnlyForAFrame)
     }
 }
 
+// The trace as the screen shows it, painted by the window's own repaint
+// rather than by a grab: each frame's dots, and none of the frame before.
+TEST_F(Form1Test, TheScreenShowsEachFramesDotsAndNoneOfTheFrameBefore)
+{
+    const auto screenRows = [this] {
+        QApplication::processEvents(); // the frame's repaint
+        const QRect area = form.Scope().geometry();
+        const QImage shot = form.screen()->grabWindow(form.winId()).toImage().copy(area);
+        EXPECT_EQ(shot.size(), area.size());
+        std::set<int> rows;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) != Qt::black) {
+                    EXPECT_EQ(shot.pixelColor(x, y), QColor(0, 255, 0)) << x << "," << y;
+                    rows.insert(y);
+                }
+        return rows;
+    };
+    Find<QScrollBar>("VScroll2")->setValue(8);
+    tone.SetFrequency(4096.0);
+    tone.SetAmplitude(128.0);
+    form.Controller().Analyse();
+    form.Timer().Tick();
+    EXPECT_EQ(screenRows(), (std::set<int>{0, 17, 60, 103, 120}));
+    tone.SetAmplitude(0.0);
+    form.Timer().Tick();
+    EXPECT_EQ(screenRows(), std::set<int>{60}) << "the full-scale frame's dots are gone";
+    form.Controller().Stop();
+}
+
 // A LA held while the window analyses. A synthetic 440 Hz falls exactly on
 // bin 55 with both neighbours exactly zero, which gives the weighting nothing
 // to go on; 440.4 Hz, still read as 440 Hz, leaks into them as any real

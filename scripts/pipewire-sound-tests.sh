@@ -15,7 +15,8 @@ export TONALUX_SERVER_SCRIPT=$PWD/scripts/pipewire-test-server.sh QT_QPA_PLATFOR
 # shellcheck source=scripts/test-server-lib.sh
 . scripts/test-server-lib.sh
 
-cmake --build "$tree" --target tonalux_capture_tests tonalux_sound_stress_tests window_live_test >/dev/null
+cmake --build "$tree" --target tonalux_capture_tests tonalux_capture_live_tests tonalux_sound_stress_tests \
+  tonalux_server_fault_tests window_live_test >/dev/null
 "$TONALUX_SERVER_SCRIPT" start
 trap '"$TONALUX_SERVER_SCRIPT" stop' EXIT
 # A failed test may have left the server down or frozen.
@@ -24,7 +25,8 @@ after_test() {
     "$TONALUX_SERVER_SCRIPT" start >/dev/null || echo "pipewire: the server did not start again"
   fi
 }
-for program in tests/capture/tonalux_capture_tests tests/capture/tonalux_sound_stress_tests tests/window/window_live_test; do
+for program in tests/capture/tonalux_capture_tests tests/capture/tonalux_capture_live_tests \
+  tests/capture/tonalux_sound_stress_tests tests/capture/tonalux_server_fault_tests tests/window/window_live_test; do
   run_each_test pipewire "$tree/$program" "$filter" "$tree/pipewire-last.log"
 done
 echo "pipewire: $tests_passed passed, $tests_failed failed"

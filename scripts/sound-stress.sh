@@ -14,10 +14,17 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 cycles=${1:-50}
 tree=${2:-build}
 
-cmake --build "$tree" --target tonalux_sound_stress_tests >/dev/null
+cmake --build "$tree" --target tonalux_sound_stress_tests tonalux_server_fault_tests >/dev/null
 bash scripts/pulse-test-server.sh start
 trap 'bash scripts/pulse-test-server.sh stop' EXIT
-TONALUX_STRESS_CYCLES=$cycles QT_QPA_PLATFORM=offscreen \
-  "$tree/tests/capture/tonalux_sound_stress_tests" 2>&1 |
-  grep -E '^stress:|^\[ *(OK|FAILED|PASSED) *\]|Failure|Expected|Which is|actual' 
-exit "${PIPESTATUS[0]}"
+status=0
+for program in tonalux_sound_stress_tests tonalux_server_fault_tests; do
+  set +e
+  TONALUX_STRESS_CYCLES=$cycles QT_QPA_PLATFORM=offscreen \
+    "$tree/tests/capture/$program" 2>&1 |
+    grep -E '^stress:|^\[ *(OK|FAILED|PASSED) *\]|Failure|Expected|Which is|actual'
+  codes=("${PIPESTATUS[@]}")
+  set -e
+  [ "${codes[0]}" -eq 0 ] || status=1
+done
+exit "$status"

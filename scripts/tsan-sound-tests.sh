@@ -14,7 +14,9 @@ filter=${1:-*}
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONALUX_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build build-tsan --target tonalux_capture_tests tonalux_capture_fault_tests tonalux_sound_stress_tests
+programs=(tonalux_capture_tests tonalux_capture_live_tests tonalux_capture_fault_tests tonalux_sound_stress_tests
+  tonalux_server_fault_tests)
+cmake --build build-tsan --target "${programs[@]}"
 rm -f build-tsan/tsan.log.*
 
 bash scripts/pulse-test-server.sh start
@@ -25,7 +27,7 @@ export TSAN_OPTIONS="log_path=$PWD/build-tsan/tsan.log second_deadlock_stack=1 e
 . scripts/test-server-lib.sh
 # The server script restarts the server when a test killed it.
 after_test() { bash scripts/pulse-test-server.sh start >/dev/null; }
-for program in tonalux_capture_tests tonalux_capture_fault_tests tonalux_sound_stress_tests; do
+for program in "${programs[@]}"; do
   run_each_test tsan "build-tsan/tests/capture/$program" "$filter" build-tsan/last.log
 done
 reports=$(cat build-tsan/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)

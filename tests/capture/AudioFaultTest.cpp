@@ -414,7 +414,7 @@ TEST_F(AudioFaultTest, DestroyingTheCaptureWhileACloseIsStuckWaitsABoundedTime)
 } // namespace tonalux
 
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-// Besides ALSA's plugin loading (see AudioTest.cpp): PortAudio cannot close a
+// Besides ALSA's plugin loading (see SoundTestMain.cpp): PortAudio cannot close a
 // stream whose start it gave up on, and keeps its memory (about 3 KB) for good.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
 {

@@ -386,18 +386,25 @@ protected:
 
     // The windows of `device` until one holds sound (the sound server's
     // input gives some silence first), then the next one; the last silent
-    // one when none does before `deadline`, and none when no window came.
-    static std::vector<std::uint8_t> Heard(Audio& device, std::chrono::milliseconds deadline)
+    // one when none does within `spell` of the first window, and none when
+    // no window came as long as a start may take (a busy machine may be slow
+    // to give the first one: the spell counts from there).
+    static std::vector<std::uint8_t> Heard(Audio& device, std::chrono::milliseconds spell)
     {
         QElapsedTimer timer;
         timer.start();
         std::vector<std::uint8_t> window;
-        while ((window.empty() || Silent(window)) && timer.elapsed() < deadline.count()) {
+        const auto next = [&] {
             if (WaitForCaptureWindow(device, 200) >= 0) {
                 window.resize(kSize);
                 device.NextBuffer(window.data());
             }
-        }
+        };
+        while (window.empty() && timer.elapsed() < kDeadline.count())
+            next();
+        timer.restart();
+        while (!window.empty() && Silent(window) && timer.elapsed() < spell.count())
+            next();
         if (!window.empty() && !Silent(window))
             window = TakeCaptureWindow(device, kSize);
         return window;
@@ -455,6 +462,7 @@ TEST_F(AudioInputTest, TheInputsAreTheDevicesWithInputChannelsAndEachChoiceRecor
         device->ChooseSource(input);
         ASSERT_TRUE(StartAndWait(*device, kRate, kSize));
         const std::vector<std::uint8_t> window = Heard(*device, hearsTone ? kDeadline : kSilenceSpell);
+        ASSERT_FALSE(window.empty()) << "no window within " << kDeadline.count() << " ms";
         if (hearsTone)
             EXPECT_NEAR(StrongestBin(window), ToneBin(kRate, kSize), 1.0) << "levels " << Span(window) << " apart";
         else
@@ -491,24 +499,3 @@ TEST_F(AudioInputTest, ChoosingAnotherInputWhileRecordingMovesTheRun)
 
 } // namespace
 } // namespace tonalux
-
-// Under AddressSanitizer: library constructors that run while ALSA loads a PCM
-// plugin allocate memory that only the library's own static data points to;
-// Pa_Terminate has ALSA unload the plugin, so the memory looks leaked. Full
-// malloc stacks let the suppression name that loading and nothing else.
-extern "C" __attribute__((used)) const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
-{
-    return "leak:snd_dlopen\n";
-}
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

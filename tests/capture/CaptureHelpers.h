@@ -113,9 +113,12 @@ inline double StrongestHz(const std::vector<std::uint8_t>& window, int rate)
     return static_cast<double>(StrongestBin(window)) * rate / static_cast<double>(window.size());
 }
 
-// How far apart the window's lowest and highest levels are: 0 for silence.
+// How far apart the window's lowest and highest levels are: 0 for silence,
+// and for no window at all.
 inline int Span(const std::vector<std::uint8_t>& window)
 {
+    if (window.empty())
+        return 0;
     const auto [low, high] = std::minmax_element(window.begin(), window.end());
     return *high - *low;
 }

@@ -234,13 +234,3 @@ INSTANTIATE_TEST_SUITE_P(Captures, SoundStressTest, testing::ValuesIn(SoundCaptu
 
 } // namespace
 } // namespace tonalux
-
-extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:snd_dlopen\n"; }
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

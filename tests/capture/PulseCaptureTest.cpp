@@ -209,8 +209,18 @@ TEST_F(PulseCaptureTest, ChoosingAnotherInputWhileRecordingMovesTheRecording)
                    return std::abs(hz - kSineSourceTone) <= kBinHz;
                });
     };
-    while (timer.elapsed() < 5000 && !settled())
+    // The windows keep coming while the new input gets going (the sine
+    // source, idle, renders two seconds ahead and delivers nothing new
+    // until they have passed): a wait as long as the frame cycle's stall
+    // margin would end the analysis.
+    qint64 longestWait = 0;
+    while (timer.elapsed() < 8000 && !settled()) {
+        QElapsedTimer wait;
+        wait.start();
         heard.push_back(StrongestHz(Take(), kRate));
+        longestWait = std::max(longestWait, wait.elapsed());
+    }
+    EXPECT_LT(longestWait, AnalysisController::kStallMarginMs) << "the windows stopped while the recording moved";
     ASSERT_GE(heard.size(), 3u);
     EXPECT_NEAR(heard.back(), kSineSourceTone, kBinHz) << "the recording did not move";
     for (const double hz : heard)

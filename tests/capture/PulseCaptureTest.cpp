@@ -35,7 +35,7 @@ namespace tonalux {
 namespace {
 
 constexpr double kTone = 442.0;
-constexpr double kSineSourceTone = 660.0; // tonalux_sine, from the server itself
+constexpr double kSineSourceTone = 660.0; // tonalux_sine, the server's own player
 constexpr int kRate = 32768;
 constexpr int kSize = 4096;
 constexpr double kBinHz = static_cast<double>(kRate) / kSize;
@@ -209,10 +209,10 @@ TEST_F(PulseCaptureTest, ChoosingAnotherInputWhileRecordingMovesTheRecording)
                    return std::abs(hz - kSineSourceTone) <= kBinHz;
                });
     };
-    // The windows keep coming while the new input gets going (the sine
-    // source, idle, renders two seconds ahead and delivers nothing new
-    // until they have passed): a wait as long as the frame cycle's stall
-    // margin would end the analysis.
+    // The windows keep coming while the new input gets going: a wait as
+    // long as the frame cycle's stall margin would end the analysis (as
+    // PulseAudio's sine source, which renders up to two seconds ahead while
+    // idle, once made it).
     qint64 longestWait = 0;
     while (timer.elapsed() < 8000 && !settled()) {
         QElapsedTimer wait;

@@ -93,7 +93,7 @@ EOF
             --client-name=tonalux-sine >>"$log_file" 2>&1 &
     echo $! >"$state_dir/sine.pid"
 
-    await_sound
+    await_sound tonalux_sine
     echo "pipewire-test-server: running (pipewire-pulse pid $pid), environment in $env_file"
 }
 

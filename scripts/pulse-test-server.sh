@@ -40,6 +40,12 @@ clock_msec=${TONALUX_PULSE_CLOCK_MSEC:-20}
 # shellcheck source=scripts/test-server-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
 
+# True when both null sinks are running.
+sinks_running() {
+    [[ $(client pactl list short sinks 2>/dev/null |
+        awk '($2 == "tonalux_out" || $2 == "tonalux_sine_out") && $NF == "RUNNING"' | wc -l) -eq 2 ]]
+}
+
 stop_server() {
     kill_pid_files "$sine_pid_file" "$clock_pid_file"
     stop_pid_file "$pid_file"
@@ -135,7 +141,20 @@ EOF
         echo $! >"$sine_pid_file"
     ) >>"$log_file" 2>&1 </dev/null
 
-    await_sound
+    # A null sink runs at its player's pace once the player is connected;
+    # before, a recording of its monitor may wait for a block of up to two
+    # seconds. Checked as such: a recording's own time, on a busy machine,
+    # says nothing about it.
+    local player
+    until sinks_running; do
+        for player in "$clock_pid_file" "$sine_pid_file"; do
+            kill -0 "$(<"$player")" 2>/dev/null || give_up "the player in ${player##*/} exited"
+        done
+        kill -0 "$pid" 2>/dev/null || give_up "pulseaudio exited during startup"
+        ((SECONDS < deadline)) || give_up "the test sinks did not start running within ${start_timeout}s"
+        sleep 0.1
+    done
+    await_sound tonalux_sine
 
     local source
     source=$(client pactl get-default-source 2>/dev/null || true)

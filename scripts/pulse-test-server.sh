@@ -9,8 +9,8 @@
 # monitor is the default source, so recording hears the played tone. A second
 # source, tonalux_sine, plays a 660 Hz tone of its own, for the tests that
 # choose an input: a second null sink's monitor, remapped, with a player of
-# its own, as on PipeWire's test server. Clients find it through the env file, KEY=VALUE lines that can be sourced by a shell
-# or read by a test:
+# its own, as on PipeWire's test server. Clients find it through the env
+# file, KEY=VALUE lines that can be sourced by a shell or read by a test:
 #
 #   ${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env
 #
@@ -30,6 +30,7 @@ env_file=$state_dir/env
 pid_file=$state_dir/pid
 clock_pid_file=$state_dir/clock.pid
 sine_pid_file=$state_dir/sine.pid
+sine_clock_pid_file=$state_dir/sine-clock.pid
 log_file=$state_dir/server.log
 # A start is given up after this long; the servers of several test programs
 # start at once, on a machine that may be busy (the tests that restart it
@@ -46,8 +47,22 @@ sinks_running() {
         awk '($2 == "tonalux_out" || $2 == "tonalux_sine_out") && $NF == "RUNNING"' | wc -l) -eq 2 ]]
 }
 
+# Plays silence into sink $1 at the clock's latency until killed; its pid
+# goes in file $2.
+start_clock() {
+    (
+        set -a
+        # shellcheck disable=SC1090
+        source "$env_file"
+        set +a
+        exec pacat --playback --raw --rate=44100 --format=s16le --channels=1 --latency-msec="$clock_msec" \
+            --device="$1" --client-name=tonalux-clock </dev/zero >>"$log_file" 2>&1
+    ) &
+    echo $! >"$2"
+}
+
 stop_server() {
-    kill_pid_files "$sine_pid_file" "$clock_pid_file"
+    kill_pid_files "$sine_pid_file" "$sine_clock_pid_file" "$clock_pid_file"
     stop_pid_file "$pid_file"
     remove_made_dir "$state_dir/runtime" /tmp/tonalux-pulse-run.
     rm -rf -- "$state_dir"
@@ -114,20 +129,16 @@ EOF
     # A null sink that nobody plays to sleeps in blocks of up to two seconds,
     # and a recording that starts meanwhile waits for the block to end. A real
     # sound card keeps its clock running; a stream of silence at low latency
-    # does the same here.
-    (
-        set -a
-        # shellcheck disable=SC1090
-        source "$env_file"
-        set +a
-        exec pacat --playback --raw --rate=44100 --format=s16le --channels=1 \
-            --latency-msec="$clock_msec" --client-name=tonalux-clock </dev/zero >>"$log_file" 2>&1
-    ) &
-    echo $! >"$clock_pid_file"
+    # does the same here, for each sink.
+    start_clock tonalux_out "$clock_pid_file"
+    start_clock tonalux_sine_out "$sine_clock_pid_file"
 
     # The second source's tone, played into a sink of its own whose monitor
     # the source remaps (PulseAudio's sine source renders up to two seconds
-    # at a time: a recording moved to it heard nothing for that long).
+    # at a time: a recording moved to it heard nothing for that long). Like
+    # the tests' tones, a second of it is queued in the server: a player the
+    # scheduler holds back on a busy machine must leave no holes in it (with
+    # 20 ms queued, the window read 664 Hz for 660 under load).
     # The player's pid is pacat's: killed, it takes sox with it. Nothing of it
     # keeps this script's output open.
     (
@@ -136,7 +147,7 @@ EOF
         source "$env_file"
         set +a
         sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth 86400 sine 660 vol 0.5 2>/dev/null |
-            pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec="$clock_msec" \
+            pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 \
                 --device=tonalux_sine_out --client-name=tonalux-sine &
         echo $! >"$sine_pid_file"
     ) >>"$log_file" 2>&1 </dev/null
@@ -147,7 +158,7 @@ EOF
     # says nothing about it.
     local player
     until sinks_running; do
-        for player in "$clock_pid_file" "$sine_pid_file"; do
+        for player in "$clock_pid_file" "$sine_clock_pid_file" "$sine_pid_file"; do
             kill -0 "$(<"$player")" 2>/dev/null || give_up "the player in ${player##*/} exited"
         done
         kill -0 "$pid" 2>/dev/null || give_up "pulseaudio exited during startup"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time:
 #   bash scripts/fuzz.sh [seconds per target, default 30]
+#   bash scripts/fuzz.sh build      (only builds them)
 # The corpus kept in tests/fuzz/corpus seeds each run; what a run finds new
 # stays in build-fuzz/corpus (copy it into the repository to keep it). Any
 # crash, leak or sanitizer report fails the run and leaves the input in
@@ -12,6 +13,7 @@ seconds=${1:-30}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTONALUX_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz
+[ "$seconds" = build ] && exit 0
 
 # Leaks of the codec libraries beneath the sound file reader are theirs.
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

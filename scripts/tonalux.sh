@@ -69,15 +69,31 @@ run_ctest() {
   echo "$((total - bad)) $bad" >>"$counts"
 }
 
+# Where a program runs a whole suite in one ctest test (gtest-suites/ in
+# the tree), its cases are counted one by one: each suite that passed adds
+# its cases but the one its ctest test counted already.
+count_suite_cases() {
+  local tree=$1 xml extra=0 tests
+  for xml in "$tree"/gtest-suites/*.xml; do
+    [ -e "$xml" ] || continue
+    grep -Eq '<testsuites [^>]*failures="0"[^>]*errors="0"' "$xml" || continue
+    tests=$(sed -nE 's/.*<testsuites tests="([0-9]+)".*/\1/p' "$xml" | head -n 1)
+    extra=$((extra + ${tests:-1} - 1))
+  done
+  echo "$extra 0" >>"$counts"
+}
+
 # Every test of one tree: the sound tests, which mostly wait on their
 # servers (one server per program, so up to one test per program at a time),
 # beside the others, as many at a time as there are cores.
 run_tree() {
   local tree=$1
+  rm -rf "$tree/gtest-suites"
   run_ctest "$tree" "$tree/ctest-sound.log" -L sound -j 8 &
   local sound=$!
   run_ctest "$tree" "$tree/ctest-other.log" -LE sound -j "$(nproc)"
   wait "$sound"
+  count_suite_cases "$tree"
   cat "$tree/ctest-other.log" "$tree/ctest-sound.log"
 }
 
@@ -110,21 +126,33 @@ case "${1:-}" in
     start=$SECONDS
     nice -n 10 cmake --build build-asan >build-asan-build.log 2>&1 &
     asan_build=$!
+    # The fuzzing targets build meanwhile too, so that their runs need not
+    # wait for a build of their own after the sanitizer build;
+    # they run once the sanitizer build is done (the file "go" says so),
+    # beside its tests: everything that reads outside input, fuzzed for a
+    # bounded time.
+    fuzz_start=$SECONDS
+    go=$(mktemp -u)
+    trap 'rm -f "$counts" "$go"' EXIT
+    (status=1
+     if nice -n 10 bash scripts/fuzz.sh build; then
+       while [ ! -e "$go" ] && kill -0 $$ 2>/dev/null; do sleep 1; done
+       [ -e "$go" ] && nice -n 10 bash scripts/fuzz.sh 30 && status=0
+     fi
+     [ "$status" -eq 0 ] && echo "1 0" >>"$counts" || echo "0 1" >>"$counts") >build-fuzz.log 2>&1 &
+    fuzz=$!
     timed "optimised tests" run_tree build
     asan_status=0
     wait "$asan_build" || asan_status=$?
     timings+=("sanitizer build (beside the tests): $((SECONDS - start)) s")
     cat build-asan-build.log
     [ "$asan_status" -eq 0 ] || { echo "the sanitizer build failed" >&2; exit 1; }
-    # The sanitizer build's tests (any report fails its test), while
-    # everything that reads outside input is fuzzed for a bounded time.
-    start=$SECONDS
-    (nice -n 10 bash scripts/fuzz.sh 30 >build-fuzz.log 2>&1 && echo "1 0" >>"$counts" ||
-      echo "0 1" >>"$counts") &
-    fuzz=$!
+    # The sanitizer build's tests (any report fails its test), with the
+    # fuzzing beside them.
+    touch "$go"
     timed "sanitizer tests" run_tree build-asan
     wait "$fuzz"
-    timings+=("fuzzing (beside the tests): $((SECONDS - start)) s")
+    timings+=("fuzzing, its build included (beside the tests): $((SECONDS - fuzz_start)) s")
     cat build-fuzz.log
     passed=0
     failed=0

@@ -298,10 +298,12 @@ struct HeldCase {
     std::string name;
     bool fundamental; // the reading
     int rate;
-    std::vector<std::uint8_t> note; // one window of 4096 samples
-    double read;                    // what the note reads, before the correction
+    // Made by the case when it runs, not when the cases are listed: every
+    // start of the test program lists them all.
+    std::vector<std::uint8_t> (*note)(); // one window of 4096 samples
+    double read;                         // what the note reads, before the correction
     double within;
-    std::vector<std::uint8_t> after; // 40 windows with no note in them
+    std::vector<std::uint8_t> (*after)(); // 40 windows with no note in them
 };
 
 void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
@@ -309,18 +311,21 @@ void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
 constexpr int kHeldWindows = 40;
 constexpr double kHeldCorrection = 1.01;
 
+constexpr int kHeldSamples = kHeldWindows * 4096;
+
 std::vector<HeldCase> HeldCases()
 {
-    const int count = kHeldWindows * 4096;
-    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(count), 128);
     // 442 Hz at 32768 Hz: bins 54 and 56 of the strongest peak.
-    const auto peakNote = Cosine(442.0, 32768, 4096, 100.0);
-    const auto harmonicNote = HarmonicTone(440.0, kNoteRate, 4096, 0.3, 6, 7);
+    const auto peakNote = [] { return Cosine(442.0, 32768, 4096, 100.0); };
+    const auto harmonicNote = [] { return HarmonicTone(440.0, kNoteRate, 4096, 0.3, 6, 7); };
+    const auto silence = [] { return std::vector<std::uint8_t>(static_cast<std::size_t>(kHeldSamples), 128); };
     return {
         {"PeakThenSilence", false, 32768, peakNote, 442.0, 0.02, silence},
         {"FundamentalThenSilence", true, kNoteRate, harmonicNote, 440.0, 0.05, silence},
-        {"FundamentalThenWhiteNoise", true, kNoteRate, harmonicNote, 440.0, 0.05, Noise(count, 30.0, 0, 21)},
-        {"FundamentalThenLowNoise", true, kNoteRate, harmonicNote, 440.0, 0.05, Noise(count, 30.0, 16, 22)},
+        {"FundamentalThenWhiteNoise", true, kNoteRate, harmonicNote, 440.0, 0.05,
+         [] { return Noise(kHeldSamples, 30.0, 0, 21); }},
+        {"FundamentalThenLowNoise", true, kNoteRate, harmonicNote, 440.0, 0.05,
+         [] { return Noise(kHeldSamples, 30.0, 16, 22); }},
     };
 }
 
@@ -332,18 +337,20 @@ class HeldReading : public testing::TestWithParam<HeldCase> {};
 TEST_P(HeldReading, NoNoteKeepsTheLastEstimateAndShowsNoneBeforeOne)
 {
     const HeldCase& c = GetParam();
+    const auto after = c.after();
+    const auto tone = c.note();
     PanelSettings panel;
     panel.Fundamental = c.fundamental;
     panel.CorrectionText = "1.01";
     FrameReader fresh;
     for (int w = 0; w < kHeldWindows; ++w)
-        ASSERT_EQ(fresh.Read(c.after.data() + w * 4096, 4096, c.rate, panel), 0.0) << "window " << w;
+        ASSERT_EQ(fresh.Read(after.data() + w * 4096, 4096, c.rate, panel), 0.0) << "window " << w;
 
     FrameReader held;
-    const double note = held.Read(c.note.data(), 4096, c.rate, panel);
+    const double note = held.Read(tone.data(), 4096, c.rate, panel);
     ASSERT_NEAR(note, c.read * kHeldCorrection, c.within);
     for (int w = 0; w < kHeldWindows; ++w)
-        ASSERT_EQ(held.Read(c.after.data() + w * 4096, 4096, c.rate, panel), note) << "window " << w;
+        ASSERT_EQ(held.Read(after.data() + w * 4096, 4096, c.rate, panel), note) << "window " << w;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, HeldReading, testing::ValuesIn(HeldCases()),

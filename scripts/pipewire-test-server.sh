@@ -10,8 +10,7 @@
 # env (the clients' environment) and pid (pipewire-pulse, the server the
 # clients talk to). A null sink receives what the tests play and its monitor,
 # remapped, is the default source; tonalux_sine is a second source playing
-# 660 Hz (pipewire-pulse has no sine source module: a second null sink's
-# monitor, remapped, with a player of its own).
+# 660 Hz (a second null sink's monitor, remapped, with a player of its own).
 #
 # Nothing outside that directory and the mktemp runtime directory is written.
 set -euo pipefail
@@ -94,7 +93,7 @@ EOF
             --client-name=tonalux-sine >>"$log_file" 2>&1 &
     echo $! >"$state_dir/sine.pid"
 
-    await_sound
+    await_sound tonalux_sine
     echo "pipewire-test-server: running (pipewire-pulse pid $pid), environment in $env_file"
 }
 

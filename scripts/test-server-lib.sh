@@ -64,10 +64,18 @@ make_run_dir() {
     mkdir -p "$run_dir/home" "$run_dir/state"
 }
 
-# Runs a command in the clients' environment ($state_dir/env).
+# Seconds left before the deadline, at least one.
+time_left() {
+    local left=$((${deadline:?a start sets its deadline first} - SECONDS))
+    echo $((left > 0 ? left : 1))
+}
+
+# Runs a command in the clients' environment ($state_dir/env), killed if it
+# outlives the start's deadline: a client waiting for an answer that never
+# comes must not hold the start past it.
 client() {
     # shellcheck disable=SC2046
-    env $(cat "$state_dir/env") "$@"
+    env $(cat "$state_dir/env") timeout -k 1 "$(time_left)" "$@"
 }
 
 # Gives up a start: stops what was started and says why, with the end of
@@ -91,13 +99,28 @@ await_server() {
     done
 }
 
-# Waits until a short recording from the server's default source gets its
-# sound promptly: 50 ms within half a second.
+# Waits until a short recording (50 ms) from the server's default source gets
+# its sound, and one from each source named gets a tone, not silence (its
+# player has started). A recording may take as long as the deadline allows:
+# on a busy machine starting parec alone can take longer than the sound.
 await_sound() {
-    until [[ $(client timeout 0.5 parec --raw --rate=8000 --format=u8 --channels=1 --latency-msec=20 \
-        2>/dev/null | head -c 400 | wc -c) -eq 400 ]]; do
+    until [[ $(recorded_bytes) -eq 400 ]]; do
         ((SECONDS < deadline)) || give_up "the test source delivers no sound"
     done
+    local source
+    for source in "$@"; do
+        # Unsigned 8-bit silence is 0x80: more than half the bytes differ.
+        until (($(recorded_bytes "$source" '\200') > 200)); do
+            ((SECONDS < deadline)) || give_up "the source $source plays no tone"
+        done
+    done
+}
+
+# The number of bytes of a 50 ms recording from source $1 (the default when
+# empty or absent), leaving out the bytes listed in $2.
+recorded_bytes() {
+    client parec --raw --rate=8000 --format=u8 --channels=1 --latency-msec=20 ${1:+--device="$1"} \
+        2>/dev/null | head -c 400 | LC_ALL=C tr -d "${2:-}" | wc -c
 }
 
 server_main() {

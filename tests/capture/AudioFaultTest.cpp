@@ -143,10 +143,15 @@ TEST_F(AudioFaultTest, ARecordingHeldUpNeverHandsOverASplicedWindow)
     ASSERT_TRUE(StartCaptureAndWait(audio, 32768, 4096, Audio::kStartPatience));
     TakeWindow(32768, 4096);
 
-    // Blocks taken per window, to place the holds.
+    // Blocks taken per window, to place the holds. Counted over several
+    // windows: while this thread is held up the recording fills the next
+    // window ahead, so the blocks read between two windows taken can be as
+    // few as none; over kCounted windows that costs two windows at most.
+    constexpr int kCounted = 8;
     const int readsBefore = shim::recordingReads.load();
-    TakeWindow(32768, 4096);
-    const int blocksPerWindow = shim::recordingReads.load() - readsBefore;
+    for (int window = 0; window < kCounted; ++window)
+        TakeWindow(32768, 4096);
+    const int blocksPerWindow = (shim::recordingReads.load() - readsBefore) / kCounted;
     ASSERT_GE(blocksPerWindow, 2) << "the recording is not taken in blocks";
 
     // Held up at different places in the window: at the block right after

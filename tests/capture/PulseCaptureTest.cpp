@@ -35,7 +35,7 @@ namespace tonalux {
 namespace {
 
 constexpr double kTone = 442.0;
-constexpr double kSineSourceTone = 660.0; // tonalux_sine, from the server itself
+constexpr double kSineSourceTone = 660.0; // tonalux_sine, the server's own player
 constexpr int kRate = 32768;
 constexpr int kSize = 4096;
 constexpr double kBinHz = static_cast<double>(kRate) / kSize;
@@ -209,8 +209,18 @@ TEST_F(PulseCaptureTest, ChoosingAnotherInputWhileRecordingMovesTheRecording)
                    return std::abs(hz - kSineSourceTone) <= kBinHz;
                });
     };
-    while (timer.elapsed() < 5000 && !settled())
+    // The windows keep coming while the new input gets going: a wait as
+    // long as the frame cycle's stall margin would end the analysis (as
+    // PulseAudio's sine source, which renders up to two seconds ahead while
+    // idle, once made it).
+    qint64 longestWait = 0;
+    while (timer.elapsed() < 8000 && !settled()) {
+        QElapsedTimer wait;
+        wait.start();
         heard.push_back(StrongestHz(Take(), kRate));
+        longestWait = std::max(longestWait, wait.elapsed());
+    }
+    EXPECT_LT(longestWait, AnalysisController::kStallMarginMs) << "the windows stopped while the recording moved";
     ASSERT_GE(heard.size(), 3u);
     EXPECT_NEAR(heard.back(), kSineSourceTone, kBinHz) << "the recording did not move";
     for (const double hz : heard)

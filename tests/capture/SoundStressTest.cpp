@@ -165,24 +165,18 @@ TEST_P(SoundStressTest, TheSourceRemovedEndsTheRunAndItsReturnIsUsed)
     ASSERT_FALSE(remap.empty()) << "no module provides tonalux_in";
     const std::string sink = ModuleIndex("module-null-sink", "sink_name=tonalux_out ");
     ASSERT_FALSE(sink.empty()) << "no module provides tonalux_out";
-    // The server's second source goes first, with whatever it is made of,
-    // so the sink's monitor is the one left when the default source goes.
-    // PipeWire's test server makes it by remapping the monitor of a sink of
-    // its own, whose monitor would be left too. And pipewire-pulse puts a
-    // stand-in sink in place of the last one to go (module-always-sink),
-    // where the PulseAudio test server has none: it goes as well, so that
-    // removing every source leaves none on either server.
-    std::vector<std::string> sine{ModuleIndex("module-sine-source", "source_name=tonalux_sine ")};
-    if (sine[0].empty()) {
-        sine = {ModuleIndex("module-remap-source", "source_name=tonalux_sine "),
-                ModuleIndex("module-null-sink", "sink_name=tonalux_sine_out"),
-                ModuleIndex("module-always-sink", "")};
-        ASSERT_FALSE(sine[1].empty()) << "no module provides the sink tonalux_sine records";
-        ASSERT_FALSE(sine[2].empty()) << "pipewire-pulse without its stand-in sink";
-    }
-    ASSERT_FALSE(sine[0].empty()) << "no module provides tonalux_sine";
-    for (const std::string& module : sine)
-        ASSERT_TRUE(Pactl({"unload-module", module}));
+    // The server's second source goes first, with the sink whose monitor it
+    // remaps, so the default sink's monitor is the one left when the
+    // default source goes. pipewire-pulse puts a stand-in sink in place of
+    // the last one to go (module-always-sink), where the PulseAudio test
+    // server has none: it goes as well, so that removing every source leaves
+    // none on either server.
+    const std::string sine = ModuleIndex("module-remap-source", "source_name=tonalux_sine ");
+    ASSERT_FALSE(sine.empty()) << "no module provides tonalux_sine";
+    const std::string sineSink = ModuleIndex("module-null-sink", "sink_name=tonalux_sine_out");
+    ASSERT_FALSE(sineSink.empty()) << "no module provides the sink tonalux_sine records";
+    for (const std::string& module : {sine, sineSink, ModuleIndex("module-always-sink", "")})
+        ASSERT_TRUE(module.empty() || Pactl({"unload-module", module})) << "module " << module << " stays";
     {
         Tone tone(442.0);
         ASSERT_TRUE(tone.Playing());

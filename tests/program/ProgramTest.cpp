@@ -35,8 +35,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // The longest the program waits for anything as it ends (a sound device that
-// does not let go), plus a margin for a loaded machine.
-constexpr auto kEndDeadline = Audio::kExitTimeout + 8s;
+// does not let go), plus a margin for a loaded machine: as long as the
+// program may take to bring its window up there (a signal that comes before
+// the window waits for it), as the wait for its start allows, since a
+// sanitizer build starting beside other tests on two busy cores has taken
+// over 8 s.
+constexpr auto kEndDeadline = Audio::kExitTimeout + 30s;
 
 // A directory of its own holding a copy of the program; removed at the end.
 // The directory is also the user's home. `readOnlyProgram`: the program sits

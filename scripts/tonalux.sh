@@ -89,10 +89,23 @@ count_suite_cases() {
 run_tree() {
   local tree=$1
   rm -rf "$tree/gtest-suites"
+  # The cases of each program are listed once, here: two ctest runs that
+  # listed them at once would write the same lists together, and one could
+  # read a list half written and leave cases out. Every test listed must
+  # then have run, in one run or the other.
+  local listed
+  listed=$(ctest --test-dir "$tree" -N 2>&1 | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
   run_ctest "$tree" "$tree/ctest-sound.log" -L sound -j 8 &
   local sound=$!
   run_ctest "$tree" "$tree/ctest-other.log" -LE sound -j "$(nproc)"
   wait "$sound"
+  local ran
+  ran=$(cat "$tree/ctest-other.log" "$tree/ctest-sound.log" |
+    sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' | awk '{s += $1} END {print s + 0}')
+  if [ "${listed:-0}" -eq 0 ] || [ "$ran" -ne "$listed" ]; then
+    echo "$tree: ${listed:-no} tests listed, $ran run" | tee -a "$tree/ctest-other.log" >&2
+    echo "0 1" >>"$counts"
+  fi
   count_suite_cases "$tree"
   cat "$tree/ctest-other.log" "$tree/ctest-sound.log"
 }

@@ -209,18 +209,21 @@ TEST_F(PulseCaptureTest, ChoosingAnotherInputWhileRecordingMovesTheRecording)
                    return std::abs(hz - kSineSourceTone) <= kBinHz;
                });
     };
-    // The windows keep coming while the new input gets going: a wait as
-    // long as the frame cycle's stall margin would end the analysis (as
-    // PulseAudio's sine source, which renders up to two seconds ahead while
-    // idle, once made it).
+    // The windows keep coming while the new input gets going: a wait for a
+    // window as long as the frame cycle allows (a window's duration and its
+    // stall margin) would end the analysis (as PulseAudio's sine source,
+    // which renders up to two seconds ahead while idle, once made it). The
+    // wait is the window's alone, not this test's reading of it.
+    const double stallMs = 1000.0 * kSize / kRate + AnalysisController::kStallMarginMs;
     qint64 longestWait = 0;
     while (timer.elapsed() < 8000 && !settled()) {
         QElapsedTimer wait;
         wait.start();
-        heard.push_back(StrongestHz(Take(), kRate));
+        const std::vector<std::uint8_t> window = Take();
         longestWait = std::max(longestWait, wait.elapsed());
+        heard.push_back(StrongestHz(window, kRate));
     }
-    EXPECT_LT(longestWait, AnalysisController::kStallMarginMs) << "the windows stopped while the recording moved";
+    EXPECT_LT(longestWait, stallMs) << "the windows stopped while the recording moved";
     ASSERT_GE(heard.size(), 3u);
     EXPECT_NEAR(heard.back(), kSineSourceTone, kBinHz) << "the recording did not move";
     for (const double hz : heard)

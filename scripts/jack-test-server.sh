@@ -13,6 +13,16 @@
 #
 #   ${TONALUX_JACK_DIR:-${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}-jack}/env
 #
+# JACK keeps two things in /dev/shm for every server and client of a user:
+# the registry of servers (eight at most) and a metadata database that every
+# client opens, even one that finds no server. A server that ends removes that
+# database, under any client opening it then (which dies of SIGBUS inside
+# libdb, or leaves it broken for every later client). So the server runs in a
+# mount namespace of its own with a private copy of the database's folder:
+# its start and end never touch the one the other processes share. And the
+# server's name comes from this script's folder, so a server that was killed
+# and never left the registry gives its entry back to the next start here.
+#
 # JACK_DEFAULT_SERVER names the server; ALSA_CONFIG_PATH points at an ALSA
 # configuration that reads the system's and then makes ALSA's default device
 # the server's capture port through ALSA's jack plugin. Nothing outside that
@@ -36,7 +46,9 @@ rate=48000
 . "$(dirname "${BASH_SOURCE[0]}")/test-server-lib.sh"
 
 stop_server() {
-    stop_pid_file "$pid_file"
+    # A server killed before it ends keeps its place in JACK's registry until
+    # a server of its name starts again: give it time to end on a busy machine.
+    stop_pid_file "$pid_file" 20
     if [[ -f $name_file ]]; then
         local name
         name=$(<"$name_file")
@@ -67,8 +79,23 @@ start_server() {
     local run_dir
     make_run_dir tonalux-jack-run.
 
-    local name=tonalux-test-${run_dir##*.}
+    local name
+    name=tonalux-test-$(printf '%s' "$state_dir" | md5sum | cut -c1-12)
     echo "$name" >"$name_file"
+
+    # The database's folder in the shared /dev/shm is where the private copy
+    # is mounted; JACK's clients make it with these rights when it is missing.
+    local db_dir
+    db_dir=/dev/shm/jack_db-$(id -u)
+    mkdir -p -m 0750 "$db_dir"
+    local private_db=(unshare --mount --propagation private -- sh -c \
+        'mount -t tmpfs -o mode=0750,size=16m tonalux-jack-db "$0" && exec "$@"' "$db_dir")
+    if ! "${private_db[@]}" true 2>/dev/null; then
+        # A mount namespace takes root; without it the server shares the
+        # database, and a client starting as it ends may die.
+        echo "jack-test-server: no private mount namespace (not root?): the server shares JACK's metadata database" >&2
+        private_db=()
+    fi
 
     # ALSA reads the system's configuration, then this default in place of
     # the system's. The system's configuration loads its files from a hook,
@@ -101,7 +128,7 @@ EOF
         export HOME=$run_dir/home XDG_CONFIG_HOME=$run_dir/home/.config
         export JACK_NO_AUDIO_RESERVATION=1
         unset DBUS_SESSION_BUS_ADDRESS JACK_DEFAULT_SERVER
-        exec jackd --no-realtime --name "$name" -d dummy -r "$rate" -p 1024 -C 2 -P 2 \
+        exec "${private_db[@]}" jackd --no-realtime --name "$name" -d dummy -r "$rate" -p 1024 -C 2 -P 2 \
             </dev/null >>"$log_file" 2>&1
     ) &
     echo $! >"$pid_file"

@@ -15,15 +15,15 @@ die() {
     exit 1
 }
 
-# Ends the process whose pid is in file $1: TERM, up to five seconds to go,
-# then KILL. A missing file or a dead process is fine.
+# Ends the process whose pid is in file $1: TERM, up to $2 seconds (five if
+# not given) to go, then KILL. A missing file or a dead process is fine.
 stop_pid_file() {
     [[ -f $1 ]] || return 0
     local pid
     pid=$(<"$1")
     if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
         kill -TERM "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do
+        for _ in $(seq $((${2:-5} * 10))); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done

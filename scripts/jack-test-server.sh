@@ -87,7 +87,8 @@ start_server() {
     # is mounted; JACK's clients make it with these rights when it is missing.
     local db_dir
     db_dir=/dev/shm/jack_db-$(id -u)
-    mkdir -p -m 0750 "$db_dir"
+    [[ -d $db_dir ]] || mkdir -m 0750 "$db_dir"
+    # shellcheck disable=SC2016 # expanded by the inner shell
     local private_db=(unshare --mount --propagation private -- sh -c \
         'mount -t tmpfs -o mode=0750,size=16m tonalux-jack-db "$0" && exec "$@"' "$db_dir")
     if ! "${private_db[@]}" true 2>/dev/null; then

@@ -28,17 +28,30 @@ std::string ErrorText(int error) { return pa_strerror(error); }
 
 // The main loop's lock. The loop thread holds it only while it runs a
 // callback or sends and receives without waiting, so taking it is short
-// whatever the server does.
+// whatever the server does. Given the loop's attention eventfd, the lock
+// also ends a paced wait of the loop when it is let go: what was asked of the
+// server under it is sent at once (see Poll()).
 class PulseCapture::Lock {
 public:
-    explicit Lock(std::recursive_mutex& mutex) : mutex_(mutex) { mutex_.lock(); }
-    ~Lock() { mutex_.unlock(); }
+    explicit Lock(std::recursive_mutex& mutex, int attention = -1) : mutex_(mutex), attention_(attention)
+    {
+        mutex_.lock();
+    }
+    ~Lock()
+    {
+        mutex_.unlock();
+        if (attention_ >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = write(attention_, &one, sizeof one);
+        }
+    }
 
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
 private:
     std::recursive_mutex& mutex_;
+    const int attention_;
 };
 
 // One recording: its window cycle, filled by the main loop's thread, and the
@@ -75,7 +88,9 @@ struct PulseCapture::Run {
         windows.Block(nullptr, 0, 0.0, true);
     }
 
-    void Feed(const std::uint8_t* data, std::size_t bytes)
+    // `after`: bytes of sound queued in the stream behind these, which came
+    // later; a block is dated by when its last sample came, about.
+    void Feed(const std::uint8_t* data, std::size_t bytes, std::size_t after)
     {
         while (bytes > 0) {
             const std::size_t count = std::min<std::size_t>(bytes, blockFrames - filled);
@@ -84,7 +99,8 @@ struct PulseCapture::Run {
             data += count;
             bytes -= count;
             if (filled == blockFrames) {
-                windows.Block(block.get(), blockFrames, 0.0, false);
+                const double later = static_cast<double>(bytes + after) / rate;
+                windows.Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later);
                 filled = 0;
             }
         }
@@ -93,10 +109,14 @@ struct PulseCapture::Run {
 
 PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
     : messages_(messages), startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      loop_(pa_mainloop_new())
+      attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
 {
-    if (!loop_)
+    if (!loop_ || attention_ < 0) {
+        if (loop_)
+            pa_mainloop_free(loop_);
+        loop_ = nullptr;
         return;
+    }
     pa_mainloop_set_poll_func(loop_, &PulseCapture::Poll, this);
     loopThread_ = std::thread([this] { RunLoop(); });
     WatchSignal();
@@ -112,7 +132,7 @@ PulseCapture::~PulseCapture()
     reconnect_.reset();
     if (loop_) {
         {
-            Lock lock(mutex_);
+            Lock lock(mutex_, attention_);
             DropContext();
             // Wakes the loop, whose thread never waits on the server.
             pa_mainloop_quit(loop_, 0);
@@ -122,6 +142,8 @@ PulseCapture::~PulseCapture()
     }
     if (signal_ >= 0)
         close(signal_);
+    if (attention_ >= 0)
+        close(attention_);
 }
 
 // The main loop's thread: runs every callback, with the lock held except
@@ -134,27 +156,47 @@ void PulseCapture::RunLoop()
     pa_mainloop_run(loop_, &result);
 }
 
-// The main loop's wait, with the lock let go. A server may hand sound over
-// in pieces much shorter than a block (every few milliseconds, whatever the
-// recording asked for), and each piece would wake the thread: while a run
-// records and the last wait ended before a pace of half a block had passed,
-// the next one begins only once that pace has. The pieces meanwhile queue in
-// the stream, a block is then at most half a block late, and the lock stays
-// free for the user-interface thread during the pause. A server that
-// delivers at the pace asked for never waits that way.
+// The main loop's wait, with the lock let go.
+//
+// While a run records, the windows can use nothing before the block that
+// hands the next window over (WindowCycle) has come, and every wakeup for a
+// piece of sound before it costs the client library a few system calls and
+// the thread a trip through the scheduler: a server hands sound over in
+// pieces of a block, or much shorter ones (every few milliseconds, whatever
+// the recording asked for). So once sound has been taken, the next wait
+// listens only to the loop's attention eventfd until that block is due by
+// the run's rate (OnRead() sets when); the pieces meanwhile queue in the
+// stream, and are then taken together. The thread wakes about once a window
+// instead of once a block or more, and a window is handed over when it was
+// before. A request from another thread (a start, a stop, a move, the end)
+// ends that wait at once through the attention eventfd, and a timer of the
+// loop due sooner ends it then. A server that is late is waited for as any
+// wait would.
 int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
     auto& self = *static_cast<PulseCapture*>(data);
+    const auto until = self.pacedUntil_;
+    self.pacedUntil_ = {};
     self.mutex_.unlock();
-    const std::chrono::microseconds pace(self.pace_.load(std::memory_order_relaxed));
-    if (self.quickWait_ && pace.count() > 0 && (timeout < 0 || std::chrono::milliseconds(timeout) >= pace)) {
-        std::this_thread::sleep_for(pace);
-        if (timeout > 0)
-            timeout -= static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(pace).count());
+    if (self.pace_.load(std::memory_order_relaxed)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (until > now) {
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+            if (timeout >= 0)
+                wait = std::min(wait, std::chrono::milliseconds(timeout));
+            pollfd attention{self.attention_, POLLIN, 0};
+            if (poll(&attention, 1, static_cast<int>(wait.count())) > 0) {
+                std::uint64_t requests;
+                [[maybe_unused]] const auto read = ::read(self.attention_, &requests, sizeof requests);
+            }
+            if (timeout >= 0) {
+                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - now);
+                timeout = static_cast<int>(std::max<long long>(timeout - waited.count(), 0));
+            }
+        }
     }
-    const auto began = std::chrono::steady_clock::now();
     const int result = poll(fds, static_cast<nfds_t>(count), timeout);
-    self.quickWait_ = pace.count() > 0 && std::chrono::steady_clock::now() - began < pace;
     self.mutex_.lock();
     return result;
 }
@@ -186,7 +228,7 @@ void PulseCapture::WatchSignal()
     reconnect_ = std::make_unique<QTimer>();
     reconnect_->setSingleShot(true);
     QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
-        Lock lock(mutex_);
+        Lock lock(mutex_, attention_);
         if (ContextGone(contextState_.load()) || !context_)
             Connect();
     });
@@ -203,7 +245,7 @@ bool PulseCapture::StartCapture(int rate, int size)
     const auto began = std::chrono::steady_clock::now();
     auto run = std::make_unique<Run>(size, rate, signal_);
     {
-        Lock lock(mutex_);
+        Lock lock(mutex_, attention_);
         if (!context_ || ContextGone(contextState_.load()))
             Connect();
         run->device = Present(chosen_) ? chosen_ : std::string();
@@ -215,7 +257,7 @@ bool PulseCapture::StartCapture(int rate, int size)
             run->phase.store(kFailed);
         }
     }
-    pace_.store(static_cast<long>(500000.0 * static_cast<double>(run->blockFrames) / rate), std::memory_order_relaxed);
+    pace_.store(true, std::memory_order_relaxed);
     run_ = std::move(run);
     starting_ = true;
 
@@ -252,7 +294,7 @@ bool PulseCapture::EndStart()
     if (phase == kConnecting) {
         // A server that never answered: connect afresh, so the input list
         // comes back when it does.
-        Lock lock(mutex_);
+        Lock lock(mutex_, attention_);
         if (contextState_.load() != PA_CONTEXT_READY)
             Connect();
     }
@@ -285,11 +327,11 @@ void PulseCapture::DropRun()
     {
         // Once the streams are disconnected under the lock, no callback
         // reaches the run any more: it can go at once.
-        Lock lock(mutex_);
+        Lock lock(mutex_, attention_);
         CloseStreams(*run_);
         live_ = nullptr;
+        pace_.store(false, std::memory_order_relaxed);
     }
-    pace_.store(0, std::memory_order_relaxed);
     droppedBefore_ += run_->windows.Dropped();
     run_.reset();
 }
@@ -318,7 +360,7 @@ void PulseCapture::ChooseSource(const std::string& name)
 {
     if (!loop_)
         return;
-    Lock lock(mutex_);
+    Lock lock(mutex_, attention_);
     chosen_ = name;
     if (!live_ || contextState_.load() != PA_CONTEXT_READY)
         return;
@@ -652,8 +694,10 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
     auto& self = *static_cast<PulseCapture*>(data);
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
-    if (ours && run->filled + readable < run->blockFrames)
+    if (ours && run->filled + readable < run->blockFrames) {
+        self.PaceFor(*run, readable);
         return;
+    }
     while (readable > 0) {
         const void* sound = nullptr;
         std::size_t bytes = 0;
@@ -661,13 +705,29 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
             return;
         if (ours) {
             if (sound)
-                run->Feed(static_cast<const std::uint8_t*>(sound), bytes);
+                run->Feed(static_cast<const std::uint8_t*>(sound), bytes, readable - std::min(bytes, readable));
             else
                 run->Gap(); // the read index jumped: sound is missing
         }
         pa_stream_drop(stream);
         readable -= std::min(bytes, readable);
     }
+    if (ours)
+        self.PaceFor(*run, 0);
+}
+
+// The next wait of the loop listens for requests only until the block that
+// hands the next window over is due, `queued` bytes of sound being already
+// in the stream.
+void PulseCapture::PaceFor(const Run& run, std::size_t queued)
+{
+    const unsigned long have = run.filled + queued;
+    const unsigned long needed = run.windows.FramesToHandOver(run.blockFrames);
+    if (needed <= have)
+        return;
+    pacedUntil_ = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(static_cast<double>(needed - have) / run.rate));
 }
 
 } // namespace tonalux

@@ -112,6 +112,7 @@ private:
     // Main-loop thread.
     void RunLoop();
     static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
+    void PaceFor(const Run& run, std::size_t queued);
 
     // Main-loop thread, lock held.
     static void OnContextState(pa_context* context, void* self);
@@ -130,13 +131,15 @@ private:
     Messages& messages_;
     const std::chrono::milliseconds startPatience_;
     const int signal_; // eventfd: windows handed over and answers from the server
+    const int attention_; // eventfd: requests to the loop, which end a paced wait
     pa_mainloop* loop_ = nullptr;
     // The main loop's lock: held by its thread except while it waits.
     mutable std::recursive_mutex mutex_;
     std::thread loopThread_;
-    // Half a block of the current run, in microseconds; 0 when none.
-    std::atomic<long> pace_{0};
-    bool quickWait_ = false; // main-loop thread: the last wait ended before the pace
+    // A run records: the loop's waits may be paced.
+    std::atomic<bool> pace_{false};
+    // Main-loop thread: the next wait listens for requests only until then.
+    std::chrono::steady_clock::time_point pacedUntil_{};
 
     // Under the main loop's lock.
     pa_context* context_ = nullptr;

@@ -48,7 +48,7 @@ void WindowCycle::Queue(int buffer)
 }
 
 // Recording thread from here on: no allocation, no locks.
-void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow)
+void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow, double arrived)
 {
     const bool lost = SoundLost(frames, time, overflow);
     if (completed_ >= 0) {
@@ -78,7 +78,11 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
     }
     if (!input)
         return;
-    if (keptCount_ == 0 && (filling_ >= 0 || BufferQueued())) {
+    const double at = arrived > 0.0 ? arrived : clock_();
+    // A block given only now may have come while buffer 0 was with the
+    // frame, before it was queued again: it is kept as it would have been.
+    const bool cameWhileTaken = filling_ < 0 && at < takenAt_.load(std::memory_order_relaxed);
+    if (keptCount_ == 0 && !cameWhileTaken && (filling_ >= 0 || BufferQueued())) {
         Store(input, frames);
         return;
     }
@@ -90,9 +94,22 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
         keptCount_ = 0;
         return;
     }
-    Keep(input, frames);
+    Keep(input, frames, at);
     if (BufferQueued())
         StoreKept();
+}
+
+unsigned long WindowCycle::FramesToHandOver(unsigned long blockFrames) const
+{
+    if (completed_ >= 0)
+        return blockFrames;
+    long missing = filling_ >= 0 ? size_ - filled_ : size_;
+    if (filling_ < 0) {
+        // Blocks kept while buffer 0 is with the frame begin the next window.
+        for (int i = 0; i < keptCount_; ++i)
+            missing -= static_cast<long>(keptFrames_[(keptFirst_ + i) % kKeptBlocks]);
+    }
+    return static_cast<unsigned long>(std::max(missing, 0L)) + blockFrames;
 }
 
 // A block that does not follow the previous one: the device saw its buffer
@@ -112,14 +129,14 @@ bool WindowCycle::SoundLost(unsigned long frames, double time, bool overflow)
     return lost;
 }
 
-void WindowCycle::Keep(const std::uint8_t* input, unsigned long frames)
+void WindowCycle::Keep(const std::uint8_t* input, unsigned long frames, double arrived)
 {
     if (keptCount_ == kKeptBlocks)
         DropOldestKept();
     const int slot = (keptFirst_ + keptCount_) % kKeptBlocks;
     std::memcpy(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, input, frames);
     keptFrames_[slot] = frames;
-    keptAt_[slot] = clock_();
+    keptAt_[slot] = arrived;
     ++keptCount_;
 }
 

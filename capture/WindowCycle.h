@@ -78,18 +78,24 @@ public:
     // Windows dropped because sound was lost while they were filled.
     long Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
+    // Recording thread: how many samples, in blocks of `blockFrames`, are
+    // still to come before the next window is handed over (its own and the
+    // block after it), counted from the last Block().
+    unsigned long FramesToHandOver(unsigned long blockFrames) const;
+
     // Recording thread: one block of `frames` samples (none when `input` is
     // null). `time` is when its first sample was recorded, in seconds by the
     // stream's clock, or 0 when unknown; `overflow` says the device lost sound
-    // before it.
-    void Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow);
+    // before it. `arrived` is when the block came, by `clock`, for a device
+    // whose blocks wait a while before they are given here; 0: now.
+    void Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow, double arrived = 0.0);
 
 private:
     void Queue(int buffer);
     bool SoundLost(unsigned long frames, double time, bool overflow);
     bool BufferQueued() const;
     void Store(const std::uint8_t* input, unsigned long frames);
-    void Keep(const std::uint8_t* input, unsigned long frames);
+    void Keep(const std::uint8_t* input, unsigned long frames, double arrived);
     void StoreKept();
     void DropOldestKept();
     void HandOver(int buffer);

@@ -343,6 +343,34 @@ TEST_F(PulseCaptureTest, AFrozenServerHoldsUpNeitherTheListNorTheStartOfTheProgr
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// Between the blocks that hand windows over the recording thread listens to
+// no server: a request of the window while it waits (a stop and a new start,
+// the end of the capture) must still be sent at once, not when the next
+// window is due. Windows of 8 s make that wait long enough to tell.
+TEST_F(PulseCaptureTest, RequestsAreSentAtOnceWhileTheRecordingWaitsForItsWindow)
+{
+    constexpr int kSlowRate = 4096;
+    constexpr int kLongSize = 32768; // 8 s
+    const auto soundFlows = [&] { RunUntil([] { return false; }, 1000); };
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(Start(kSlowRate, kLongSize));
+    soundFlows();
+
+    QElapsedTimer timer;
+    timer.start();
+    capture->StopCapture();
+    ASSERT_TRUE(capture->StartCapture(kSlowRate, kLongSize));
+    EXPECT_TRUE(RunUntil([&] { return !capture->Starting(); }, 10000));
+    EXPECT_LT(timer.elapsed(), kBusyMachineMargin.count()) << "the new start waited for the old run's window";
+    EXPECT_TRUE(messages.texts.empty());
+    soundFlows();
+
+    timer.start();
+    capture.reset();
+    EXPECT_LT(timer.elapsed(), kBusyMachineMargin.count()) << "the end waited for the run's window";
+}
+
 // Times the recording thread has waited so far: its voluntary switches,
 // found by its name; -1 when there is no such thread.
 long RecordingThreadWaits()
@@ -362,10 +390,10 @@ long RecordingThreadWaits()
 }
 
 // The test server's source hands sound over every 5 ms, a sixth of a block of
-// these windows: the recording thread still waits at most about twice a
-// block (once on the server, once for the pieces to gather), not once a
+// these windows: the recording thread still waits about once a window (for
+// the block that hands it over, then on the server), not once a block or a
 // piece, and the windows come whole and on time.
-TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutTwiceABlock)
+TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutOnceAWindow)
 {
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
@@ -373,18 +401,22 @@ TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutTwi
     Take(); // the start's own requests and answers
     const long before = RecordingThreadWaits();
     ASSERT_GE(before, 0) << "no recording thread named tonalux-pulse";
-    constexpr int kWindows = 8;
+    constexpr int kWindows = 16;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kWindows; ++i)
         ASSERT_EQ(Take().size(), static_cast<std::size_t>(kSize)) << "window " << i;
     const double seconds = timer.elapsed() / 1000.0;
     const long waits = RecordingThreadWaits() - before;
+    const double windowsPerSecond = static_cast<double>(kRate) / kSize;
     const double blocksPerSecond = static_cast<double>(kRate) / WindowCycle::BlockFrames(kRate, kSize);
-    // A busy machine only makes the thread wait less often; a third wait a
-    // block leaves room for the window's requests and the server's notices.
-    EXPECT_LE(waits, 3.0 * blocksPerSecond * seconds)
-        << waits << " waits in " << seconds << " s, " << blocksPerSecond << " blocks a second";
+    // A busy machine only makes the thread wait less often; four waits a
+    // window leave room for a server late with the block that hands a window
+    // over, and for the window's requests and the server's notices, and stay
+    // below one a block.
+    EXPECT_LE(waits, 4.0 * windowsPerSecond * seconds)
+        << waits << " waits in " << seconds << " s, " << windowsPerSecond << " windows and " << blocksPerSecond
+        << " blocks a second";
     EXPECT_GT(waits, 0);
     EXPECT_NEAR(StrongestHz(Take(), kRate), kTone, kBinHz);
 }

@@ -336,5 +336,66 @@ TEST(WindowCycleTest, AWindowCutByAGapIsCountedAsDropped)
     EXPECT_EQ(recording.Dropped(), 1);
 }
 
+// A sound server's client may give the blocks to the cycle only when the
+// block that hands a window over has come, all together, each dated by when
+// it came. The windows are then the ones the blocks given as they came make,
+// also for a frame late enough that blocks kept while it held buffer 0 are
+// too old to begin the next window: a block that came before the frame
+// queued buffer 0 again counts as kept, whenever it is given.
+TEST(WindowCycleTest, BlocksGivenTogetherWhenAWindowIsDueMakeTheWindowsOfBlocksGivenAsTheyCame)
+{
+    for (const Setting setting : kSettings) {
+        const double block = static_cast<double>(setting.blockFrames) / kRate;
+        for (const int late : {0, 1, 2, 4}) {
+            SCOPED_TRACE(std::to_string(setting.windowSize) + " points, blocks of " +
+                         std::to_string(setting.blockFrames) + ", frame " + std::to_string(late) + " blocks late");
+            WindowCycle asTheyCame(setting.windowSize, kRate, setting.blockFrames, -1, &Now);
+            WindowCycle together(setting.windowSize, kRate, setting.blockFrames, -1, &Now);
+            std::vector<std::vector<std::uint8_t>> blocks;
+            std::vector<double> came;
+            std::size_t given = 0; // blocks `together` has had
+            double takeAt = -1.0;
+            int windows = 0;
+            int apart = 0; // windows that do not follow the one before
+            std::vector<std::uint8_t> first(static_cast<std::size_t>(setting.windowSize));
+            std::vector<std::uint8_t> second(first.size());
+            std::vector<std::uint8_t> before;
+            const int blocksPerWindow = setting.windowSize / static_cast<int>(setting.blockFrames);
+            for (int i = 0; i < 30 * blocksPerWindow; ++i) {
+                blocks.emplace_back(setting.blockFrames);
+                for (unsigned long j = 0; j < setting.blockFrames; ++j)
+                    blocks.back()[j] = Sample(i * static_cast<long>(setting.blockFrames) + static_cast<long>(j));
+                gNow = (i + 1) * block;
+                came.push_back(gNow);
+                asTheyCame.Block(blocks.back().data(), setting.blockFrames, 0.0, false);
+                if (asTheyCame.Done(0) && takeAt < 0.0) {
+                    // The client wakes for the block that handed the window over.
+                    for (; given < blocks.size(); ++given)
+                        together.Block(blocks[given].data(), setting.blockFrames, 0.0, false, came[given]);
+                    ASSERT_TRUE(together.Done(0)) << "block " << i;
+                    takeAt = gNow + late * block;
+                }
+                if (takeAt >= 0.0 && gNow >= takeAt) {
+                    gNow += kFrameDelay;
+                    asTheyCame.Take(first.data());
+                    together.Take(second.data());
+                    ASSERT_EQ(first, second) << "window " << windows;
+                    if (!before.empty())
+                        apart += Between(before, first) != 0;
+                    before = first;
+                    ++windows;
+                    takeAt = -1.0;
+                }
+            }
+            EXPECT_GE(windows, 10);
+            // Late frames at short blocks lose sound between windows: the case
+            // where the blocks' dates matter was met.
+            if (late == 4 && setting.blockFrames == 128) {
+                EXPECT_GT(apart, 0);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tonalux

@@ -722,7 +722,7 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
 void PulseCapture::PaceFor(const Run& run, std::size_t queued)
 {
     const unsigned long have = run.filled + queued;
-    const unsigned long needed = run.windows.FramesToHandOver(run.blockFrames);
+    const unsigned long needed = run.windows.FramesToHandOver();
     if (needed <= have)
         return;
     pacedUntil_ = std::chrono::steady_clock::now() +

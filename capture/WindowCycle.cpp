@@ -78,10 +78,10 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
     }
     if (!input)
         return;
-    const double at = arrived > 0.0 ? arrived : clock_();
     // A block given only now may have come while buffer 0 was with the
     // frame, before it was queued again: it is kept as it would have been.
-    const bool cameWhileTaken = filling_ < 0 && at < takenAt_.load(std::memory_order_relaxed);
+    // (One that comes now never came before that.)
+    const bool cameWhileTaken = filling_ < 0 && arrived > 0.0 && arrived < takenAt_.load(std::memory_order_relaxed);
     if (keptCount_ == 0 && !cameWhileTaken && (filling_ >= 0 || BufferQueued())) {
         Store(input, frames);
         return;
@@ -94,22 +94,22 @@ void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double 
         keptCount_ = 0;
         return;
     }
-    Keep(input, frames, at);
+    Keep(input, frames, arrived > 0.0 ? arrived : clock_());
     if (BufferQueued())
         StoreKept();
 }
 
-unsigned long WindowCycle::FramesToHandOver(unsigned long blockFrames) const
+unsigned long WindowCycle::FramesToHandOver() const
 {
     if (completed_ >= 0)
-        return blockFrames;
+        return blockFrames_;
     long missing = filling_ >= 0 ? size_ - filled_ : size_;
     if (filling_ < 0) {
         // Blocks kept while buffer 0 is with the frame begin the next window.
         for (int i = 0; i < keptCount_; ++i)
             missing -= static_cast<long>(keptFrames_[(keptFirst_ + i) % kKeptBlocks]);
     }
-    return static_cast<unsigned long>(std::max(missing, 0L)) + blockFrames;
+    return static_cast<unsigned long>(std::max(missing, 0L)) + blockFrames_;
 }
 
 // A block that does not follow the previous one: the device saw its buffer

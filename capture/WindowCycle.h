@@ -78,10 +78,10 @@ public:
     // Windows dropped because sound was lost while they were filled.
     long Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
-    // Recording thread: how many samples, in blocks of `blockFrames`, are
-    // still to come before the next window is handed over (its own and the
-    // block after it), counted from the last Block().
-    unsigned long FramesToHandOver(unsigned long blockFrames) const;
+    // Recording thread: how many samples, in blocks of this recording's
+    // size, are still to come before the next window is handed over (its own
+    // and the block after it), counted from the last Block().
+    unsigned long FramesToHandOver() const;
 
     // Recording thread: one block of `frames` samples (none when `input` is
     // null). `time` is when its first sample was recorded, in seconds by the

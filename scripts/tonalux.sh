@@ -47,6 +47,12 @@ make_package() {
   echo "${debs[0]}"
 }
 
+# The number of tests a ctest log says it ran, from its last summary line;
+# empty when it has none.
+tests_in_log() {
+  sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$1" | tail -n 1
+}
+
 # Runs some of one ctest tree's tests into a log and appends their counts,
 # "passed failed", to the counts file:
 #   run_ctest <tree> <log> <ctest options...>
@@ -56,14 +62,14 @@ run_ctest() {
   shift 2
   local status=0
   ctest --test-dir "$tree" --output-on-failure --timeout 300 "$@" >"$log" 2>&1 || status=1
-  local line bad=0 total=0
-  line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-  if [ -z "$line" ]; then
+  local bad=0 total
+  total=$(tests_in_log "$log")
+  if [ -z "$total" ]; then
     echo "ctest in $tree ($*) ran no test" >>"$log"
+    total=0
     bad=1
   else
-    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
-    total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -nE 's/.* ([0-9]+) tests failed out of [0-9]+.*/\1/p' "$log" | tail -n 1)
     [ "$status" -eq 0 ] || [ "$bad" -gt 0 ] || bad=1
   fi
   echo "$((total - bad)) $bad" >>"$counts"
@@ -99,9 +105,10 @@ run_tree() {
   local sound=$!
   run_ctest "$tree" "$tree/ctest-other.log" -LE sound -j "$(nproc)"
   wait "$sound"
-  local ran
-  ran=$(cat "$tree/ctest-other.log" "$tree/ctest-sound.log" |
-    sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' | awk '{s += $1} END {print s + 0}')
+  local ran other sound_ran
+  other=$(tests_in_log "$tree/ctest-other.log")
+  sound_ran=$(tests_in_log "$tree/ctest-sound.log")
+  ran=$((${other:-0} + ${sound_ran:-0}))
   if [ "${listed:-0}" -eq 0 ] || [ "$ran" -ne "$listed" ]; then
     echo "$tree: ${listed:-no} tests listed, $ran run" | tee -a "$tree/ctest-other.log" >&2
     echo "0 1" >>"$counts"

@@ -22,6 +22,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace tonalux {
 
@@ -139,6 +140,11 @@ struct Lifecycle {
     int lettingGo = 0;
     int listed = 0;
     int abandoned = 0;
+
+    // Streams whose start PortAudio gave up on (GiveUpStream): PortAudio
+    // can never free them, and they are kept here so that their memory stays
+    // accounted for rather than lost.
+    std::vector<const void*> givenUp;
 
     bool Unlisted() const { return listed == 0; }
 
@@ -325,6 +331,31 @@ struct Audio::Start {
 
 namespace {
 
+// PortAudio gives up on a stream start that takes over a second: it cancels
+// the stream's recording thread and waits for it to end, but leaves the
+// stream neither active nor stopped, holding the handle of that thread. Such
+// a stream cannot be started again, and its abort or close would cancel and
+// wait for that handle once more, which by then may name another thread of
+// the program (one created meanwhile takes over the ended one's place); the
+// abort fails before the close, so its memory and its device stay taken for
+// good whatever is done. It is therefore taken off PortAudio's list at once,
+// before any thread is created here, so that no later abort, close or
+// Pa_Terminate ever touches it: the close fails at that wait, before it
+// reaches the device or the sound server. With the turn.
+void GiveUpStream(PaStream** stream)
+{
+    Lifecycle& life = PortAudioLifecycle();
+    {
+        std::lock_guard lifecycle(life.mutex);
+        life.givenUp.push_back(*stream);
+    }
+    {
+        QuietProbe quiet;
+        Pa_CloseStream(*stream);
+    }
+    *stream = nullptr;
+}
+
 // What PortAudio needs to open and start one stream. With the turn.
 PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsigned long framesPerBlock,
                    PaStreamCallback* callback, void* run)
@@ -347,7 +378,10 @@ PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsig
     }
     // A stream that would not start stays open: its close may hang as any
     // other does, so it goes the same way (Audio::Close).
-    return Pa_StartStream(*stream);
+    result = Pa_StartStream(*stream);
+    if (result == paTimedOut && Pa_IsStreamStopped(*stream) == 0 && Pa_IsStreamActive(*stream) == 0)
+        GiveUpStream(stream);
+    return result;
 }
 
 } // namespace
@@ -722,9 +756,8 @@ void Audio::Close(const std::shared_ptr<Run>& run)
     auto closing = std::make_shared<Closing>();
     auto close = [run, stream, closing, &life] {
         const void* const me = closing.get();
-        // Counted off however the thread ends: the abort of a stream whose
-        // start PortAudio gave up on has been seen to end the thread that
-        // called it.
+        // Counted off however the thread ends, as a thread cancelled inside
+        // PortAudio's calls ends there.
         struct Ended {
             Lifecycle& life;
             Closing& closing;

@@ -419,12 +419,10 @@ TEST_F(AudioFaultTest, DestroyingTheCaptureWhileACloseIsStuckWaitsABoundedTime)
 } // namespace tonalux
 
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-// Besides ALSA's plugin loading (see SoundTestMain.cpp): PortAudio cannot close a
-// stream whose start it gave up on, and keeps its memory (about 3 KB) for good.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
-{
-    return "leak:snd_dlopen\nleak:Pa_OpenStream\n";
-}
+// ALSA's plugin loading (see SoundTestMain.cpp). A stream whose start
+// PortAudio gave up on, which it can never free, must stay accounted for:
+// the leak check fails if it is lost.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:snd_dlopen\n"; }
 
 int main(int argc, char** argv)
 {

@@ -47,7 +47,7 @@ sinks_running() {
         awk '($2 == "tonalux_out" || $2 == "tonalux_sine_out") && $NF == "RUNNING"' | wc -l) -eq 2 ]]
 }
 
-# Plays silence into sink $1 at the clock's latency until killed; its pid
+# Plays silence into sink $1 at a latency of $3 ms until killed; its pid
 # goes in file $2.
 start_clock() {
     (
@@ -55,7 +55,7 @@ start_clock() {
         # shellcheck disable=SC1090
         source "$env_file"
         set +a
-        exec pacat --playback --raw --rate=44100 --format=s16le --channels=1 --latency-msec="$clock_msec" \
+        exec pacat --playback --raw --rate=44100 --format=s16le --channels=1 --latency-msec="$3" \
             --device="$1" --client-name=tonalux-clock </dev/zero >>"$log_file" 2>&1
     ) &
     echo $! >"$2"
@@ -129,9 +129,13 @@ EOF
     # A null sink that nobody plays to sleeps in blocks of up to two seconds,
     # and a recording that starts meanwhile waits for the block to end. A real
     # sound card keeps its clock running; a stream of silence at low latency
-    # does the same here, for each sink.
-    start_clock tonalux_out "$clock_pid_file"
-    start_clock tonalux_sine_out "$sine_clock_pid_file"
+    # does the same here, for each sink. The second sink's clock only has to
+    # keep a recording moved to it from waiting for such a block: at 100 ms
+    # (or the first's, if slower) rather than 20, what that sink costs the
+    # server and its players falls by more than half (an idle server of the
+    # sound tests, with its players, went from some 12 % of a core to 9 %).
+    start_clock tonalux_out "$clock_pid_file" "$clock_msec"
+    start_clock tonalux_sine_out "$sine_clock_pid_file" $((clock_msec > 100 ? clock_msec : 100))
 
     # The second source's tone, played into a sink of its own whose monitor
     # the source remaps (PulseAudio's sine source renders up to two seconds

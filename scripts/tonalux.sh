@@ -7,28 +7,39 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
-packages=(
+# What the builds need, then what only the tests, the sanitizer build and the
+# package check need: the test command installs the second list while the
+# optimised build runs.
+build_packages=(
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
-  libsndfile1-dev libsoxr-dev aubio-tools libsox-fmt-all
+  libsndfile1-dev libsoxr-dev
   portaudio19-dev libasound2-dev libpulse-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
+)
+test_packages=(
+  aubio-tools libsox-fmt-all
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
   clang libclang-rt-dev
   fonts-adf-gillius fonts-liberation2
   dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils xdotool
 )
 
+# Installs those of the packages named that are missing.
+updated=0
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
+  if [ "$updated" -eq 0 ]; then
+    "${sudo[@]}" apt-get update -qq
+    updated=1
+  fi
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
@@ -128,15 +139,26 @@ timed() {
 
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
     build
     exec build/window/tonalux
     ;;
   test)
-    timed "install" install_missing
+    timed "install" install_missing "${build_packages[@]}"
     counts=$(mktemp)
-    trap 'rm -f "$counts"' EXIT
+    install_log=$(mktemp)
+    trap 'rm -f "$counts" "$install_log"' EXIT
+    # dpkg keeps one core busy at most: on a machine that lacks them, the
+    # tests' packages install on the other while the optimised build runs.
+    start=$SECONDS
+    install_missing "${test_packages[@]}" >"$install_log" 2>&1 &
+    test_install=$!
     timed "optimised build" build
+    install_status=0
+    wait "$test_install" || install_status=$?
+    cat "$install_log"
+    timings+=("the tests' packages installed (beside the build) after: $((SECONDS - start)) s")
+    [ "$install_status" -eq 0 ] || { echo "installing the tests' packages failed" >&2; exit 1; }
     # The tests of the optimised build, with the Debian package checked as a
     # user meets it (the test package_check), while the same tests build under
     # AddressSanitizer and UndefinedBehaviorSanitizer with clang, at a lower
@@ -153,7 +175,7 @@ case "${1:-}" in
     # bounded time.
     fuzz_start=$SECONDS
     go=$(mktemp -u)
-    trap 'rm -f "$counts" "$go"' EXIT
+    trap 'rm -f "$counts" "$install_log" "$go"' EXIT
     (status=1
      if nice -n 10 bash scripts/fuzz.sh build; then
        while [ ! -e "$go" ] && kill -0 $$ 2>/dev/null; do sleep 1; done
@@ -185,7 +207,7 @@ case "${1:-}" in
     [ "$failed" -eq 0 ]
     ;;
   package)
-    install_missing
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
     build
     deb=$(make_package)
     echo "Made $deb; install it with: apt-get install ./$deb"

@@ -9,7 +9,10 @@ cd "$here"
 
 # What the builds need, then what only the tests, the sanitizer build and the
 # package check need: the test command installs the second list while the
-# optimised build runs.
+# optimised build runs. The sanitizers name a report's functions with llvm's
+# llvm-symbolizer (package llvm), which clang alone does not bring: without
+# it the leak check's suppressions, which match function names, match
+# nothing.
 build_packages=(
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
@@ -20,7 +23,7 @@ build_packages=(
 test_packages=(
   aubio-tools libsox-fmt-all
   pulseaudio pulseaudio-utils libasound2-plugins sox jackd2
-  clang libclang-rt-dev
+  clang libclang-rt-dev llvm
   fonts-adf-gillius fonts-liberation2
   dpkg-dev file lintian appstream desktop-file-utils xvfb xauth x11-utils xdotool
 )

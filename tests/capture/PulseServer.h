@@ -153,13 +153,26 @@ inline bool RunServerScript(const char* command)
 }
 
 // Kills the server outright, as a crash would.
+// True while process `pid` runs: neither gone nor a zombie. The test
+// servers' parent has ended, so whoever adopts them reaps them, which may
+// take seconds on a busy machine; a zombie has already closed everything.
+inline bool ProcessRuns(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto end = line.rfind(')'); // the name may hold spaces and brackets
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z' && line[end + 2] != 'X';
+}
+
 inline void KillServer()
 {
     const int pid = ServerPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+    while (ProcessRuns(pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 

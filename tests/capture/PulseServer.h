@@ -152,7 +152,6 @@ inline bool RunServerScript(const char* command)
     return RunCommand({other && *other ? other : TONALUX_PULSE_SCRIPT, command}, std::chrono::seconds(30)) == 0;
 }
 
-// Kills the server outright, as a crash would.
 // True while process `pid` runs: neither gone nor a zombie. The test
 // servers' parent has ended, so whoever adopts them reaps them, which may
 // take seconds on a busy machine; a zombie has already closed everything.
@@ -166,6 +165,7 @@ inline bool ProcessRuns(int pid)
     return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z' && line[end + 2] != 'X';
 }
 
+// Kills the server outright, as a crash would.
 inline void KillServer()
 {
     const int pid = ServerPid();

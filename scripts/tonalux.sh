@@ -153,14 +153,15 @@ case "${1:-}" in
     trap 'rm -f "$counts" "$install_log"' EXIT
     # dpkg keeps one core busy at most: on a machine that lacks them, the
     # tests' packages install on the other while the optimised build runs.
-    start=$SECONDS
-    install_missing "${test_packages[@]}" >"$install_log" 2>&1 &
+    (start=$SECONDS
+     install_missing "${test_packages[@]}"
+     echo "the tests' packages installed in $((SECONDS - start)) s") >"$install_log" 2>&1 &
     test_install=$!
     timed "optimised build" build
     install_status=0
     wait "$test_install" || install_status=$?
     cat "$install_log"
-    timings+=("the tests' packages installed (beside the build) after: $((SECONDS - start)) s")
+    timings+=("$(tail -n 1 "$install_log") (beside the build)")
     [ "$install_status" -eq 0 ] || { echo "installing the tests' packages failed" >&2; exit 1; }
     # The tests of the optimised build, with the Debian package checked as a
     # user meets it (the test package_check), while the same tests build under

@@ -377,7 +377,8 @@ PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsig
         return result;
     }
     // A stream that would not start stays open: its close may hang as any
-    // other does, so it goes the same way (Audio::Close).
+    // other does, so it goes the same way (Audio::Close). One whose start
+    // PortAudio gave up on cannot be closed at all (GiveUpStream).
     result = Pa_StartStream(*stream);
     if (result == paTimedOut && Pa_IsStreamStopped(*stream) == 0 && Pa_IsStreamActive(*stream) == 0)
         GiveUpStream(stream);

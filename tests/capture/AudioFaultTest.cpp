@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -36,7 +37,7 @@ namespace {
 
 class AudioFaultTest : public ::testing::Test {
 protected:
-    AudioFaultTest()
+    explicit AudioFaultTest(std::chrono::milliseconds patience = Audio::kStartPatience) : audio{stages, patience}
     {
         QObject::connect(&stages.timer, &QTimer::timeout, [this] { controller.OnTick(); });
         audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
@@ -76,7 +77,7 @@ protected:
 
     PanelSettings panel;
     LiveStages stages;
-    Audio audio{stages};
+    Audio audio;
     AnalysisController controller{{panel, audio, stages, stages, stages, stages, stages, stages, stages, stages}};
 };
 
@@ -187,22 +188,32 @@ TEST_F(AudioFaultTest, ARecordingHeldUpNeverHandsOverASplicedWindow)
     EXPECT_GT(highest - lowest, 40) << "recorded " << lowest << " to " << highest;
 }
 
+// The case is about a start that takes seconds, not about the program's
+// patience: on a loaded machine under the sanitizers, looking for every
+// device with each open slowed down has taken longer than the program's ten
+// seconds, and ended with its "no answer" message.
+class SlowDeviceTest : public AudioFaultTest {
+protected:
+    SlowDeviceTest() : AudioFaultTest(std::chrono::milliseconds(60000)) {}
+};
+
 // A device that takes seconds to open (each open slowed down here, as a
 // loaded machine or a slow sound server does) is waited for: the analysis
 // starts, no message claims the device does not answer, and the window keeps
 // serving its events meanwhile.
-TEST_F(AudioFaultTest, ASlowDeviceStartsAndTheWindowKeepsServingEvents)
+TEST_F(SlowDeviceTest, ASlowDeviceStartsAndTheWindowKeepsServingEvents)
 {
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
     shim::openDelayMs = 70;
     for (int run = 0; run < 2; ++run) {
         stages.readouts.clear();
+        stages.messages.clear();
         const int opensBefore = shim::opens.load();
         EventLoopProbe probe;
         controller.Analyse();
         ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; },
-                             30000))
+                             70000))
             << "run " << run;
         EXPECT_EQ(stages.state, AnalysisState::Running) << "run " << run;
         EXPECT_TRUE(stages.messages.empty()) << "run " << run << ": " << stages.messages.front();

@@ -81,10 +81,20 @@ struct PulseCapture::Run {
     std::unique_ptr<std::uint8_t[]> block;
     unsigned long filled = 0;
 
+    // The paced waits (PaceFor): how much later than its rate says the
+    // server has been handing over the block that hands a window over; and,
+    // for the window awaited, when that block was due by the rate as of the
+    // loop's first wait for it (`dueWait`, a count of PulseCapture::waits_).
+    std::chrono::steady_clock::duration margin{};
+    std::chrono::steady_clock::time_point due{};
+    unsigned long dueWait = 0;
+    bool awaiting = false;
+
     // Sound is missing, or comes from elsewhere, from here on.
     void Gap()
     {
         filled = 0;
+        awaiting = false;
         windows.Block(nullptr, 0, 0.0, true);
     }
 
@@ -165,18 +175,22 @@ void PulseCapture::RunLoop()
 // pieces of a block, or much shorter ones (every few milliseconds, whatever
 // the recording asked for). So once sound has been taken, the next wait
 // listens only to the loop's attention eventfd until that block is due by
-// the run's rate (OnRead() sets when); the pieces meanwhile queue in the
+// the run's rate, and a margin the run learns of how late the server is
+// (OnRead() sets when, see PaceFor()); the pieces meanwhile queue in the
 // stream, and are then taken together. The thread wakes about once a window
-// instead of once a block or more, and a window is handed over when it was
-// before. A request from another thread (a start, a stop, a move, the end)
-// ends that wait at once through the attention eventfd, and a timer of the
-// loop due sooner ends it then. A server that is late is waited for as any
+// instead of once a block or more, and a window is handed over a few
+// milliseconds later at most. A request from another thread (a start, a
+// stop, a move, the end) ends that wait at once through the attention
+// eventfd, and a timer of the loop due sooner ends it then. A server that is late is waited for as any
 // wait would.
 int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
     auto& self = *static_cast<PulseCapture*>(data);
     const auto until = self.pacedUntil_;
     self.pacedUntil_ = {};
+    // A wait that may sleep; a look at what is ready (timeout 0) is none.
+    if (timeout != 0 || until != std::chrono::steady_clock::time_point{})
+        ++self.waits_;
     self.mutex_.unlock();
     if (self.pace_.load(std::memory_order_relaxed)) {
         const auto now = std::chrono::steady_clock::now();
@@ -694,6 +708,7 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
     auto& self = *static_cast<PulseCapture*>(data);
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
+    const unsigned long handOvers = ours ? run->windows.HandOvers() : 0;
     if (ours && run->filled + readable < run->blockFrames) {
         self.PaceFor(*run, readable);
         return;
@@ -712,22 +727,55 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
         pa_stream_drop(stream);
         readable -= std::min(bytes, readable);
     }
-    if (ours)
-        self.PaceFor(*run, 0);
+    if (!ours)
+        return;
+    if (run->windows.HandOvers() != handOvers)
+        self.HandedOver(*run);
+    self.PaceFor(*run, 0);
 }
 
 // The next wait of the loop listens for requests only until the block that
 // hands the next window over is due, `queued` bytes of sound being already
-// in the stream.
-void PulseCapture::PaceFor(const Run& run, std::size_t queued)
+// in the stream: due by the run's rate, and for the first wait for that
+// block, later by the run's margin (HandedOver). A wait that ends with the
+// block still short is followed by waits by the rate alone.
+void PulseCapture::PaceFor(Run& run, std::size_t queued)
 {
     const unsigned long have = run.filled + queued;
     const unsigned long needed = run.windows.FramesToHandOver();
     if (needed <= have)
         return;
-    pacedUntil_ = std::chrono::steady_clock::now() +
-                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                      std::chrono::duration<double>(static_cast<double>(needed - have) / run.rate));
+    const auto due = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(static_cast<double>(needed - have) / run.rate));
+    if (!run.awaiting || run.dueWait == waits_) {
+        run.awaiting = true;
+        run.due = due;
+        run.dueWait = waits_;
+    }
+    pacedUntil_ = run.dueWait == waits_ ? due + run.margin : due;
+}
+
+// A window has been handed over. A server hands sound over in bursts, so the
+// block that hands a window over often comes some milliseconds after the
+// rate says, and the wait for it ended too soon: the loop woke again for
+// the rest, two or three wakeups a window instead of one. When the first
+// wait for this window ended too soon, the margin becomes how late the block
+// came after it was due, at most a block's time (the window is then handed
+// over that much later at most); when it did not, the margin shrinks by a
+// sixty-fourth of a block, so that it follows a server that comes sooner.
+void PulseCapture::HandedOver(Run& run)
+{
+    if (run.awaiting) {
+        using Duration = std::chrono::steady_clock::duration;
+        const auto block = std::chrono::duration_cast<Duration>(
+            std::chrono::duration<double>(static_cast<double>(run.blockFrames) / run.rate));
+        if (waits_ > run.dueWait + 1)
+            run.margin = std::clamp<Duration>(std::chrono::steady_clock::now() - run.due, Duration::zero(), block);
+        else
+            run.margin = std::max<Duration>(run.margin - block / 64, Duration::zero());
+    }
+    run.awaiting = false;
 }
 
 } // namespace tonalux

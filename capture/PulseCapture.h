@@ -112,7 +112,8 @@ private:
     // Main-loop thread.
     void RunLoop();
     static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
-    void PaceFor(const Run& run, std::size_t queued);
+    void PaceFor(Run& run, std::size_t queued);
+    void HandedOver(Run& run);
 
     // Main-loop thread, lock held.
     static void OnContextState(pa_context* context, void* self);
@@ -140,6 +141,8 @@ private:
     std::atomic<bool> pace_{false};
     // Main-loop thread: the next wait listens for requests only until then.
     std::chrono::steady_clock::time_point pacedUntil_{};
+    // Main-loop thread: the loop's waits so far, those that may sleep.
+    unsigned long waits_ = 0;
 
     // Under the main loop's lock.
     pa_context* context_ = nullptr;

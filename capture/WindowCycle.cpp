@@ -175,6 +175,7 @@ bool WindowCycle::BufferQueued() const { return taken_ != queued_.load(std::memo
 
 void WindowCycle::HandOver(int buffer)
 {
+    ++handOvers_;
     done_[buffer].store(true, std::memory_order_release);
     if (buffer == 0 && signal_ >= 0) {
         const std::uint64_t one = 1;

@@ -82,6 +82,8 @@ public:
     // size, are still to come before the next window is handed over (its own
     // and the block after it), counted from the last Block().
     unsigned long FramesToHandOver() const;
+    // Recording thread: windows handed over so far.
+    unsigned long HandOvers() const { return handOvers_; }
 
     // Recording thread: one block of `frames` samples (none when `input` is
     // null). `time` is when its first sample was recorded, in seconds by the
@@ -119,6 +121,7 @@ private:
     int filling_ = -1;
     int filled_ = 0;
     int completed_ = -1;
+    unsigned long handOvers_ = 0;
     // The last blocks that arrived while no buffer was queued, oldest first
     // from `keptFirst_`, in a ring of kKeptBlocks slots of `blockFrames_`
     // samples: their lengths and when they arrived.

@@ -390,9 +390,12 @@ long RecordingThreadWaits()
 }
 
 // The test server's source hands sound over every 5 ms, a sixth of a block of
-// these windows: the recording thread still waits about once a window (for
-// the block that hands it over, then on the server), not once a block or a
-// piece, and the windows come whole and on time.
+// these windows, and some milliseconds later than the rate says: the
+// recording thread still waits about once a window (for the block that hands
+// it over, a little later than that block is due by the rate, as late as the
+// server has been), not once a block or a piece, nor twice a window (once at
+// the block's due time, then again for the server), and the windows come
+// whole and on time.
 TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutOnceAWindow)
 {
     Tone tone(kTone);
@@ -410,11 +413,12 @@ TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutOnc
     const long waits = RecordingThreadWaits() - before;
     const double windowsPerSecond = static_cast<double>(kRate) / kSize;
     const double blocksPerSecond = static_cast<double>(kRate) / WindowCycle::BlockFrames(kRate, kSize);
-    // A busy machine only makes the thread wait less often; four waits a
-    // window leave room for a server late with the block that hands a window
-    // over, and for the window's requests and the server's notices, and stay
-    // below one a block.
-    EXPECT_LE(waits, 4.0 * windowsPerSecond * seconds)
+    // A busy machine only makes the thread wait less often; half a wait more
+    // a window leaves room for a server later with some blocks than with
+    // those before them, and for the window's requests and the server's
+    // notices, and stays below the two a window of waits that end at the
+    // rate's due time (measured: 1.7 a window; now 1.1).
+    EXPECT_LE(waits, 1.5 * windowsPerSecond * seconds)
         << waits << " waits in " << seconds << " s, " << windowsPerSecond << " windows and " << blocksPerSecond
         << " blocks a second";
     EXPECT_GT(waits, 0);

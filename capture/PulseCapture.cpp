@@ -181,8 +181,8 @@ void PulseCapture::RunLoop()
 // instead of once a block or more, and a window is handed over a few
 // milliseconds later at most. A request from another thread (a start, a
 // stop, a move, the end) ends that wait at once through the attention
-// eventfd, and a timer of the loop due sooner ends it then. A server that is late is waited for as any
-// wait would.
+// eventfd, and a timer of the loop due sooner ends it then. A server that is
+// late is waited for as any wait would.
 int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
     auto& self = *static_cast<PulseCapture*>(data);

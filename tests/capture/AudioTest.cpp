@@ -243,6 +243,41 @@ protected:
         return StartCaptureAndWait(device, rate, size, Audio::kStartPatience);
     }
 
+    // A scan or a start, as long as the program lets a start take.
+    static constexpr auto kDeadline = Audio::kStartPatience + kBusyMachineMargin;
+
+    // A window that was recorded, and holds silence.
+    static bool Silent(const std::vector<std::uint8_t>& window)
+    {
+        return !window.empty() && std::all_of(window.begin(), window.end(), [](std::uint8_t level) { return level >= 126 && level <= 130; });
+    }
+
+    // The windows of `device` until one holds sound (the sound server's
+    // input gives some silence first), then the next one; the last silent
+    // one when none does within `spell` of the first window, and none when
+    // no window came as long as a start may take (a busy machine may be slow
+    // to give the first one: the spell counts from there).
+    static std::vector<std::uint8_t> Heard(Audio& device, std::chrono::milliseconds spell, int size = 4096)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::uint8_t> window;
+        const auto next = [&] {
+            if (WaitForCaptureWindow(device, 200) >= 0) {
+                window.resize(static_cast<std::size_t>(size));
+                device.NextBuffer(window.data());
+            }
+        };
+        while (window.empty() && timer.elapsed() < kDeadline.count())
+            next();
+        timer.restart();
+        while (!window.empty() && Silent(window) && timer.elapsed() < spell.count())
+            next();
+        if (!window.empty() && !Silent(window))
+            window = TakeCaptureWindow(device, size);
+        return window;
+    }
+
     MessageRecorder messages;
     Audio audio{messages};
 };
@@ -337,8 +372,11 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
     ASSERT_TRUE(StartAndWait(device, 32768, 4096));
-    takeWindow(4096);
-    EXPECT_NEAR(StrongestBin(takeWindow(4096)), ToneBin(32768, 4096), 1.0);
+    // The sound server's input gives some silence first; on a busy machine
+    // more than a window of it.
+    const std::vector<std::uint8_t> heard = Heard(device, kDeadline);
+    ASSERT_FALSE(heard.empty()) << "no window within " << kDeadline.count() << " ms";
+    EXPECT_NEAR(StrongestBin(heard), ToneBin(32768, 4096), 1.0);
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 
@@ -375,41 +413,6 @@ protected:
     static constexpr const char* kJackInput = "JACK Audio Connection Kit: system";
     static constexpr int kRate = 48000; // JACK's, and the only one its devices take
     static constexpr int kSize = 4096;
-    // A scan or a start, as long as the program lets a start take.
-    static constexpr auto kDeadline = Audio::kStartPatience + kBusyMachineMargin;
-
-    // A window that was recorded, and holds silence.
-    static bool Silent(const std::vector<std::uint8_t>& window)
-    {
-        return !window.empty() && std::all_of(window.begin(), window.end(), [](std::uint8_t level) { return level >= 126 && level <= 130; });
-    }
-
-    // The windows of `device` until one holds sound (the sound server's
-    // input gives some silence first), then the next one; the last silent
-    // one when none does within `spell` of the first window, and none when
-    // no window came as long as a start may take (a busy machine may be slow
-    // to give the first one: the spell counts from there).
-    static std::vector<std::uint8_t> Heard(Audio& device, std::chrono::milliseconds spell)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        std::vector<std::uint8_t> window;
-        const auto next = [&] {
-            if (WaitForCaptureWindow(device, 200) >= 0) {
-                window.resize(kSize);
-                device.NextBuffer(window.data());
-            }
-        };
-        while (window.empty() && timer.elapsed() < kDeadline.count())
-            next();
-        timer.restart();
-        while (!window.empty() && Silent(window) && timer.elapsed() < spell.count())
-            next();
-        if (!window.empty() && !Silent(window))
-            window = TakeCaptureWindow(device, kSize);
-        return window;
-    }
-
     // Long enough for the sound server's input to sound: a choice that
     // should be silent and is not shows within it.
     static constexpr std::chrono::milliseconds kSilenceSpell{1500};

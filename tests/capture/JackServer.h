@@ -5,11 +5,16 @@
 
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,10 +50,25 @@ private:
 // A private JACK server at 48000 Hz (scripts/jack-test-server.sh), stopped
 // when destroyed. Its environment makes it ALSA's default device, which then
 // records at that rate and no other, as many sound cards do.
+//
+// One at a time on the machine: two JACK servers with PortAudio clients on
+// them at once (the test programs run side by side) got in each other's way
+// on a busy machine: a device search that missed JACK's device, a start on it
+// that failed, a client refused. Each holds a lock file, shared by every
+// test program and build tree, while it lives; another waits for it, up to
+// kLongestWait.
 class JackServer {
 public:
-    JackServer() { started_ = Run("start") && Read(); }
-    ~JackServer() { Run("stop"); }
+    static constexpr std::chrono::seconds kLongestWait{120};
+
+    JackServer() { started_ = Lock() && Run("start") && Read(); }
+    ~JackServer()
+    {
+        if (lock_ >= 0) {
+            Run("stop");
+            close(lock_); // lets the next one go
+        }
+    }
 
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
@@ -85,6 +105,23 @@ private:
         return dir && *dir ? dir : PulseDir() + "-jack";
     }
 
+    bool Lock()
+    {
+        lock_ = open("/tmp/tonalux-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ < 0)
+            return false;
+        const auto until = std::chrono::steady_clock::now() + kLongestWait;
+        while (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                close(lock_);
+                lock_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
     static bool Run(const char* command)
     {
         return RunCommand({TONALUX_JACK_SCRIPT, command}, std::chrono::seconds(30)) == 0;
@@ -102,6 +139,7 @@ private:
         return variables_.size() == 2;
     }
 
+    int lock_ = -1;
     bool started_ = false;
     std::vector<std::pair<std::string, std::string>> variables_;
 };

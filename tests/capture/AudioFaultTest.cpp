@@ -189,12 +189,10 @@ TEST_F(AudioFaultTest, ARecordingHeldUpNeverHandsOverASplicedWindow)
 }
 
 // The case is about a start that takes seconds, not about the program's
-// patience: on a loaded machine under the sanitizers, looking for every
-// device with each open slowed down has taken longer than the program's ten
-// seconds, and ended with its "no answer" message.
+// patience (which would end it with its "no answer" message).
 class SlowDeviceTest : public AudioFaultTest {
 protected:
-    SlowDeviceTest() : AudioFaultTest(std::chrono::milliseconds(60000)) {}
+    SlowDeviceTest() : AudioFaultTest(kLoadedMachinePatience) {}
 };
 
 // A device that takes seconds to open (each open slowed down here, as a

@@ -81,21 +81,17 @@ public:
     }
 
     // Every port on the server: only its own four while no client is left
-    // connected. On a busy machine jack_lsp's own connection is sometimes
-    // refused ("Cannot open lsp client", a communication error with the
-    // server), right after another succeeded: it is asked again, a few times.
+    // connected.
     QStringList Ports() const
     {
         std::vector<std::string> command{"env"};
         for (const auto& [name, value] : variables_)
             command.push_back(name + "=" + value);
         command.push_back("jack_lsp");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::string text = CommandOutput(command, std::chrono::seconds(5));
-            if (!text.empty())
-                return QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
-        }
-        return {QStringLiteral("jack_lsp did not answer")};
+        const std::string text = CommandOutput(command, std::chrono::seconds(5));
+        if (text.empty())
+            return {QStringLiteral("jack_lsp did not answer")};
+        return QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
     }
 
 private:

@@ -26,6 +26,12 @@ namespace tonalux {
 // deadlines catch hold the caller for the capture's patience or for good.
 inline constexpr std::chrono::milliseconds kBusyMachineMargin{3000};
 
+// A start patience for the cases about what a start or a choice does rather
+// than about the patience itself: under the sanitizers on a loaded machine,
+// PortAudio's looking for every device (slowed down, or twice over after a
+// failure) has taken longer than the program's ten seconds.
+inline constexpr std::chrono::milliseconds kLoadedMachinePatience{60000};
+
 struct SoundCapture {
     std::string name; // a test name's last part
     std::function<std::unique_ptr<Capture>(Messages&, std::chrono::milliseconds patience)> make;

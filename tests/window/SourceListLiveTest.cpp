@@ -129,16 +129,13 @@ protected:
         jack.Use(environment);
         std::ofstream(files.path().toStdString() + "/" + kSettingsFileName, std::ios::binary)
             << "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n0\r\nentree=ALSA: pulse\r\n";
-        capture = std::make_unique<Audio>(messages, kPatience);
+        // The case is about what a choice does, not about the start
+        // patience: the move to JACK's device closes a stream, fails, looks
+        // for every device again and fails again (and would otherwise end
+        // with the program's "no answer" message instead of PortAudio's word).
+        capture = std::make_unique<Audio>(messages, kLoadedMachinePatience);
         Show();
     }
-
-    // The case is about what a choice does, not about the start patience:
-    // the move to JACK's device closes a stream, fails, looks for every
-    // device again and fails again, which on a loaded machine under the
-    // sanitizers has taken longer than the program's ten seconds (and so
-    // ended with its "no answer" message instead of PortAudio's word).
-    static constexpr std::chrono::milliseconds kPatience{60000};
 
     // The capture goes before the server: PortAudio aborts the program when
     // it lets go of a JACK server that has gone.
@@ -171,7 +168,7 @@ TEST_F(PortAudioSourceListLiveTest, TheDevicesFoundAreListedAndTheSavedOneRecord
     emit List().activated(0);
     clock.restart();
     while (form->Controller().State() == AnalysisState::Running
-           && clock.elapsed() < (kPatience + kBusyMachineMargin).count())
+           && clock.elapsed() < (kLoadedMachinePatience + kBusyMachineMargin).count())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_EQ(form->Controller().State(), AnalysisState::Idle);
     EXPECT_EQ(messages.shown, std::vector<std::string>{Pa_GetErrorText(paInvalidSampleRate)});

@@ -142,10 +142,9 @@ void AnalysisController::RunFrame()
     parts_.capture.NextBuffer(Samples_.data());
 
     parts_.trace.ClearTrace();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         Signal_[i] = {static_cast<double>(Samples_[i]), 0.0};
-        parts_.trace.PlotPoint(i, n, Samples_[i]);
-    }
+    parts_.trace.PlotTrace(Samples_.data(), n);
 
     Transform(Signal_.data(), Spectrum_.data(), n);
     const double f = estimator_.EstimatePitch(Spectrum_.data(), SampleRate_, n, parts_.panel, Samples_.data());

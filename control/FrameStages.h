@@ -15,6 +15,13 @@ public:
     virtual void ClearTrace() = 0;
     // Sample i of n, value s (0..255): one dot.
     virtual void PlotPoint(int i, int n, std::uint8_t s) = 0;
+    // A whole window of n samples: dots 0 .. n-1, as PlotPoint would plot
+    // them one by one.
+    virtual void PlotTrace(const std::uint8_t* samples, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            PlotPoint(i, n, samples[i]);
+    }
 };
 
 class FrequencyReadout {

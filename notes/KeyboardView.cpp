@@ -84,11 +84,30 @@ void KeyboardView::RestoreKey(int k)
     ShowKey(k);
 }
 
+void KeyboardView::RestoreKeyLater(int k)
+{
+    colours_.RestoreKey(k);
+    if (held_ != k)
+        ShowHeldKey();
+    held_ = k;
+}
+
+void KeyboardView::ShowHeldKey()
+{
+    if (held_ < 0)
+        return;
+    const int k = held_;
+    held_ = -1;
+    ShowKey(k);
+}
+
 void KeyboardView::RememberKey(int k) { colours_.RememberKey(k); }
 
 void KeyboardView::PaintKey(int k, Colour colour)
 {
     colours_.PaintKey(k, colour);
+    if (held_ == k)
+        held_ = -1;
     ShowKey(k);
 }
 

@@ -38,6 +38,10 @@ public:
     void RestoreKey(int k);
     void RememberKey(int k);
     void PaintKey(int k, Colour colour);
+    // RestoreKey, but the key's face shows its colour only at ShowHeldKey(),
+    // or not at all when the key is painted before then.
+    void RestoreKeyLater(int k);
+    void ShowHeldKey();
 
     KeyButton* Key(int k) const { return keys_.at(k); }
     QLabel* Wood() const { return wood_; }
@@ -49,6 +53,7 @@ private:
     QLabel* wood_;
     std::array<KeyButton*, kNoteCount> keys_{};
     KeyColours colours_;
+    int held_ = -1; // restored, its face not yet shown; -1 for none
 };
 
 } // namespace tonalux

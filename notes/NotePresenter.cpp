@@ -31,6 +31,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
         views_.HideNoteHead();
         if (views_.FullScreenActive())
             views_.SetFullScreenColour(colours::Black);
+        views_.EndNote();
         return;
     }
 
@@ -46,6 +47,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
     if (views_.FullScreenActive())
         views_.SetFullScreenColour(colour ? NoteColour[p] : colours::Grey);
     views_.ShowGauge(reading.cents, colour ? NoteColour[p] : colours::Grey);
+    views_.EndNote();
 
     PrevNote_ = A;
 }

@@ -35,6 +35,10 @@ public:
     // Full-screen colour window.
     virtual bool FullScreenActive() const = 0;
     virtual void SetFullScreenColour(Colour colour) = 0;
+
+    // The frame's note is all given: views that hold a change back until
+    // then show it now.
+    virtual void EndNote() {}
 };
 
 } // namespace tonalux

@@ -34,10 +34,14 @@ void QtNoteViews::ShowNoteHead(int octave, int step, std::string_view accidental
 
 void QtNoteViews::SetNoteHeadColour(Colour colour) { staff_.SetNoteHeadColour(colour); }
 void QtNoteViews::HideNoteHead() { staff_.HideNoteHead(); }
-void QtNoteViews::RestoreKey(int k) { keyboard_.RestoreKey(k); }
+// A key held lit over frames is restored and lit again in each: its face
+// changes at the end of the note only if it is not lit again, so it is not
+// repainted twice a frame for nothing.
+void QtNoteViews::RestoreKey(int k) { keyboard_.RestoreKeyLater(k); }
 void QtNoteViews::RememberKey(int k) { keyboard_.RememberKey(k); }
 void QtNoteViews::PaintKey(int k, Colour colour) { keyboard_.PaintKey(k, colour); }
 bool QtNoteViews::FullScreenActive() const { return fullScreen_.IsActive(); }
 void QtNoteViews::SetFullScreenColour(Colour colour) { fullScreen_.SetColour(colour); }
+void QtNoteViews::EndNote() { keyboard_.ShowHeldKey(); }
 
 } // namespace tonalux

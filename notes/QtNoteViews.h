@@ -45,6 +45,7 @@ public:
     void PaintKey(int k, Colour colour) override;
     bool FullScreenActive() const override;
     void SetFullScreenColour(Colour colour) override;
+    void EndNote() override;
 
 private:
     ShownLabel readout_;

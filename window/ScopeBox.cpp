@@ -29,7 +29,23 @@ void ScopeBox::ClearTrace()
 {
     EraseDots();
     count_ = 0;
-    update();
+    pendingBand_ = QRect();
+    // The dots on the screen go with the next paint, which covers all the
+    // area asked for since the last one.
+    if (!shownBand_.isEmpty())
+        update(shownBand_);
+    shownBand_ = QRect();
+}
+
+void ScopeBox::Pending(const QRect& band)
+{
+    // A pixel more on each side: where the paint is scaled, a dot may spill
+    // over its pixel's edge.
+    const QRect wider = band.adjusted(-1, -1, 1, 1) & rect();
+    if (pendingBand_.contains(wider))
+        return;
+    pendingBand_ |= wider;
+    update(pendingBand_);
 }
 
 QPoint ScopeBox::Place(int i, int n, std::uint8_t s) const
@@ -69,10 +85,34 @@ void ScopeBox::PlotPoint(int i, int n, std::uint8_t s)
     Keep(QPoint(columns_[i], rows_[s]));
 }
 
+void ScopeBox::PlotTrace(const std::uint8_t* samples, int n)
+{
+    if (n <= 0 || n > kMaxWindow || count_ > 0) {
+        Trace::PlotTrace(samples, n);
+        return;
+    }
+    if (n != placesN_ || size() != placesSize_)
+        MakePlaces(n);
+    std::uint8_t lowest = 255;
+    std::uint8_t highest = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t s = samples[i];
+        lowest = std::min(lowest, s);
+        highest = std::max(highest, s);
+        const QPoint dot(columns_[i], rows_[s]);
+        dots_[i] = dot;
+        SetPixel(dot, kInk);
+    }
+    count_ = n;
+    // Columns grow with i, rows fall as the value rises.
+    Pending(QRect(QPoint(columns_[0], rows_[highest]), QPoint(columns_[n - 1], rows_[lowest])));
+}
+
 void ScopeBox::Keep(QPoint dot)
 {
     dots_[count_++] = dot;
     SetPixel(dot, kInk);
+    Pending(QRect(dot, QSize(1, 1)));
 }
 
 void ScopeBox::SetPixel(QPoint dot, QRgb colour)
@@ -101,6 +141,10 @@ void ScopeBox::paintEvent(QPaintEvent* event)
         painter.setPen(ToQColor(colours::ReadoutGreen));
         painter.drawPoints(dots_.data(), count_);
     }
+    // The waiting dots may be on the screen now, where this paint reached
+    // (it may also be a grab into a picture of the area).
+    shownBand_ |= pendingBand_ & event->rect();
+    pendingBand_ = QRect();
     EraseDots();
     count_ = 0;
 }
@@ -117,6 +161,8 @@ void ScopeBox::resizeEvent(QResizeEvent* event)
     pictureSize_ = picture_.size();
     for (int k = 0; k < count_; ++k)
         SetPixel(dots_[k], kInk);
+    // A resize repaints the whole area, the dots waiting too.
+    shownBand_ = rect();
 }
 
 } // namespace tonalux

@@ -25,12 +25,18 @@ namespace tonalux {
 // changes. The waiting dots are also set in a black image of the area, so
 // that a paint on the screen copies the image instead of filling the area
 // and drawing the dots one by one; the paint clears them from the image.
+//
+// A frame asks for the repaint of the band its dots span and of the band
+// the dots shown before it spanned, not of the whole area: what lies
+// outside them is black on the screen already, and a quiet sound's trace
+// then copies a few rows instead of the whole area.
 class ScopeBox : public QWidget, public Trace {
 public:
     explicit ScopeBox(QWidget* parent = nullptr);
 
     void ClearTrace() override;
     void PlotPoint(int i, int n, std::uint8_t s) override;
+    void PlotTrace(const std::uint8_t* samples, int n) override;
 
     // Dots waiting for the next paint.
     int PendingDots() const { return count_; }
@@ -48,9 +54,15 @@ private:
     void SetPixel(QPoint dot, QRgb colour);
     // Gives the waiting dots' pixels in the image back their black.
     void EraseDots();
+    // The waiting dots now include those in `band`: it is repainted.
+    void Pending(const QRect& band);
 
     std::array<QPoint, kMaxWindow> dots_{};
     int count_ = 0;
+    // What the waiting dots span, and where dots painted before may still
+    // stand on the screen.
+    QRect pendingBand_;
+    QRect shownBand_;
 
     std::array<int, kMaxWindow> columns_{};
     std::array<int, 256> rows_{};

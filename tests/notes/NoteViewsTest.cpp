@@ -220,6 +220,33 @@ TEST_F(KeyboardTest, TheLitKeyShowsTheNoteColourAndGoesBackWhenTheNoteMoves)
         EXPECT_EQ(shot.pixel(FacePoint(c)), c.black ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << c.k;
 }
 
+// A note held over many frames restores its key and lights it again each
+// frame; the key's face, unchanged, is not painted again for it.
+TEST_F(KeyboardTest, AKeyLitOverManyFramesIsNotPaintedAgainUntilItChanges)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return QObject::eventFilter(watched, event);
+        }
+    } paints;
+    presenter->ShowNote(440.0);
+    QApplication::processEvents();
+    keyboard->Key(45)->installEventFilter(&paints);
+    for (int frame = 0; frame < 5; ++frame) {
+        presenter->ShowNote(440.0);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(Shot(keyboard).pixel(FacePoint(kKeys[5])), qRgb(255, 255, 0));
+    presenter->ShowNote(FrequencyOf(46));
+    QApplication::processEvents();
+    EXPECT_GE(paints.count, 1);
+    EXPECT_EQ(Shot(keyboard).pixel(FacePoint(kKeys[5])), qRgb(255, 255, 255));
+}
+
 TEST_F(KeyboardTest, TheWoodShowsAtNaturalSizeBehindTheKeysWithAHandCursor)
 {
     auto* wood = Child<QLabel>(keyboard, "Image4");

@@ -232,6 +232,7 @@ TEST_F(KeyboardTest, AKeyLitOverManyFramesIsNotPaintedAgainUntilItChanges)
             return QObject::eventFilter(watched, event);
         }
     } paints;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     presenter->ShowNote(440.0);
     QApplication::processEvents();
     keyboard->Key(45)->installEventFilter(&paints);

@@ -427,7 +427,7 @@ TEST_F(AudioFaultTest, DestroyingTheCaptureWhileACloseIsStuckWaitsABoundedTime)
 } // namespace
 } // namespace tonalux
 
-extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0:handle_abort=1"; }
 // ALSA's plugin loading (see SoundTestMain.cpp). A stream whose start
 // PortAudio gave up on, which it can never free, must stay accounted for:
 // the leak check fails if it is lost.
@@ -435,6 +435,8 @@ extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { ret
 
 int main(int argc, char** argv)
 {
+    // The lines printed before a death by a signal reach ctest (SoundTestMain.cpp).
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

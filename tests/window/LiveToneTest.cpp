@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Captures, LiveToneTest, testing::ValuesIn(SoundCaptures
 // Under AddressSanitizer: library constructors that run while ALSA loads a PCM
 // plugin allocate memory that only the library's own static data points to;
 // Pa_Terminate has ALSA unload the plugin, so the memory looks leaked. Full
-// malloc stacks let the suppression name that loading and nothing else.
-extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// malloc stacks let the suppression name that loading and nothing else. An
+// abort inside an audio library prints where it came from.
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0:handle_abort=1"; }
 
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:snd_dlopen\n"; }

@@ -17,6 +17,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A program that dies of a signal keeps the lines it printed up to then:
+    // ctest reads them through a pipe, where they would wait in a buffer.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     static constexpr char kRatio[] = "--device-pixel-ratio=";

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -35,6 +36,34 @@ inline std::string PulseDir()
     return dir && *dir ? dir : "/tmp/tonalux-pulse";
 }
 
+// Sets `line` ("NAME=value") in the environment without the C library's
+// setenv, which keeps every value it was ever given: a server started again
+// has a new folder, and the stress cases, which restart it fifty times and
+// count the process's memory, would count those strings as the program's.
+// Each name has one buffer for the run, given to putenv once and written
+// over in place; a value too long for it goes through setenv.
+inline void SetEnvironmentLine(const std::string& line)
+{
+    static constexpr std::size_t kLineSize = 512;
+    static std::vector<std::pair<std::string, std::unique_ptr<char[]>>> lines;
+    const std::string name = line.substr(0, line.find('='));
+    if (line.size() >= kLineSize) {
+        setenv(name.c_str(), line.substr(name.size() + 1).c_str(), 1);
+        return;
+    }
+    for (auto& [known, buffer] : lines)
+        if (known == name && std::getenv(name.c_str()) == buffer.get() + name.size() + 1) {
+            line.copy(buffer.get(), line.size());
+            buffer[line.size()] = '\0';
+            return;
+        }
+    auto buffer = std::make_unique<char[]>(kLineSize);
+    line.copy(buffer.get(), line.size());
+    buffer[line.size()] = '\0';
+    putenv(buffer.get());
+    lines.emplace_back(name, std::move(buffer));
+}
+
 // Applies the env file the server script wrote. False when there is none.
 inline bool UsePulseServer()
 {
@@ -42,10 +71,9 @@ inline bool UsePulseServer()
     std::string line;
     int count = 0;
     while (std::getline(file, line)) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
+        if (line.find('=') == std::string::npos || line.front() == '=')
             continue;
-        setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
+        SetEnvironmentLine(line);
         ++count;
     }
     // A test killed while it held the server frozen must not stall the rest.

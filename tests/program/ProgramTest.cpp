@@ -466,10 +466,14 @@ TEST(ProgramTest, ABurstOfSignalsAlsoDuringTheEndNeverHangsTheProgram)
     ASSERT_TRUE(WaitUntilStarted(run));
     const pid_t pid = run.Pid();
     long sent = 0;
-    // Bursts of 200 with a breath between them: far more than the socket
-    // holds, without the sender taking a whole core from a busy machine.
+    // A first burst of 1200, then bursts of 200 with a breath between them:
+    // far more than the socket holds, without the sender taking a whole core
+    // from a busy machine. The first burst is sent whole before the program
+    // can be seen to end, so a fast machine, where the program is gone after
+    // a few bursts, sends as many.
     const int status = run.Wait(kEndDeadline, [&] {
-        for (int i = 0; i < 200; ++i)
+        const int burst = sent == 0 ? 1200 : 200;
+        for (int i = 0; i < burst; ++i)
             sent += kill(pid, i % 2 ? SIGHUP : SIGINT) == 0;
         std::this_thread::sleep_for(1ms);
     });

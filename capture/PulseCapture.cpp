@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace tonalux {
@@ -192,7 +193,7 @@ int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data
     if (timeout != 0 || until != std::chrono::steady_clock::time_point{})
         ++self.waits_;
     self.mutex_.unlock();
-    if (self.pace_.load(std::memory_order_relaxed)) {
+    if (self.pace_.load(std::memory_order_relaxed) && self.serverPaces_) {
         const auto now = std::chrono::steady_clock::now();
         if (until > now) {
             auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
@@ -574,6 +575,9 @@ void PulseCapture::OnContextState(pa_context* context, void* data)
     const int state = pa_context_get_state(context);
     self.contextState_.store(state);
     if (state == PA_CONTEXT_READY) {
+        self.serverPaces_ = true;
+        if (pa_operation* operation = pa_context_get_server_info(context, &PulseCapture::OnServerInfo, data))
+            pa_operation_unref(operation);
         if (pa_operation* operation = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
             pa_operation_unref(operation);
         self.RefreshSources();
@@ -595,6 +599,13 @@ void PulseCapture::OnContextState(pa_context* context, void* data)
         return;
     }
     self.Wake();
+}
+
+void PulseCapture::OnServerInfo(pa_context* context, const pa_server_info* info, void* data)
+{
+    auto& self = *static_cast<PulseCapture*>(data);
+    if (context == self.context_ && info && info->server_name && std::strstr(info->server_name, "PipeWire"))
+        self.serverPaces_ = false;
 }
 
 void PulseCapture::OnSourceEvent(pa_context* context, unsigned type, std::uint32_t, void* data)

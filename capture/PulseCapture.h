@@ -16,6 +16,7 @@
 struct pa_context;
 struct pa_mainloop;
 struct pollfd;
+struct pa_server_info;
 struct pa_source_info;
 struct pa_stream;
 
@@ -117,6 +118,7 @@ private:
 
     // Main-loop thread, lock held.
     static void OnContextState(pa_context* context, void* self);
+    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
     static void OnSourceEvent(pa_context* context, unsigned type, std::uint32_t index, void* self);
     static void OnSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
@@ -139,6 +141,11 @@ private:
     std::thread loopThread_;
     // A run records: the loop's waits may be paced.
     std::atomic<bool> pace_{false};
+    // Main-loop thread: the server takes paced waits. PipeWire's PulseAudio
+    // server stops handing a recording sound when its client leaves the
+    // connection unread for some tens of milliseconds at a time (at low rates
+    // the recording then stalls), so with it every wait listens to the server.
+    bool serverPaces_ = true;
     // Main-loop thread: the next wait listens for requests only until then.
     std::chrono::steady_clock::time_point pacedUntil_{};
     // Main-loop thread: the loop's waits so far, those that may sleep.

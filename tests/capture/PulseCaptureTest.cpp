@@ -395,9 +395,12 @@ long RecordingThreadWaits()
 // it over, a little later than that block is due by the rate, as late as the
 // server has been), not once a block or a piece, nor twice a window (once at
 // the block's due time, then again for the server), and the windows come
-// whole and on time.
+// whole and on time. PipeWire's server stops handing sound over to a client
+// that leaves it unread that long, so there the thread listens to the server
+// at every wait, and wakes for each piece.
 TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutOnceAWindow)
 {
+    const bool paced = !ServerIsPipeWire();
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
     ASSERT_TRUE(Start());
@@ -418,9 +421,12 @@ TEST_F(PulseCaptureTest, SoundInPiecesShorterThanABlockWakesTheRecordingAboutOnc
     // those before them, and for the window's requests and the server's
     // notices, and stays below the two a window of waits that end at the
     // rate's due time (measured: 1.7 a window; now 1.1).
-    EXPECT_LE(waits, 1.5 * windowsPerSecond * seconds)
-        << waits << " waits in " << seconds << " s, " << windowsPerSecond << " windows and " << blocksPerSecond
-        << " blocks a second";
+    if (paced)
+        EXPECT_LE(waits, 1.5 * windowsPerSecond * seconds)
+            << waits << " waits in " << seconds << " s, " << windowsPerSecond << " windows and " << blocksPerSecond
+            << " blocks a second";
+    else
+        EXPECT_GT(waits, 2.0 * windowsPerSecond * seconds) << "paced on PipeWire: " << waits << " waits in " << seconds << " s";
     EXPECT_GT(waits, 0);
     EXPECT_NEAR(StrongestHz(Take(), kRate), kTone, kBinHz);
 }

@@ -240,6 +240,10 @@ inline int PactlCount(const std::string& what)
     return lines;
 }
 
+// The test server is PipeWire's PulseAudio server (pipewire-pulse), not
+// PulseAudio itself.
+inline bool ServerIsPipeWire() { return CommandOutput({"pactl", "info"}).find("on PipeWire") != std::string::npos; }
+
 // Plays a sound made by sox (a sine by default) into a sink of the server,
 // the server's default when `sink` is empty, until destroyed.
 //

@@ -81,12 +81,6 @@ void KeyboardView::ShowKey(int k)
 void KeyboardView::RestoreKey(int k)
 {
     colours_.RestoreKey(k);
-    ShowKey(k);
-}
-
-void KeyboardView::RestoreKeyLater(int k)
-{
-    colours_.RestoreKey(k);
     if (held_ != k)
         ShowHeldKey();
     held_ = k;

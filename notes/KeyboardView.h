@@ -35,13 +35,12 @@ class KeyboardView : public QFrame {
 public:
     explicit KeyboardView(QWidget* parent = nullptr);
 
+    // Gives key k its saved colour at once; its face shows it at
+    // ShowHeldKey(), or not at all when the key is painted before then.
     void RestoreKey(int k);
+    void ShowHeldKey();
     void RememberKey(int k);
     void PaintKey(int k, Colour colour);
-    // RestoreKey, but the key's face shows its colour only at ShowHeldKey(),
-    // or not at all when the key is painted before then.
-    void RestoreKeyLater(int k);
-    void ShowHeldKey();
 
     KeyButton* Key(int k) const { return keys_.at(k); }
     QLabel* Wood() const { return wood_; }

@@ -37,7 +37,7 @@ void QtNoteViews::HideNoteHead() { staff_.HideNoteHead(); }
 // A key held lit over frames is restored and lit again in each: its face
 // changes at the end of the note only if it is not lit again, so it is not
 // repainted twice a frame for nothing.
-void QtNoteViews::RestoreKey(int k) { keyboard_.RestoreKeyLater(k); }
+void QtNoteViews::RestoreKey(int k) { keyboard_.RestoreKey(k); }
 void QtNoteViews::RememberKey(int k) { keyboard_.RememberKey(k); }
 void QtNoteViews::PaintKey(int k, Colour colour) { keyboard_.PaintKey(k, colour); }
 bool QtNoteViews::FullScreenActive() const { return fullScreen_.IsActive(); }

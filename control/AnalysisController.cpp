@@ -139,7 +139,7 @@ void AnalysisController::RestUntilWindow()
 void AnalysisController::RunFrame()
 {
     const int n = WindowSize_;
-    parts_.capture.NextBuffer(Samples_.data());
+    parts_.capture.NextFullBuffer(Samples_.data(), FullSamples_.data(), n);
 
     parts_.trace.ClearTrace();
     for (int i = 0; i < n; ++i)

@@ -65,6 +65,9 @@ public:
     int SampleRate() const { return SampleRate_; }
     int WindowSize() const { return WindowSize_; }
     const std::array<std::uint8_t, kMaxWindow>& Samples() const { return Samples_; }
+    // The frame's window in full precision (-1 to 1), as the capture
+    // recorded it; Samples() is what the design's arithmetic reads.
+    const std::array<float, kMaxWindow>& FullSamples() const { return FullSamples_; }
 
 private:
     void TryFrame();
@@ -88,6 +91,7 @@ private:
     long framesRun_ = 0;
 
     std::array<std::uint8_t, kMaxWindow> Samples_{};
+    std::array<float, kMaxWindow> FullSamples_{};
     std::array<Complex, kMaxWindow> Signal_{};
     std::array<Complex, kMaxWindow> Spectrum_{};
     PitchEstimator estimator_;

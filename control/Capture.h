@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,6 +46,31 @@ public:
     // Copies buffer 0 into samples[0 .. size-1] and hands it back to the
     // device. Called only after BufferDone() returned true.
     virtual void NextBuffer(std::uint8_t* samples) = 0;
+
+    // The same, with the window of `size` samples also in full precision:
+    // full[0 .. size-1] in -1 to 1, the sound that samples[] was rounded
+    // from. A source that records only 8-bit sound gives
+    // (samples[i] - 128) / 128.
+    virtual void NextFullBuffer(std::uint8_t* samples, float* full, int size)
+    {
+        NextBuffer(samples);
+        for (int i = 0; i < size; ++i)
+            full[i] = (static_cast<float>(samples[i]) - 128.0f) / 128.0f;
+    }
+
+    // Every sample recorded since the last call, in full precision and in
+    // order, for the analyses that follow the sound without a break (the
+    // windows of NextBuffer leave gaps between them): at most `max` into
+    // `out`, returning how many. `gap` is set when sound was lost, or not
+    // read in time, before the first of them. Never blocks; 0 from a source
+    // that does not keep the stream.
+    virtual std::size_t ReadStream(float* out, std::size_t max, bool& gap)
+    {
+        static_cast<void>(out);
+        static_cast<void>(max);
+        gap = false;
+        return 0;
+    }
 
     // Stops recording and releases the buffers. Silent; safe after a failed
     // start and when nothing is open.

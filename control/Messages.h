@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/Translate.h"
+
 namespace tonalux {
 
 // The text shown when the device does not start recording within the
@@ -14,6 +16,9 @@ class Messages {
 public:
     virtual ~Messages() = default;
     virtual void ShowMessage(const std::string& text) = 0;
+    // A text the window translates before it shows it; in French where
+    // nothing translates.
+    virtual void ShowText(const UserText& text) { ShowMessage(French(text)); }
 };
 
 } // namespace tonalux

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "files/AddedSettings.h"
+
 namespace tonalux {
 
 // The six stepped settings of the panel, in the order of their scroll bars.
@@ -23,39 +25,6 @@ inline constexpr std::array<BarRange, kBarCount> kBarRanges{{{12, 15}, {8, 12}, 
 inline constexpr std::array<std::int16_t, kBarCount> kDefaultPositions{15, 12, 5, 13, 0, 0};
 inline constexpr std::array<int, 8> kRefreshPeriods{1, 10, 20, 50, 100, 200, 500, 1000};
 inline constexpr const char* kDefaultCorrection = "1.00000";
-
-// Settings added after the panel's nine lines of the settings file: one
-// `name=value` pair each, in the file's order. Every pair read is kept,
-// whether or not this version knows its name, so a later version's settings
-// survive a run of an earlier one. Each feature reads and writes its own names
-// and decides what an unusable value means (its default).
-class AddedSettings {
-public:
-    // Most pairs kept; a file with more loses the rest.
-    static constexpr std::size_t kMaxCount = 64;
-
-    // Whether `name` can name a setting: 1 to 64 ASCII letters, digits, '_',
-    // '-' or '.'.
-    static bool IsName(std::string_view name);
-
-    // The value stored under `name`, if any.
-    std::optional<std::string> Get(std::string_view name) const;
-
-    // Stores `value` (up to its first line break) under `name`, in the pair's
-    // place when it exists, at the end otherwise. An invalid name, or a new
-    // name beyond kMaxCount, is not stored.
-    void Set(std::string_view name, std::string_view value);
-
-    // Removes `name`; nothing when it is absent.
-    void Erase(std::string_view name);
-
-    const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
-
-    bool operator==(const AddedSettings&) const = default;
-
-private:
-    std::vector<std::pair<std::string, std::string>> pairs_;
-};
 
 // The user's settings: one position per scroll bar, the correction as typed,
 // the colour mode and the reading. Everything else is derived from these.

@@ -5,7 +5,7 @@
 
 #include "analysis/Fourier.h"
 #include "common/Complex.h"
-#include "control/FundamentalEstimator.h"
+#include "analysis/FundamentalEstimator.h"
 #include "control/PanelSettings.h"
 
 namespace tonalux {

@@ -161,14 +161,14 @@ SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWi
     connect(colour_, &QPushButton::clicked, this, &SettingsPanel::ToggleColour);
     // The reading toggle sits under the colour toggle, in a part of the
     // panel nothing else uses.
-    reading_ = MakeButton("Command8", kToFundamentalText, TwipRect(5460, 600, 1275, 375), this);
+    reading_ = MakeButton("ReadingButton", kToFundamentalText, TwipRect(5460, 600, 1275, 375), this);
     connect(reading_, &QPushButton::clicked, this, &SettingsPanel::ToggleReading);
 
     // The input to record from, on the row under the reading toggle; it can
     // change while an analysis runs.
-    MakeCaption(kSourceCaptionText, TwipRect(5460, 1080, 1275, 255), this)->setObjectName("LabelEntree");
+    MakeCaption(kSourceCaptionText, TwipRect(5460, 1080, 1275, 255), this)->setObjectName("SourceCaption");
     sources_ = new QComboBox(this);
-    sources_->setObjectName("ComboEntree");
+    sources_->setObjectName("SourceList");
     sources_->setGeometry(TwipRect(6780, 1020, 3915, 315));
     sources_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ShowSources({}, {});

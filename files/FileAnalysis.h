@@ -9,8 +9,8 @@
 #include "analysis/Fourier.h"
 #include "control/PanelSettings.h"
 #include "files/SoundFile.h"
-#include "notes/NoteReading.h"
-#include "notes/Tuning.h"
+#include "tuning/NoteReading.h"
+#include "tuning/Tuning.h"
 
 namespace tonalux {
 

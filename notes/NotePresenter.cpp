@@ -1,6 +1,6 @@
 #include "notes/NotePresenter.h"
 
-#include "notes/NoteReading.h"
+#include "tuning/NoteReading.h"
 #include "notes/NoteTables.h"
 
 namespace tonalux {

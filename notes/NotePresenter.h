@@ -3,7 +3,7 @@
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 #include "notes/NoteViews.h"
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace tonalux {
 

@@ -11,8 +11,8 @@
 
 #include "files/FileAnalysis.h"
 #include "files/SettingsFile.h"
-#include "notes/NoteReading.h"
-#include "notes/TuningSettings.h"
+#include "tuning/NoteReading.h"
+#include "tuning/TuningSettings.h"
 #include "window/TrackPlot.h"
 
 namespace tonalux {

@@ -6,11 +6,14 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "common/Twips.h"
 #include "control/SettingsPanel.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "window/PanelPlaces.h"
+#include "window/PreferencesDialog.h"
 #include "window/ScopeBox.h"
 #include "window/TuningControls.h"
 
@@ -77,6 +80,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     connect(panel_->SaveButton(), &QPushButton::clicked, this, [this] { controller_->Save(); });
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
+    BuildPreferences();
 
     panel_->ShowSettings();
 }
@@ -108,6 +112,28 @@ void Form1::ConnectSources()
             settings_.Added.Set(kSourceSetting, name.toStdString());
         capture_.ChooseSource(name.toStdString());
     });
+}
+
+// "Préférences...", on the panel and under the desktop's usual keys.
+void Form1::BuildPreferences()
+{
+    preferences_ = new PreferencesDialog(this);
+    auto* button = new QPushButton(tr("Préférences..."), panel_);
+    button->setObjectName("PreferencesButton");
+    button->setGeometry(panel_places::kPreferencesButton);
+    button->setAutoDefault(false);
+    const auto open = [this] {
+        preferences_->show();
+        preferences_->raise();
+        preferences_->activateWindow();
+    };
+    connect(button, &QPushButton::clicked, this, open);
+    // Where the desktop names no key for preferences, the one most programs
+    // use.
+    const QKeySequence keys = QKeySequence(QKeySequence::Preferences).isEmpty()
+                                  ? QKeySequence(Qt::CTRL | Qt::Key_Comma)
+                                  : QKeySequence(QKeySequence::Preferences);
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, open);
 }
 
 void Form1::showEvent(QShowEvent* event)

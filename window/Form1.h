@@ -15,7 +15,7 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 #include "window/Header.h"
 #include "window/HelpView.h"
 #include "window/TimerClock.h"
@@ -26,6 +26,7 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class PreferencesDialog;
 class ScopeBox;
 class SettingsPanel;
 class TuningControls;
@@ -51,6 +52,8 @@ public:
     ScopeBox& Scope() { return *scope_; }
     QtFrameTimer& Timer() { return timer_; }
     HelpView& Help() { return help_; }
+    // Where the additions' settings that are not changed while playing go.
+    PreferencesDialog& Preferences() { return *preferences_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     CentsGauge* Gauge() const { return header_.Gauge(); }
@@ -64,6 +67,7 @@ protected:
 private:
     void SaveSettingsFile();
     void ConnectSources();
+    void BuildPreferences();
 
     Capture& capture_;
     Messages& messages_;
@@ -84,6 +88,7 @@ private:
     // How notes are named; the tuning controls change it, every frame reads it.
     Tuning tuning_;
     TuningControls* tuningControls_ = nullptr;
+    PreferencesDialog* preferences_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     SpectrumFile spectrum_;

@@ -85,7 +85,7 @@ Header::Header(QWidget* window, const Clock& clock)
     Paint(deviation_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
 
     gauge_ = new CentsGauge(window, clock);
-    gauge_->setObjectName("Gauge8C");
+    gauge_->setObjectName("CentsGauge");
     gauge_->setGeometry(Px(kGaugeLeft), Px(kGaugeTop), CentsGauge::kWidth, CentsGauge::kHeight);
 
     // On top of the filler at its right end.

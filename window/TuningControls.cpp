@@ -9,8 +9,8 @@
 
 #include "common/Twips.h"
 #include "notes/NoteTables.h"
-#include "notes/ScalaFile.h"
-#include "notes/TuningSettings.h"
+#include "tuning/ScalaFile.h"
+#include "tuning/TuningSettings.h"
 
 namespace tonalux {
 namespace {
@@ -59,31 +59,31 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     // The column under "Correction".
     MakeCaption("LA 3 =", TwipRect(3180, 660, 555, 255), panel);
     reference_ = new QLineEdit(panel);
-    reference_->setObjectName("Text10");
+    reference_->setObjectName("ReferenceField");
     reference_->setGeometry(TwipRect(3735, 600, 615, 315));
     reference_->setAlignment(Qt::AlignRight);
     MakeCaption("Hz", TwipRect(4395, 660, 360, 255), panel);
 
     MakeCaption("Tempérament", TwipRect(3180, 990, 1575, 255), panel);
-    temperament_ = MakeList("Combo1", TwipRect(3180, 1260, 1575, 315), panel);
+    temperament_ = MakeList("TemperamentList", TwipRect(3180, 1260, 1575, 315), panel);
     for (const Temperament& t : kTemperaments)
         temperament_->addItem(QString::fromUtf8(t.Caption.data(), static_cast<int>(t.Caption.size())));
     temperament_->addItem(kScalaChoiceText);
 
     MakeCaption("Tonique", TwipRect(3180, 1680, 795, 255), panel);
-    tonic_ = MakeList("Combo2", TwipRect(4020, 1620, 735, 315), panel);
+    tonic_ = MakeList("TonicList", TwipRect(4020, 1620, 735, 315), panel);
     for (int k = 0; k < 12; ++k)
         tonic_->addItem(QString::fromStdString(std::string(NoteNames[k]) + std::string(Accidentals[k])));
 
     // The block under the input list.
     MakeCaption("Transposition", TwipRect(5460, 1500, 1275, 255), panel);
-    transposition_ = MakeList("Combo3", TwipRect(6780, 1440, 3915, 315), panel);
+    transposition_ = MakeList("TranspositionList", TwipRect(6780, 1440, 3915, 315), panel);
     for (int k = 0; k < kTranspositionCount; ++k)
         transposition_->addItem(QString::fromUtf8(kTranspositions[k].Caption.data(),
                                                   static_cast<int>(kTranspositions[k].Caption.size())) +
                                 " (" + QString::fromUtf8(kInstruments[k]) + ")");
     scalaLabel_ = MakeCaption("", TwipRect(5460, 1860, 5235, 255), panel);
-    scalaLabel_->setObjectName("Label12");
+    scalaLabel_->setObjectName("ScalaLabel");
 
     // The tuning and the controls as the settings give them.
     std::string problem;

@@ -5,7 +5,7 @@
 
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 class QComboBox;
 class QLabel;

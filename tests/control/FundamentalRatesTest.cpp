@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "control/FundamentalEstimator.h"
+#include "analysis/FundamentalEstimator.h"
 #include "control/PanelSettings.h"
 #include "notes/NoteTables.h"
 #include "tests/data/PitchCases.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/FundamentalEstimator.h"
+#include "analysis/FundamentalEstimator.h"
 #include "control/PitchEstimator.h"
 #include "notes/NoteTables.h"
 #include "tests/data/PitchCases.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "notes/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "files/SettingsFile.h"
-#include "notes/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 
 namespace {
 

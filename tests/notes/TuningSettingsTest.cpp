@@ -9,8 +9,8 @@
 #include "../files/TempDirectory.h"
 #include "files/SettingsFile.h"
 #include "notes/NoteTables.h"
-#include "notes/ScalaFile.h"
-#include "notes/TuningSettings.h"
+#include "tuning/ScalaFile.h"
+#include "tuning/TuningSettings.h"
 
 namespace tonalux {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "notes/NotePresenter.h"
 #include "notes/NoteTables.h"
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace tonalux {
 namespace {

@@ -159,7 +159,7 @@ TEST_F(Form1Test, LaysOutTheWindowToThePixel)
         {"VScroll1", {100, 12, 13, 21}},   {"Text1", {112, 12, 37, 21}},      {"VScroll6", {100, 132, 13, 21}},
         {"Text6", {112, 132, 37, 21}},     {"Text9", {268, 12, 49, 21}},      {"Command5", {364, 12, 85, 25}},
         {"Command1", {452, 12, 85, 25}},   {"Command4", {540, 12, 85, 25}},   {"Command2", {628, 12, 85, 25}},
-        {"Command3", {716, 12, 85, 25}},   {"Command7", {716, 128, 85, 25}},  {"Command8", {364, 40, 85, 25}},
+        {"Command3", {716, 12, 85, 25}},   {"Command7", {716, 128, 85, 25}},  {"ReadingButton", {364, 40, 85, 25}},
     };
     for (const auto& [name, place] : places)
         EXPECT_EQ(Find(name)->geometry(), place) << name;
@@ -326,7 +326,7 @@ TEST_F(Form1Test, PanelFollowsTheAnalysisState)
             EXPECT_EQ(Find(bar)->isEnabled(), e.bars) << bar;
         EXPECT_EQ(!Find<QLineEdit>("Text9")->isReadOnly(), e.correctionEditable);
         EXPECT_EQ(Find<QTimer>("Timer1")->isActive(), e.timer);
-        for (const char* always : {"Command4", "Command5", "Command7", "Command8", "Text9"})
+        for (const char* always : {"Command4", "Command5", "Command7", "ReadingButton", "Text9"})
             EXPECT_TRUE(Find(always)->isEnabled()) << always;
     };
 
@@ -597,7 +597,7 @@ protected:
 
 TEST_F(ReadingTest, ToggleSitsWhereNothingElseIsAndNamesTheReadingItSwitchesTo)
 {
-    QPushButton* toggle = form.findChild<QPushButton*>("Command8");
+    QPushButton* toggle = form.findChild<QPushButton*>("ReadingButton");
     ASSERT_EQ(toggle, Toggle());
     EXPECT_EQ(toggle->text(), "Fondamentale");
     EXPECT_FALSE(form.Settings().Fundamental);

@@ -105,7 +105,7 @@ TEST_F(GaugeWindowTest, StaysInItsAreaAndLeavesTheReadoutsUntouched)
 {
     CentsGauge* gauge = form.Gauge();
     ASSERT_NE(gauge, nullptr);
-    EXPECT_EQ(gauge->objectName(), "Gauge8C");
+    EXPECT_EQ(gauge->objectName(), "CentsGauge");
     const QRect place = gauge->geometry();
     EXPECT_EQ(place, QRect(702, 1, 206, 23));
     EXPECT_TRUE(Label("Label8D")->geometry().contains(place)) << "on the black filler";

@@ -67,7 +67,7 @@ protected:
         return text.str();
     }
 
-    QComboBox& List() { return *form->findChild<QComboBox*>("ComboEntree"); }
+    QComboBox& List() { return *form->findChild<QComboBox*>("SourceList"); }
 
     // The frequency readout of the frame after `frames` more have run.
     QString ReadAfter(int frames)

@@ -80,7 +80,7 @@ protected:
         return *form;
     }
 
-    QComboBox& List() { return *form->findChild<QComboBox*>("ComboEntree"); }
+    QComboBox& List() { return *form->findChild<QComboBox*>("SourceList"); }
 
     void Choose(int index)
     {
@@ -98,8 +98,8 @@ TEST_F(SourceListTest, SitsUnderTheReadingToggleWithItsCaption)
 {
     Open();
     auto* panel = form->findChild<QFrame*>("Frame2");
-    auto* list = form->findChild<QComboBox*>("ComboEntree");
-    auto* caption = form->findChild<QLabel*>("LabelEntree");
+    auto* list = form->findChild<QComboBox*>("SourceList");
+    auto* caption = form->findChild<QLabel*>("SourceCaption");
     ASSERT_TRUE(panel && list && caption);
     EXPECT_EQ(list->parentWidget(), panel);
     EXPECT_EQ(caption->parentWidget(), panel);

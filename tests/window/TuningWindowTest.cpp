@@ -25,7 +25,7 @@
 #include "control/SyntheticTone.h"
 #include "files/SettingsFile.h"
 #include "notes/NoteTables.h"
-#include "notes/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 #include "window/Form1.h"
 #include "window/TuningControls.h"
 
@@ -128,11 +128,11 @@ TEST_F(TuningWindow, ControlsSitInTheFreeAreaAndMoveNothingElse)
     const std::vector<QWidget*> tuning{Controls().ReferenceField(), Controls().TemperamentList(),
                                        Controls().TonicList(), Controls().TranspositionList(),
                                        Controls().ScalaLabel()};
-    EXPECT_EQ(tuning[0]->objectName(), "Text10");
-    EXPECT_EQ(tuning[1]->objectName(), "Combo1");
-    EXPECT_EQ(tuning[2]->objectName(), "Combo2");
-    EXPECT_EQ(tuning[3]->objectName(), "Combo3");
-    EXPECT_EQ(tuning[4]->objectName(), "Label12");
+    EXPECT_EQ(tuning[0]->objectName(), "ReferenceField");
+    EXPECT_EQ(tuning[1]->objectName(), "TemperamentList");
+    EXPECT_EQ(tuning[2]->objectName(), "TonicList");
+    EXPECT_EQ(tuning[3]->objectName(), "TranspositionList");
+    EXPECT_EQ(tuning[4]->objectName(), "ScalaLabel");
     std::vector<QWidget*> ours, theirs;
     for (QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect place = child->geometry();
@@ -156,7 +156,7 @@ TEST_F(TuningWindow, ControlsSitInTheFreeAreaAndMoveNothingElse)
                     << a->objectName().toStdString() << " / " << b->objectName().toStdString();
             }
         }
-    for (const char* name : {"Text9", "Command5", "Command8", "Command7", "VScroll6", "Text6"})
+    for (const char* name : {"Text9", "Command5", "ReadingButton", "Command7", "VScroll6", "Text6"})
         EXPECT_NE(std::find(theirs.begin(), theirs.end(), panel.findChild<QWidget*>(name)), theirs.end()) << name;
     // The panel's small face, and the texts it opens with.
     EXPECT_EQ(Controls().TemperamentList()->font(), panel.font());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace tonalux {
 

@@ -1,4 +1,4 @@
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 #include <cmath>
 

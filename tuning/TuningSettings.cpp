@@ -1,10 +1,10 @@
-#include "notes/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 
 #include <charconv>
 #include <optional>
 
 #include "common/NumberText.h"
-#include "notes/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 
 namespace tonalux {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "control/PanelSettings.h"
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace tonalux {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "notes/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace tonalux {
 

@@ -1,4 +1,4 @@
-#include "control/FundamentalEstimator.h"
+#include "analysis/FundamentalEstimator.h"
 
 #include <algorithm>
 #include <bit>

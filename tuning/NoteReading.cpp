@@ -1,4 +1,4 @@
-#include "notes/NoteReading.h"
+#include "tuning/NoteReading.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "notes/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 
 #include <algorithm>
 #include <cerrno>

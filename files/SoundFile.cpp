@@ -84,13 +84,14 @@ UserText DecoderFailure(int error)
     }
 }
 
-// Seconds with three decimals and a decimal comma: "1,133 s".
-std::string SecondsText(long long frames, int rate)
+// A time in the reasons: whole seconds and thousandths, %1 and %2 of the
+// text, which writes them with its language's decimal separator ("1,133 s").
+UserText TimeReason(const char* source, long long frames, int rate)
 {
     const long long ms = rate > 0 ? frames * 1000 / rate : 0;
     std::string fraction = std::to_string(ms % 1000);
     fraction.insert(0, 3 - fraction.size(), '0');
-    return std::to_string(ms / 1000) + "," + fraction + " s";
+    return {"SoundFile", source, {std::to_string(ms / 1000), fraction}};
 }
 
 } // namespace
@@ -272,10 +273,11 @@ void SoundReader::CheckLength()
     // reason to give.
     const long long slack = mpeg_ ? kMpegLengthSlack : 0;
     if (lengthFault_ || framesRead_ + slack < declaredFrames_)
-        failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier tronqué ou en-tête incohérent : son lu jusqu'à %1"),
-                          SecondsText(framesRead_, fileRate_));
+        failure_ = TimeReason(
+            QT_TRANSLATE_NOOP("SoundFile", "fichier tronqué ou en-tête incohérent : son lu jusqu'à %1,%2 s"),
+            framesRead_, fileRate_);
     else if (sf_error(file_) != SF_ERR_NO_ERROR)
-        failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1"), SecondsText(framesRead_, fileRate_));
+        failure_ = TimeReason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1,%2 s"), framesRead_, fileRate_);
 }
 
 std::size_t SoundReader::Read(std::uint8_t* samples, std::size_t count)

@@ -6,42 +6,43 @@
     <message>
         <source>tonalux : « %1 » : %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: „%1“: %2
+</translation>
     </message>
     <message>
         <source>image non dessinée, le premier fichier n&apos;a pas pu être analysé</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild nicht gezeichnet, die erste Datei konnte nicht analysiert werden</translation>
     </message>
     <message>
         <source>fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>Grundfrequenz</translation>
     </message>
     <message>
         <source>pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>stärkster Peak</translation>
     </message>
     <message>
         <source>écriture de l&apos;image impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>das Bild kann nicht geschrieben werden</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>valeur manquante après « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>fehlender Wert nach „%1“</translation>
     </message>
     <message>
         <source>« %1 » ne sert qu&apos;avec --analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ gilt nur zusammen mit --analyse</translation>
     </message>
     <message>
         <source>lecture inconnue « %1 » (peak ou fundamental)</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannte Lesart „%1“ (peak oder fundamental)</translation>
     </message>
     <message>
         <source>--plot demande le nom de l&apos;image à écrire</source>
-        <translation type="unfinished"></translation>
+        <translation>--plot braucht den Namen des zu schreibenden Bildes</translation>
     </message>
     <message>
         <source>aucun fichier à analyser</source>
@@ -86,178 +87,226 @@ de configuration de l&apos;utilisateur (en général ~/.config/Tonalux).
 Les options de Qt, comme -platform, sont acceptées.
 Voir aussi : man tonalux
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: tonalux [--help | --version]
+        tonalux --analyse [--reading=peak|fundamental]
+                [--plot=BILD.png] DATEI...
+
+Tonalux hört auf den Standard-Toneingang, findet die stärkste Frequenz
+dessen, was es hört, und zeigt sie als Musik und als Farbe: Frequenz,
+Note, Notensystem, Klaviatur. Ohne Option öffnet es sein Fenster.
+
+  -h, --help   diese Hilfe anzeigen und beenden
+  --version    die Version anzeigen und beenden
+  --analyse    Tondateien (WAV, FLAC, Ogg, Opus, MP3...) ohne Fenster und
+               ohne Bildschirm analysieren, so wie das Fenster denselben
+               Klang analysieren würde, und auf die Standardausgabe eine
+               durch Tabulatoren getrennte Tabelle schreiben, eine Zeile
+               je Analysefenster: Datei, Beginn (s), Frequenz (Hz, 0 ohne
+               Schätzung), Note („A4“, „---“), Abweichung in Cent (leer
+               ohne Note)
+  --reading=peak|fundamental
+               was die Analyse liest: den stärksten Peak oder die
+               Grundfrequenz (standardmäßig die der Einstellungen)
+  --plot=BILD.png
+               zeichnet außerdem die Tonhöhe der ersten Datei im Verlauf
+               der Zeit, mit der Abweichung in Cent, in das genannte
+               PNG-Bild
+
+Die Analyse verwendet die Einstellungen aus Tonalux.ini (Abtastrate,
+Fenster, Frequenzband, Glättung, Korrektur, Lesart, Farbe, Kammerton,
+Stimmung, Transposition, Notennamen) und schreibt diese Datei nie. Sie
+endet mit 0, wenn alles analysiert wurde, mit 1, wenn eine Datei nicht
+analysiert werden konnte (der Grund steht in der Standardfehlerausgabe),
+und mit 2, wenn die Befehlszeile fehlerhaft ist.
+
+Die Einstellungen (Tonalux.ini) und der Spektrum-Export (Spectre.xls)
+werden neben dem Programm gespeichert oder, wenn es im System installiert
+ist (/usr/bin) oder dieser Ordner schreibgeschützt ist, im
+Konfigurationsordner des Benutzers (meist ~/.config/Tonalux).
+Die Optionen von Qt, etwa -platform, werden akzeptiert.
+Siehe auch: man tonalux
+</translation>
     </message>
     <message>
         <source>tonalux : option inconnue « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: unbekannte Option „%1“
+</translation>
     </message>
     <message>
         <source>tonalux : argument inattendu « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: unerwartetes Argument „%1“
+</translation>
     </message>
     <message>
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>„tonalux --help“ gibt weitere Auskunft.
+</translation>
     </message>
 </context>
 <context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Français</source>
+        <translation>Deutsch</translation>
     </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses attendront qu&apos;il les libère ; s&apos;il ne le fait pas, redémarrez Tonalux.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Soundserver hält beendete Aufnahmen fest, ohne sie freizugeben. Die nächsten Analysen warten, bis er sie freigibt; tut er es nicht, starten Sie Tonalux neu.</translation>
     </message>
     <message>
         <source>L&apos;entrée choisie n&apos;est plus disponible : l&apos;enregistrement continue sur l&apos;entrée par défaut.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der gewählte Eingang ist nicht mehr verfügbar: Die Aufnahme läuft über den Standardeingang weiter.</translation>
     </message>
     <message>
         <source>Analyse du son</source>
-        <translation type="unfinished"></translation>
+        <translation>Klanganalyse</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne transmet plus de son. L&apos;analyse est arrêtée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Aufnahmegerät liefert keinen Ton mehr. Die Analyse wurde angehalten.</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne répond pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Aufnahmegerät antwortet nicht.</translation>
     </message>
     <message>
         <source>Impossible d&apos;écrire le fichier %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dies ist keine Scala-Datei: Sie enthält nicht nur Text.</translation>
     </message>
     <message>
         <source>Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Scala-Datei ist leer oder unvollständig: Sie gibt die Anzahl ihrer Töne nicht an.</translation>
     </message>
     <message>
         <source>Le nombre de notes de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anzahl der Töne in dieser Scala-Datei ist nicht lesbar.</translation>
     </message>
     <message>
         <source>Ce fichier Scala a %1 notes par octave ; seules les gammes de 12 notes sont acceptées.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Scala-Datei hat %1 Töne pro Oktave; nur Skalen mit 12 Tönen werden angenommen.</translation>
     </message>
     <message>
         <source>La note %1 de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ton %1 dieser Scala-Datei ist nicht lesbar.</translation>
     </message>
     <message>
         <source>Ce fichier Scala annonce 12 notes mais n&apos;en donne que %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Scala-Datei kündigt 12 Töne an, gibt aber nur %1 an.</translation>
     </message>
     <message>
         <source>La douzième note de ce fichier Scala n&apos;est pas l&apos;octave (1200 cents ou 2/1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der zwölfte Ton dieser Scala-Datei ist nicht die Oktave (1200 Cent oder 2/1).</translation>
     </message>
     <message>
         <source>Les notes de ce fichier Scala ne montent pas de l&apos;unisson à l&apos;octave.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Töne dieser Scala-Datei steigen nicht von der Prime zur Oktave an.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » ne peut pas être lu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Scala-Datei „%1“ kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Scala-Datei „%1“ ist zu groß für eine Skala.</translation>
     </message>
 </context>
 <context>
     <name>SoundFile</name>
     <message>
         <source>fichier introuvable</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei nicht gefunden</translation>
     </message>
     <message>
         <source>lecture non autorisée</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesen nicht erlaubt</translation>
     </message>
     <message>
         <source>trop de liens symboliques</source>
-        <translation type="unfinished"></translation>
+        <translation>zu viele symbolische Verknüpfungen</translation>
     </message>
     <message>
         <source>nom trop long</source>
-        <translation type="unfinished"></translation>
+        <translation>Name zu lang</translation>
     </message>
     <message>
         <source>ouverture impossible (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen nicht möglich (%1)</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier son reconnu</source>
-        <translation type="unfinished"></translation>
+        <translation>keine erkannte Tondatei</translation>
     </message>
     <message>
         <source>erreur de lecture</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesefehler</translation>
     </message>
     <message>
         <source>fichier son mal formé</source>
-        <translation type="unfinished"></translation>
+        <translation>fehlerhafte Tondatei</translation>
     </message>
     <message>
         <source>codage du son non pris en charge</source>
-        <translation type="unfinished"></translation>
+        <translation>Tonkodierung nicht unterstützt</translation>
     </message>
     <message>
         <source>en-tête du fichier son invalide</source>
-        <translation type="unfinished"></translation>
+        <translation>ungültiger Kopf der Tondatei</translation>
     </message>
     <message>
         <source>c&apos;est un dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>das ist ein Ordner</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier ordinaire</source>
-        <translation type="unfinished"></translation>
+        <translation>keine reguläre Datei</translation>
     </message>
     <message>
         <source>fichier vide</source>
-        <translation type="unfinished"></translation>
+        <translation>leere Datei</translation>
     </message>
     <message>
         <source>fréquence d&apos;échantillonnage invalide (%1 Hz)</source>
-        <translation type="unfinished"></translation>
+        <translation>ungültige Abtastrate (%1 Hz)</translation>
     </message>
     <message>
         <source>nombre de voies invalide (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>ungültige Kanalzahl (%1)</translation>
     </message>
     <message>
         <source>aucun son dans le fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>kein Ton in der Datei</translation>
     </message>
     <message>
         <source>rééchantillonnage impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuabtastung nicht möglich</translation>
     </message>
     <message>
-        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1</source>
-        <translation type="unfinished"></translation>
+        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1,%2 s</source>
+        <translation>Datei abgeschnitten oder Kopf widersprüchlich: Ton gelesen bis %1,%2 s</translation>
     </message>
     <message>
-        <source>erreur de décodage après %1</source>
-        <translation type="unfinished"></translation>
+        <source>erreur de décodage après %1,%2 s</source>
+        <translation>Dekodierfehler nach %1,%2 s</translation>
     </message>
 </context>
 <context>
@@ -265,298 +314,338 @@ Voir aussi : man tonalux
     <message>
         <source>,</source>
         <comment>decimal separator</comment>
-        <translation type="unfinished"></translation>
+        <translation>,</translation>
     </message>
     <message>
         <source>écart
 en cents</source>
-        <translation type="unfinished"></translation>
+        <translation>Abweichung
+in Cent</translation>
     </message>
     <message>
         <source>temps</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit</translation>
     </message>
     <message>
         <source>Aucune note</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Note</translation>
     </message>
 </context>
 <context>
     <name>Tuning</name>
     <message>
         <source>Égal</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleichstufig</translation>
     </message>
     <message>
         <source>Pythagoricien</source>
-        <translation type="unfinished"></translation>
+        <translation>Pythagoreisch</translation>
     </message>
     <message>
         <source>Mésotonique 1/4</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitteltönig 1/4</translation>
     </message>
     <message>
         <source>Werckmeister III</source>
-        <translation type="unfinished"></translation>
+        <translation>Werckmeister III</translation>
     </message>
     <message>
         <source>Kirnberger III</source>
-        <translation type="unfinished"></translation>
+        <translation>Kirnberger III</translation>
     </message>
     <message>
         <source>Vallotti</source>
-        <translation type="unfinished"></translation>
+        <translation>Vallotti</translation>
     </message>
     <message>
         <source>Young (1799)</source>
-        <translation type="unfinished"></translation>
+        <translation>Young (1799)</translation>
     </message>
     <message>
         <source>Juste (5-limite)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rein (5-Limit)</translation>
     </message>
     <message>
         <source>UT</source>
-        <translation type="unfinished"></translation>
+        <translation>DO</translation>
     </message>
     <message>
         <source>SIb</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb</translation>
     </message>
     <message>
         <source>LA</source>
-        <translation type="unfinished"></translation>
+        <translation>LA</translation>
     </message>
     <message>
         <source>SOL</source>
-        <translation type="unfinished"></translation>
+        <translation>SOL</translation>
     </message>
     <message>
         <source>FA</source>
-        <translation type="unfinished"></translation>
+        <translation>FA</translation>
     </message>
     <message>
         <source>MIb</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb</translation>
     </message>
     <message>
         <source>Octave</source>
-        <translation type="unfinished"></translation>
+        <translation>Oktave</translation>
     </message>
     <message>
         <source>SIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb + Oktave</translation>
     </message>
     <message>
         <source>MIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb + Oktave</translation>
     </message>
     <message>
         <source>RE</source>
-        <translation type="unfinished"></translation>
+        <translation>RE</translation>
     </message>
     <message>
         <source>MIb aigu</source>
-        <translation type="unfinished"></translation>
+        <translation>hohes MIb</translation>
+    </message>
+    <message>
+        <source>%1 + octave</source>
+        <translation>%1 + Oktave</translation>
+    </message>
+    <message>
+        <source>%1 aigu</source>
+        <translation>hohes %1</translation>
     </message>
 </context>
 <context>
     <name>TuningSettings</name>
     <message>
         <source>Le tempérament égal le remplace.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stattdessen wird die gleichstufige Stimmung verwendet.</translation>
     </message>
 </context>
 <context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Sprache</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::LanguagePage</name>
+    <message>
+        <source>Automatique (langue du système)</source>
+        <translation>Automatisch (Systemsprache)</translation>
+    </message>
+    <message>
+        <source>Automatique (selon la langue)</source>
+        <translation>Automatisch (nach der Sprache)</translation>
+    </message>
+    <message>
+        <source>Solfège (DO RE MI)</source>
+        <translation>Solmisationssilben (DO RE MI)</translation>
+    </message>
+    <message>
+        <source>Lettres (C D E)</source>
+        <translation>Englische Buchstaben (C D E ... B)</translation>
+    </message>
+    <message>
+        <source>Allemande (C D E ... H)</source>
+        <translation>Deutsche Buchstaben (C D E ... H)</translation>
+    </message>
+    <message>
+        <source>Ces choix prennent effet au prochain démarrage de Tonalux.</source>
+        <translation>Diese Einstellungen gelten ab dem nächsten Start von Tonalux.</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notennamen</translation>
     </message>
 </context>
 <context>
     <name>tonalux::PreferencesDialog</name>
     <message>
         <source>Préférences</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
     <name>tonalux::SettingsPanel</name>
     <message>
         <source>Fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>Grundfrequenz</translation>
     </message>
     <message>
         <source>Pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>Stärkster Peak</translation>
     </message>
     <message>
         <source>Échantillonnage</source>
-        <translation type="unfinished"></translation>
+        <translation>Abtastrate</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Échantillon</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenster</translation>
     </message>
     <message>
         <source>points</source>
-        <translation type="unfinished"></translation>
+        <translation>Punkte</translation>
     </message>
     <message>
         <source>Fréquence min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min. Frequenz</translation>
     </message>
     <message>
         <source>Fréquence max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max. Frequenz</translation>
     </message>
     <message>
         <source>Rafraichissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisierung</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Amortissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Glättung</translation>
     </message>
     <message>
         <source>Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>Korrektur</translation>
     </message>
     <message>
         <source>Noir et blanc</source>
-        <translation type="unfinished"></translation>
+        <translation>Schwarzweiß</translation>
     </message>
     <message>
         <source>Analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>Analysieren</translation>
     </message>
     <message>
         <source>Plein écran</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollbild</translation>
     </message>
     <message>
         <source>Arrêter</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhalten</translation>
     </message>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Aide...</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe...</translation>
     </message>
     <message>
         <source>Entrée</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingang</translation>
     </message>
     <message>
         <source>Par défaut</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>Couleur</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe</translation>
     </message>
 </context>
 <context>
     <name>tonalux::TuningControls</name>
     <message>
         <source>ton réel</source>
-        <translation type="unfinished"></translation>
+        <translation>klingend</translation>
     </message>
     <message>
         <source>clarinette, trompette, saxophone soprano</source>
-        <translation type="unfinished"></translation>
+        <translation>Klarinette, Trompete, Sopransaxophon</translation>
     </message>
     <message>
         <source>clarinette en LA</source>
-        <translation type="unfinished"></translation>
+        <translation>A-Klarinette</translation>
     </message>
     <message>
         <source>flûte alto</source>
-        <translation type="unfinished"></translation>
+        <translation>Altflöte</translation>
     </message>
     <message>
         <source>cor, cor anglais</source>
-        <translation type="unfinished"></translation>
+        <translation>Horn, Englischhorn</translation>
     </message>
     <message>
         <source>saxophone alto</source>
-        <translation type="unfinished"></translation>
+        <translation>Altsaxophon</translation>
     </message>
     <message>
         <source>guitare, contrebasse</source>
-        <translation type="unfinished"></translation>
+        <translation>Gitarre, Kontrabass</translation>
     </message>
     <message>
         <source>saxophone ténor, clarinette basse</source>
-        <translation type="unfinished"></translation>
+        <translation>Tenorsaxophon, Bassklarinette</translation>
     </message>
     <message>
         <source>saxophone baryton</source>
-        <translation type="unfinished"></translation>
+        <translation>Baritonsaxophon</translation>
     </message>
     <message>
         <source>trompette en RE</source>
-        <translation type="unfinished"></translation>
+        <translation>D-Trompete</translation>
     </message>
     <message>
         <source>petite clarinette</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LA 3 =</source>
-        <translation type="unfinished"></translation>
+        <translation>Es-Klarinette</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Tempérament</source>
-        <translation type="unfinished"></translation>
+        <translation>Stimmung</translation>
     </message>
     <message>
         <source>Tonique</source>
-        <translation type="unfinished"></translation>
+        <translation>Grundton</translation>
     </message>
     <message>
         <source>Transposition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Transposition</translation>
     </message>
     <message>
         <source>Fichier Scala</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala-Datei</translation>
     </message>
     <message>
         <source>Gammes Scala (*.scl);;Tous les fichiers (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala-Skalen (*.scl);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Gamme Scala : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala-Skala: %1</translation>
     </message>
     <message>
         <source>Fichier Scala...</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala-Datei...</translation>
     </message>
 </context>
 </TS>

@@ -6,46 +6,47 @@
     <message>
         <source>tonalux : « %1 » : %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: &apos;%1&apos;: %2
+</translation>
     </message>
     <message>
         <source>image non dessinée, le premier fichier n&apos;a pas pu être analysé</source>
-        <translation type="unfinished"></translation>
+        <translation>image not drawn, the first file could not be analysed</translation>
     </message>
     <message>
         <source>fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>fundamental</translation>
     </message>
     <message>
         <source>pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>strongest peak</translation>
     </message>
     <message>
         <source>écriture de l&apos;image impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>the image cannot be written</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>valeur manquante après « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>missing value after &apos;%1&apos;</translation>
     </message>
     <message>
         <source>« %1 » ne sert qu&apos;avec --analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; only works with --analyse</translation>
     </message>
     <message>
         <source>lecture inconnue « %1 » (peak ou fundamental)</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown reading &apos;%1&apos; (peak or fundamental)</translation>
     </message>
     <message>
         <source>--plot demande le nom de l&apos;image à écrire</source>
-        <translation type="unfinished"></translation>
+        <translation>--plot needs the name of the image to write</translation>
     </message>
     <message>
         <source>aucun fichier à analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>no file to analyse</translation>
     </message>
     <message>
         <source>Utilisation : tonalux [--help | --version]
@@ -86,178 +87,223 @@ de configuration de l&apos;utilisateur (en général ~/.config/Tonalux).
 Les options de Qt, comme -platform, sont acceptées.
 Voir aussi : man tonalux
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Usage: tonalux [--help | --version]
+       tonalux --analyse [--reading=peak|fundamental]
+               [--plot=IMAGE.png] FILE...
+
+Tonalux listens to the default sound input, finds the strongest frequency
+of what it hears and shows it as music and as colour: frequency, note,
+staff, keyboard. Without options, it opens its window.
+
+  -h, --help   show this help and exit
+  --version    show the version and exit
+  --analyse    analyse sound files (WAV, FLAC, Ogg, Opus, MP3...) without
+               a window or a display, as the window would analyse the same
+               sound heard, and write to standard output a tab-separated
+               table, one line per analysis window: file, start (s),
+               frequency (Hz, 0 without an estimate), note (&quot;A4&quot;, &quot;---&quot;),
+               deviation in cents (empty without a note)
+  --reading=peak|fundamental
+               the analysis&apos;s reading: the strongest peak or the
+               fundamental (by default, the one in the settings)
+  --plot=IMAGE.png
+               also draw the pitch of the first file over time, with the
+               deviation in cents, in the PNG image named
+
+The analysis takes the settings of Tonalux.ini (sampling rate, window,
+band, smoothing, correction, reading, colour, reference pitch,
+temperament, transposition, note names) and never writes that file. It
+exits with 0 if everything was analysed, 1 if a file could not be (the
+reason is written to standard error), 2 if the command line is wrong.
+
+The settings (Tonalux.ini) and the spectrum export (Spectre.xls) are
+written next to the program or, if it is installed in the system
+(/usr/bin) or that folder is write-protected, in the user&apos;s
+configuration folder (usually ~/.config/Tonalux).
+Qt&apos;s options, such as -platform, are accepted.
+See also: man tonalux
+</translation>
     </message>
     <message>
         <source>tonalux : option inconnue « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: unknown option &apos;%1&apos;
+</translation>
     </message>
     <message>
         <source>tonalux : argument inattendu « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: unexpected argument &apos;%1&apos;
+</translation>
     </message>
     <message>
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Try &apos;tonalux --help&apos; for more information.
+</translation>
     </message>
 </context>
 <context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Français</source>
+        <translation>English</translation>
     </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses attendront qu&apos;il les libère ; s&apos;il ne le fait pas, redémarrez Tonalux.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sound server is holding on to stopped recordings without releasing them. The next analyses will wait until it releases them; if it does not, restart Tonalux.</translation>
     </message>
     <message>
         <source>L&apos;entrée choisie n&apos;est plus disponible : l&apos;enregistrement continue sur l&apos;entrée par défaut.</source>
-        <translation type="unfinished"></translation>
+        <translation>The chosen input is no longer available: recording continues on the default input.</translation>
     </message>
     <message>
         <source>Analyse du son</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound analysis</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne transmet plus de son. L&apos;analyse est arrêtée.</source>
-        <translation type="unfinished"></translation>
+        <translation>The recording device is no longer sending sound. The analysis has stopped.</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne répond pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>The recording device does not respond.</translation>
     </message>
     <message>
         <source>Impossible d&apos;écrire le fichier %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
-        <translation type="unfinished"></translation>
+        <translation>This is not a Scala file: it does not contain only text.</translation>
     </message>
     <message>
         <source>Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>This Scala file is empty or incomplete: it does not give its number of notes.</translation>
     </message>
     <message>
         <source>Le nombre de notes de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>The number of notes in this Scala file cannot be read.</translation>
     </message>
     <message>
         <source>Ce fichier Scala a %1 notes par octave ; seules les gammes de 12 notes sont acceptées.</source>
-        <translation type="unfinished"></translation>
+        <translation>This Scala file has %1 notes per octave; only scales of 12 notes are accepted.</translation>
     </message>
     <message>
         <source>La note %1 de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Note %1 of this Scala file cannot be read.</translation>
     </message>
     <message>
         <source>Ce fichier Scala annonce 12 notes mais n&apos;en donne que %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>This Scala file announces 12 notes but gives only %1.</translation>
     </message>
     <message>
         <source>La douzième note de ce fichier Scala n&apos;est pas l&apos;octave (1200 cents ou 2/1).</source>
-        <translation type="unfinished"></translation>
+        <translation>The twelfth note of this Scala file is not the octave (1200 cents or 2/1).</translation>
     </message>
     <message>
         <source>Les notes de ce fichier Scala ne montent pas de l&apos;unisson à l&apos;octave.</source>
-        <translation type="unfinished"></translation>
+        <translation>The notes of this Scala file do not rise from the unison to the octave.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » ne peut pas être lu.</source>
-        <translation type="unfinished"></translation>
+        <translation>The Scala file &apos;%1&apos; cannot be read.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
-        <translation type="unfinished"></translation>
+        <translation>The Scala file &apos;%1&apos; is too large for a scale.</translation>
     </message>
 </context>
 <context>
     <name>SoundFile</name>
     <message>
         <source>fichier introuvable</source>
-        <translation type="unfinished"></translation>
+        <translation>file not found</translation>
     </message>
     <message>
         <source>lecture non autorisée</source>
-        <translation type="unfinished"></translation>
+        <translation>reading not permitted</translation>
     </message>
     <message>
         <source>trop de liens symboliques</source>
-        <translation type="unfinished"></translation>
+        <translation>too many symbolic links</translation>
     </message>
     <message>
         <source>nom trop long</source>
-        <translation type="unfinished"></translation>
+        <translation>name too long</translation>
     </message>
     <message>
         <source>ouverture impossible (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot open (%1)</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier son reconnu</source>
-        <translation type="unfinished"></translation>
+        <translation>not a recognised sound file</translation>
     </message>
     <message>
         <source>erreur de lecture</source>
-        <translation type="unfinished"></translation>
+        <translation>read error</translation>
     </message>
     <message>
         <source>fichier son mal formé</source>
-        <translation type="unfinished"></translation>
+        <translation>malformed sound file</translation>
     </message>
     <message>
         <source>codage du son non pris en charge</source>
-        <translation type="unfinished"></translation>
+        <translation>sound encoding not supported</translation>
     </message>
     <message>
         <source>en-tête du fichier son invalide</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid sound file header</translation>
     </message>
     <message>
         <source>c&apos;est un dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>it is a folder</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier ordinaire</source>
-        <translation type="unfinished"></translation>
+        <translation>not a regular file</translation>
     </message>
     <message>
         <source>fichier vide</source>
-        <translation type="unfinished"></translation>
+        <translation>empty file</translation>
     </message>
     <message>
         <source>fréquence d&apos;échantillonnage invalide (%1 Hz)</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid sampling rate (%1 Hz)</translation>
     </message>
     <message>
         <source>nombre de voies invalide (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid number of channels (%1)</translation>
     </message>
     <message>
         <source>aucun son dans le fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>no sound in the file</translation>
     </message>
     <message>
         <source>rééchantillonnage impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>resampling failed</translation>
     </message>
     <message>
-        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1</source>
-        <translation type="unfinished"></translation>
+        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1,%2 s</source>
+        <translation>file truncated or header inconsistent: sound read up to %1.%2 s</translation>
     </message>
     <message>
-        <source>erreur de décodage après %1</source>
-        <translation type="unfinished"></translation>
+        <source>erreur de décodage après %1,%2 s</source>
+        <translation>decoding error after %1.%2 s</translation>
     </message>
 </context>
 <context>
@@ -265,298 +311,338 @@ Voir aussi : man tonalux
     <message>
         <source>,</source>
         <comment>decimal separator</comment>
-        <translation type="unfinished"></translation>
+        <translation>.</translation>
     </message>
     <message>
         <source>écart
 en cents</source>
-        <translation type="unfinished"></translation>
+        <translation>deviation
+in cents</translation>
     </message>
     <message>
         <source>temps</source>
-        <translation type="unfinished"></translation>
+        <translation>time</translation>
     </message>
     <message>
         <source>Aucune note</source>
-        <translation type="unfinished"></translation>
+        <translation>No note</translation>
     </message>
 </context>
 <context>
     <name>Tuning</name>
     <message>
         <source>Égal</source>
-        <translation type="unfinished"></translation>
+        <translation>Equal</translation>
     </message>
     <message>
         <source>Pythagoricien</source>
-        <translation type="unfinished"></translation>
+        <translation>Pythagorean</translation>
     </message>
     <message>
         <source>Mésotonique 1/4</source>
-        <translation type="unfinished"></translation>
+        <translation>Meantone 1/4</translation>
     </message>
     <message>
         <source>Werckmeister III</source>
-        <translation type="unfinished"></translation>
+        <translation>Werckmeister III</translation>
     </message>
     <message>
         <source>Kirnberger III</source>
-        <translation type="unfinished"></translation>
+        <translation>Kirnberger III</translation>
     </message>
     <message>
         <source>Vallotti</source>
-        <translation type="unfinished"></translation>
+        <translation>Vallotti</translation>
     </message>
     <message>
         <source>Young (1799)</source>
-        <translation type="unfinished"></translation>
+        <translation>Young (1799)</translation>
     </message>
     <message>
         <source>Juste (5-limite)</source>
-        <translation type="unfinished"></translation>
+        <translation>Just (5-limit)</translation>
     </message>
     <message>
         <source>UT</source>
-        <translation type="unfinished"></translation>
+        <translation>DO</translation>
     </message>
     <message>
         <source>SIb</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb</translation>
     </message>
     <message>
         <source>LA</source>
-        <translation type="unfinished"></translation>
+        <translation>LA</translation>
     </message>
     <message>
         <source>SOL</source>
-        <translation type="unfinished"></translation>
+        <translation>SOL</translation>
     </message>
     <message>
         <source>FA</source>
-        <translation type="unfinished"></translation>
+        <translation>FA</translation>
     </message>
     <message>
         <source>MIb</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb</translation>
     </message>
     <message>
         <source>Octave</source>
-        <translation type="unfinished"></translation>
+        <translation>Octave</translation>
     </message>
     <message>
         <source>SIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb + octave</translation>
     </message>
     <message>
         <source>MIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb + octave</translation>
     </message>
     <message>
         <source>RE</source>
-        <translation type="unfinished"></translation>
+        <translation>RE</translation>
     </message>
     <message>
         <source>MIb aigu</source>
-        <translation type="unfinished"></translation>
+        <translation>high MIb</translation>
+    </message>
+    <message>
+        <source>%1 + octave</source>
+        <translation>%1 + octave</translation>
+    </message>
+    <message>
+        <source>%1 aigu</source>
+        <translation>high %1</translation>
     </message>
 </context>
 <context>
     <name>TuningSettings</name>
     <message>
         <source>Le tempérament égal le remplace.</source>
-        <translation type="unfinished"></translation>
+        <translation>Equal temperament is used instead.</translation>
     </message>
 </context>
 <context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferences...</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::LanguagePage</name>
+    <message>
+        <source>Automatique (langue du système)</source>
+        <translation>Automatic (system language)</translation>
+    </message>
+    <message>
+        <source>Automatique (selon la langue)</source>
+        <translation>Automatic (from the language)</translation>
+    </message>
+    <message>
+        <source>Solfège (DO RE MI)</source>
+        <translation>Solfège (DO RE MI)</translation>
+    </message>
+    <message>
+        <source>Lettres (C D E)</source>
+        <translation>Letters (C D E)</translation>
+    </message>
+    <message>
+        <source>Allemande (C D E ... H)</source>
+        <translation>German (C D E ... H)</translation>
+    </message>
+    <message>
+        <source>Ces choix prennent effet au prochain démarrage de Tonalux.</source>
+        <translation>These choices take effect the next time Tonalux starts.</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Note names</translation>
     </message>
 </context>
 <context>
     <name>tonalux::PreferencesDialog</name>
     <message>
         <source>Préférences</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferences</translation>
     </message>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>tonalux::SettingsPanel</name>
     <message>
         <source>Fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>Fundamental</translation>
     </message>
     <message>
         <source>Pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>Strongest peak</translation>
     </message>
     <message>
         <source>Échantillonnage</source>
-        <translation type="unfinished"></translation>
+        <translation>Sample rate</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Échantillon</source>
-        <translation type="unfinished"></translation>
+        <translation>Window</translation>
     </message>
     <message>
         <source>points</source>
-        <translation type="unfinished"></translation>
+        <translation>points</translation>
     </message>
     <message>
         <source>Fréquence min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min. frequency</translation>
     </message>
     <message>
         <source>Fréquence max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max. frequency</translation>
     </message>
     <message>
         <source>Rafraichissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Amortissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Smoothing</translation>
     </message>
     <message>
         <source>Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction</translation>
     </message>
     <message>
         <source>Noir et blanc</source>
-        <translation type="unfinished"></translation>
+        <translation>Black and white</translation>
     </message>
     <message>
         <source>Analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse</translation>
     </message>
     <message>
         <source>Plein écran</source>
-        <translation type="unfinished"></translation>
+        <translation>Full screen</translation>
     </message>
     <message>
         <source>Arrêter</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Aide...</source>
-        <translation type="unfinished"></translation>
+        <translation>Help...</translation>
     </message>
     <message>
         <source>Entrée</source>
-        <translation type="unfinished"></translation>
+        <translation>Input</translation>
     </message>
     <message>
         <source>Par défaut</source>
-        <translation type="unfinished"></translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>Couleur</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour</translation>
     </message>
 </context>
 <context>
     <name>tonalux::TuningControls</name>
     <message>
         <source>ton réel</source>
-        <translation type="unfinished"></translation>
+        <translation>concert pitch</translation>
     </message>
     <message>
         <source>clarinette, trompette, saxophone soprano</source>
-        <translation type="unfinished"></translation>
+        <translation>clarinet, trumpet, soprano saxophone</translation>
     </message>
     <message>
         <source>clarinette en LA</source>
-        <translation type="unfinished"></translation>
+        <translation>A clarinet</translation>
     </message>
     <message>
         <source>flûte alto</source>
-        <translation type="unfinished"></translation>
+        <translation>alto flute</translation>
     </message>
     <message>
         <source>cor, cor anglais</source>
-        <translation type="unfinished"></translation>
+        <translation>horn, cor anglais</translation>
     </message>
     <message>
         <source>saxophone alto</source>
-        <translation type="unfinished"></translation>
+        <translation>alto saxophone</translation>
     </message>
     <message>
         <source>guitare, contrebasse</source>
-        <translation type="unfinished"></translation>
+        <translation>guitar, double bass</translation>
     </message>
     <message>
         <source>saxophone ténor, clarinette basse</source>
-        <translation type="unfinished"></translation>
+        <translation>tenor saxophone, bass clarinet</translation>
     </message>
     <message>
         <source>saxophone baryton</source>
-        <translation type="unfinished"></translation>
+        <translation>baritone saxophone</translation>
     </message>
     <message>
         <source>trompette en RE</source>
-        <translation type="unfinished"></translation>
+        <translation>D trumpet</translation>
     </message>
     <message>
         <source>petite clarinette</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LA 3 =</source>
-        <translation type="unfinished"></translation>
+        <translation>Eb clarinet</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Tempérament</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperament</translation>
     </message>
     <message>
         <source>Tonique</source>
-        <translation type="unfinished"></translation>
+        <translation>Tonic</translation>
     </message>
     <message>
         <source>Transposition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Transposition</translation>
     </message>
     <message>
         <source>Fichier Scala</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala file</translation>
     </message>
     <message>
         <source>Gammes Scala (*.scl);;Tous les fichiers (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala scales (*.scl);;All files (*)</translation>
     </message>
     <message>
         <source>Gamme Scala : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala scale: %1</translation>
     </message>
     <message>
         <source>Fichier Scala...</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala file...</translation>
     </message>
 </context>
 </TS>

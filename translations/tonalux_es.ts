@@ -6,46 +6,47 @@
     <message>
         <source>tonalux : « %1 » : %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: «%1»: %2
+</translation>
     </message>
     <message>
         <source>image non dessinée, le premier fichier n&apos;a pas pu être analysé</source>
-        <translation type="unfinished"></translation>
+        <translation>imagen no dibujada, el primer archivo no ha podido analizarse</translation>
     </message>
     <message>
         <source>fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>fundamental</translation>
     </message>
     <message>
         <source>pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>pico dominante</translation>
     </message>
     <message>
         <source>écriture de l&apos;image impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede escribir la imagen</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>valeur manquante après « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>falta un valor después de «%1»</translation>
     </message>
     <message>
         <source>« %1 » ne sert qu&apos;avec --analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» solo sirve con --analyse</translation>
     </message>
     <message>
         <source>lecture inconnue « %1 » (peak ou fundamental)</source>
-        <translation type="unfinished"></translation>
+        <translation>lectura desconocida «%1» (peak o fundamental)</translation>
     </message>
     <message>
         <source>--plot demande le nom de l&apos;image à écrire</source>
-        <translation type="unfinished"></translation>
+        <translation>--plot necesita el nombre de la imagen que se va a escribir</translation>
     </message>
     <message>
         <source>aucun fichier à analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>ningún archivo que analizar</translation>
     </message>
     <message>
         <source>Utilisation : tonalux [--help | --version]
@@ -86,178 +87,227 @@ de configuration de l&apos;utilisateur (en général ~/.config/Tonalux).
 Les options de Qt, comme -platform, sont acceptées.
 Voir aussi : man tonalux
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: tonalux [--help | --version]
+     tonalux --analyse [--reading=peak|fundamental]
+             [--plot=IMAGEN.png] ARCHIVO...
+
+Tonalux escucha la entrada de sonido predeterminada, encuentra la
+frecuencia más fuerte de lo que oye y la muestra como música y como
+color: frecuencia, nota, pentagrama, teclado. Sin opciones, abre su
+ventana.
+
+  -h, --help   muestra esta ayuda y termina
+  --version    muestra la versión y termina
+  --analyse    analiza archivos de sonido (WAV, FLAC, Ogg, Opus, MP3...)
+               sin ventana ni pantalla, como la ventana analizaría el
+               mismo sonido al oírlo, y escribe en la salida estándar una
+               tabla separada por tabulaciones, una línea por ventana de
+               análisis: archivo, inicio (s), frecuencia (Hz, 0 sin
+               estimación), nota («LA  3», «---»), desviación en cents
+               (vacía sin nota)
+  --reading=peak|fundamental
+               la lectura del análisis: el pico dominante o la
+               fundamental (por omisión, la de los ajustes)
+  --plot=IMAGEN.png
+               dibuja además la altura del primer archivo a lo largo del
+               tiempo, con la desviación en cents, en la imagen PNG
+               indicada
+
+El análisis toma los ajustes de Tonalux.ini (frecuencia de muestreo,
+ventana, banda, suavizado, corrección, lectura, color, diapasón,
+temperamento, transposición, nombres de las notas) y nunca escribe ese
+archivo. Termina con 0 si todo se ha analizado, 1 si un archivo no ha
+podido analizarse (el motivo se escribe en la salida de error estándar)
+y 2 si la línea de órdenes es incorrecta.
+
+Los ajustes (Tonalux.ini) y la exportación del espectro (Spectre.xls) se
+escriben junto al programa o, si está instalado en el sistema (/usr/bin)
+o esa carpeta está protegida contra escritura, en la carpeta de
+configuración del usuario (normalmente ~/.config/Tonalux).
+Se aceptan las opciones de Qt, como -platform.
+Véase también: man tonalux
+</translation>
     </message>
     <message>
         <source>tonalux : option inconnue « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: opción desconocida «%1»
+</translation>
     </message>
     <message>
         <source>tonalux : argument inattendu « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: argumento inesperado «%1»
+</translation>
     </message>
     <message>
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Pruebe «tonalux --help» para más información.
+</translation>
     </message>
 </context>
 <context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Français</source>
+        <translation>Español</translation>
     </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses attendront qu&apos;il les libère ; s&apos;il ne le fait pas, redémarrez Tonalux.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor de sonido retiene grabaciones detenidas sin liberarlas. Los próximos análisis esperarán a que las libere; si no lo hace, reinicie Tonalux.</translation>
     </message>
     <message>
         <source>L&apos;entrée choisie n&apos;est plus disponible : l&apos;enregistrement continue sur l&apos;entrée par défaut.</source>
-        <translation type="unfinished"></translation>
+        <translation>La entrada elegida ya no está disponible: la grabación continúa con la entrada predeterminada.</translation>
     </message>
     <message>
         <source>Analyse du son</source>
-        <translation type="unfinished"></translation>
+        <translation>Análisis del sonido</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne transmet plus de son. L&apos;analyse est arrêtée.</source>
-        <translation type="unfinished"></translation>
+        <translation>El dispositivo de grabación ha dejado de enviar sonido. El análisis se ha detenido.</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne répond pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>El dispositivo de grabación no responde.</translation>
     </message>
     <message>
         <source>Impossible d&apos;écrire le fichier %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede escribir el archivo %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo no es un archivo Scala: no contiene solo texto.</translation>
     </message>
     <message>
         <source>Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo Scala está vacío o incompleto: no indica su número de notas.</translation>
     </message>
     <message>
         <source>Le nombre de notes de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>El número de notas de este archivo Scala no se puede leer.</translation>
     </message>
     <message>
         <source>Ce fichier Scala a %1 notes par octave ; seules les gammes de 12 notes sont acceptées.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo Scala tiene %1 notas por octava; solo se aceptan escalas de 12 notas.</translation>
     </message>
     <message>
         <source>La note %1 de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>La nota %1 de este archivo Scala no se puede leer.</translation>
     </message>
     <message>
         <source>Ce fichier Scala annonce 12 notes mais n&apos;en donne que %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo Scala anuncia 12 notas pero solo da %1.</translation>
     </message>
     <message>
         <source>La douzième note de ce fichier Scala n&apos;est pas l&apos;octave (1200 cents ou 2/1).</source>
-        <translation type="unfinished"></translation>
+        <translation>La duodécima nota de este archivo Scala no es la octava (1200 cents o 2/1).</translation>
     </message>
     <message>
         <source>Les notes de ce fichier Scala ne montent pas de l&apos;unisson à l&apos;octave.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las notas de este archivo Scala no suben del unísono a la octava.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » ne peut pas être lu.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo Scala «%1» no se puede leer.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo Scala «%1» es demasiado grande para una escala.</translation>
     </message>
 </context>
 <context>
     <name>SoundFile</name>
     <message>
         <source>fichier introuvable</source>
-        <translation type="unfinished"></translation>
+        <translation>archivo no encontrado</translation>
     </message>
     <message>
         <source>lecture non autorisée</source>
-        <translation type="unfinished"></translation>
+        <translation>lectura no permitida</translation>
     </message>
     <message>
         <source>trop de liens symboliques</source>
-        <translation type="unfinished"></translation>
+        <translation>demasiados enlaces simbólicos</translation>
     </message>
     <message>
         <source>nom trop long</source>
-        <translation type="unfinished"></translation>
+        <translation>nombre demasiado largo</translation>
     </message>
     <message>
         <source>ouverture impossible (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede abrir (%1)</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier son reconnu</source>
-        <translation type="unfinished"></translation>
+        <translation>no es un archivo de sonido reconocido</translation>
     </message>
     <message>
         <source>erreur de lecture</source>
-        <translation type="unfinished"></translation>
+        <translation>error de lectura</translation>
     </message>
     <message>
         <source>fichier son mal formé</source>
-        <translation type="unfinished"></translation>
+        <translation>archivo de sonido mal formado</translation>
     </message>
     <message>
         <source>codage du son non pris en charge</source>
-        <translation type="unfinished"></translation>
+        <translation>codificación del sonido no admitida</translation>
     </message>
     <message>
         <source>en-tête du fichier son invalide</source>
-        <translation type="unfinished"></translation>
+        <translation>cabecera del archivo de sonido no válida</translation>
     </message>
     <message>
         <source>c&apos;est un dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>es una carpeta</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier ordinaire</source>
-        <translation type="unfinished"></translation>
+        <translation>no es un archivo normal</translation>
     </message>
     <message>
         <source>fichier vide</source>
-        <translation type="unfinished"></translation>
+        <translation>archivo vacío</translation>
     </message>
     <message>
         <source>fréquence d&apos;échantillonnage invalide (%1 Hz)</source>
-        <translation type="unfinished"></translation>
+        <translation>frecuencia de muestreo no válida (%1 Hz)</translation>
     </message>
     <message>
         <source>nombre de voies invalide (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>número de canales no válido (%1)</translation>
     </message>
     <message>
         <source>aucun son dans le fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>ningún sonido en el archivo</translation>
     </message>
     <message>
         <source>rééchantillonnage impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede remuestrear</translation>
     </message>
     <message>
-        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1</source>
-        <translation type="unfinished"></translation>
+        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1,%2 s</source>
+        <translation>archivo truncado o cabecera incoherente: sonido leído hasta %1,%2 s</translation>
     </message>
     <message>
-        <source>erreur de décodage après %1</source>
-        <translation type="unfinished"></translation>
+        <source>erreur de décodage après %1,%2 s</source>
+        <translation>error de decodificación después de %1,%2 s</translation>
     </message>
 </context>
 <context>
@@ -265,298 +315,338 @@ Voir aussi : man tonalux
     <message>
         <source>,</source>
         <comment>decimal separator</comment>
-        <translation type="unfinished"></translation>
+        <translation>,</translation>
     </message>
     <message>
         <source>écart
 en cents</source>
-        <translation type="unfinished"></translation>
+        <translation>desviación
+en cents</translation>
     </message>
     <message>
         <source>temps</source>
-        <translation type="unfinished"></translation>
+        <translation>tiempo</translation>
     </message>
     <message>
         <source>Aucune note</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna nota</translation>
     </message>
 </context>
 <context>
     <name>Tuning</name>
     <message>
         <source>Égal</source>
-        <translation type="unfinished"></translation>
+        <translation>Igual</translation>
     </message>
     <message>
         <source>Pythagoricien</source>
-        <translation type="unfinished"></translation>
+        <translation>Pitagórico</translation>
     </message>
     <message>
         <source>Mésotonique 1/4</source>
-        <translation type="unfinished"></translation>
+        <translation>Mesotónico 1/4</translation>
     </message>
     <message>
         <source>Werckmeister III</source>
-        <translation type="unfinished"></translation>
+        <translation>Werckmeister III</translation>
     </message>
     <message>
         <source>Kirnberger III</source>
-        <translation type="unfinished"></translation>
+        <translation>Kirnberger III</translation>
     </message>
     <message>
         <source>Vallotti</source>
-        <translation type="unfinished"></translation>
+        <translation>Vallotti</translation>
     </message>
     <message>
         <source>Young (1799)</source>
-        <translation type="unfinished"></translation>
+        <translation>Young (1799)</translation>
     </message>
     <message>
         <source>Juste (5-limite)</source>
-        <translation type="unfinished"></translation>
+        <translation>Justo (límite 5)</translation>
     </message>
     <message>
         <source>UT</source>
-        <translation type="unfinished"></translation>
+        <translation>DO</translation>
     </message>
     <message>
         <source>SIb</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb</translation>
     </message>
     <message>
         <source>LA</source>
-        <translation type="unfinished"></translation>
+        <translation>LA</translation>
     </message>
     <message>
         <source>SOL</source>
-        <translation type="unfinished"></translation>
+        <translation>SOL</translation>
     </message>
     <message>
         <source>FA</source>
-        <translation type="unfinished"></translation>
+        <translation>FA</translation>
     </message>
     <message>
         <source>MIb</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb</translation>
     </message>
     <message>
         <source>Octave</source>
-        <translation type="unfinished"></translation>
+        <translation>Octava</translation>
     </message>
     <message>
         <source>SIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb + octava</translation>
     </message>
     <message>
         <source>MIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb + octava</translation>
     </message>
     <message>
         <source>RE</source>
-        <translation type="unfinished"></translation>
+        <translation>RE</translation>
     </message>
     <message>
         <source>MIb aigu</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb agudo</translation>
+    </message>
+    <message>
+        <source>%1 + octave</source>
+        <translation>%1 + octava</translation>
+    </message>
+    <message>
+        <source>%1 aigu</source>
+        <translation>%1 agudo</translation>
     </message>
 </context>
 <context>
     <name>TuningSettings</name>
     <message>
         <source>Le tempérament égal le remplace.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se usa en su lugar el temperamento igual.</translation>
     </message>
 </context>
 <context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferencias...</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Idioma</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::LanguagePage</name>
+    <message>
+        <source>Automatique (langue du système)</source>
+        <translation>Automático (idioma del sistema)</translation>
+    </message>
+    <message>
+        <source>Automatique (selon la langue)</source>
+        <translation>Automático (según el idioma)</translation>
+    </message>
+    <message>
+        <source>Solfège (DO RE MI)</source>
+        <translation>Solfeo (DO RE MI)</translation>
+    </message>
+    <message>
+        <source>Lettres (C D E)</source>
+        <translation>Letras (C D E)</translation>
+    </message>
+    <message>
+        <source>Allemande (C D E ... H)</source>
+        <translation>Alemana (C D E ... H)</translation>
+    </message>
+    <message>
+        <source>Ces choix prennent effet au prochain démarrage de Tonalux.</source>
+        <translation>Estas opciones se aplicarán la próxima vez que se inicie Tonalux.</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Nombres de las notas</translation>
     </message>
 </context>
 <context>
     <name>tonalux::PreferencesDialog</name>
     <message>
         <source>Préférences</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferencias</translation>
     </message>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
     <name>tonalux::SettingsPanel</name>
     <message>
         <source>Fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>Fundamental</translation>
     </message>
     <message>
         <source>Pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>Pico dominante</translation>
     </message>
     <message>
         <source>Échantillonnage</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestreo</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Échantillon</source>
-        <translation type="unfinished"></translation>
+        <translation>Ventana</translation>
     </message>
     <message>
         <source>points</source>
-        <translation type="unfinished"></translation>
+        <translation>puntos</translation>
     </message>
     <message>
         <source>Fréquence min</source>
-        <translation type="unfinished"></translation>
+        <translation>Frecuencia mín.</translation>
     </message>
     <message>
         <source>Fréquence max</source>
-        <translation type="unfinished"></translation>
+        <translation>Frecuencia máx.</translation>
     </message>
     <message>
         <source>Rafraichissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresco</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Amortissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Suavizado</translation>
     </message>
     <message>
         <source>Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrección</translation>
     </message>
     <message>
         <source>Noir et blanc</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanco y negro</translation>
     </message>
     <message>
         <source>Analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizar</translation>
     </message>
     <message>
         <source>Plein écran</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla completa</translation>
     </message>
     <message>
         <source>Arrêter</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Aide...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayuda...</translation>
     </message>
     <message>
         <source>Entrée</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrada</translation>
     </message>
     <message>
         <source>Par défaut</source>
-        <translation type="unfinished"></translation>
+        <translation>Predeterminada</translation>
     </message>
     <message>
         <source>Couleur</source>
-        <translation type="unfinished"></translation>
+        <translation>Color</translation>
     </message>
 </context>
 <context>
     <name>tonalux::TuningControls</name>
     <message>
         <source>ton réel</source>
-        <translation type="unfinished"></translation>
+        <translation>sonido real</translation>
     </message>
     <message>
         <source>clarinette, trompette, saxophone soprano</source>
-        <translation type="unfinished"></translation>
+        <translation>clarinete, trompeta, saxofón soprano</translation>
     </message>
     <message>
         <source>clarinette en LA</source>
-        <translation type="unfinished"></translation>
+        <translation>clarinete en La</translation>
     </message>
     <message>
         <source>flûte alto</source>
-        <translation type="unfinished"></translation>
+        <translation>flauta contralto</translation>
     </message>
     <message>
         <source>cor, cor anglais</source>
-        <translation type="unfinished"></translation>
+        <translation>trompa, corno inglés</translation>
     </message>
     <message>
         <source>saxophone alto</source>
-        <translation type="unfinished"></translation>
+        <translation>saxofón alto</translation>
     </message>
     <message>
         <source>guitare, contrebasse</source>
-        <translation type="unfinished"></translation>
+        <translation>guitarra, contrabajo</translation>
     </message>
     <message>
         <source>saxophone ténor, clarinette basse</source>
-        <translation type="unfinished"></translation>
+        <translation>saxofón tenor, clarinete bajo</translation>
     </message>
     <message>
         <source>saxophone baryton</source>
-        <translation type="unfinished"></translation>
+        <translation>saxofón barítono</translation>
     </message>
     <message>
         <source>trompette en RE</source>
-        <translation type="unfinished"></translation>
+        <translation>trompeta en Re</translation>
     </message>
     <message>
         <source>petite clarinette</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LA 3 =</source>
-        <translation type="unfinished"></translation>
+        <translation>requinto</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Tempérament</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperamento</translation>
     </message>
     <message>
         <source>Tonique</source>
-        <translation type="unfinished"></translation>
+        <translation>Tónica</translation>
     </message>
     <message>
         <source>Transposition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Transposición</translation>
     </message>
     <message>
         <source>Fichier Scala</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo Scala</translation>
     </message>
     <message>
         <source>Gammes Scala (*.scl);;Tous les fichiers (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Escalas Scala (*.scl);;Todos los archivos (*)</translation>
     </message>
     <message>
         <source>Gamme Scala : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Escala Scala: %1</translation>
     </message>
     <message>
         <source>Fichier Scala...</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo Scala...</translation>
     </message>
 </context>
 </TS>

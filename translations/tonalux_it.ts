@@ -6,46 +6,47 @@
     <message>
         <source>tonalux : « %1 » : %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: «%1»: %2
+</translation>
     </message>
     <message>
         <source>image non dessinée, le premier fichier n&apos;a pas pu être analysé</source>
-        <translation type="unfinished"></translation>
+        <translation>immagine non disegnata, il primo file non ha potuto essere analizzato</translation>
     </message>
     <message>
         <source>fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>fondamentale</translation>
     </message>
     <message>
         <source>pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>picco dominante</translation>
     </message>
     <message>
         <source>écriture de l&apos;image impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>impossibile scrivere l&apos;immagine</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>valeur manquante après « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>valore mancante dopo «%1»</translation>
     </message>
     <message>
         <source>« %1 » ne sert qu&apos;avec --analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» si usa solo con --analyse</translation>
     </message>
     <message>
         <source>lecture inconnue « %1 » (peak ou fundamental)</source>
-        <translation type="unfinished"></translation>
+        <translation>lettura sconosciuta «%1» (peak o fundamental)</translation>
     </message>
     <message>
         <source>--plot demande le nom de l&apos;image à écrire</source>
-        <translation type="unfinished"></translation>
+        <translation>--plot richiede il nome dell&apos;immagine da scrivere</translation>
     </message>
     <message>
         <source>aucun fichier à analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>nessun file da analizzare</translation>
     </message>
     <message>
         <source>Utilisation : tonalux [--help | --version]
@@ -86,178 +87,225 @@ de configuration de l&apos;utilisateur (en général ~/.config/Tonalux).
 Les options de Qt, comme -platform, sont acceptées.
 Voir aussi : man tonalux
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: tonalux [--help | --version]
+     tonalux --analyse [--reading=peak|fundamental]
+             [--plot=IMMAGINE.png] FILE...
+
+Tonalux ascolta l&apos;ingresso audio predefinito, trova la frequenza più forte
+di ciò che sente e la mostra come musica e come colore: frequenza, nota,
+pentagramma, tastiera. Senza opzioni, apre la sua finestra.
+
+  -h, --help   mostra questo aiuto ed esce
+  --version    mostra la versione ed esce
+  --analyse    analizza file audio (WAV, FLAC, Ogg, Opus, MP3...) senza
+               finestra né schermo, come la finestra analizzerebbe lo
+               stesso suono ascoltato, e scrive sull&apos;uscita standard una
+               tabella separata da tabulazioni, una riga per finestra di
+               analisi: file, inizio (s), frequenza (Hz, 0 senza stima),
+               nota («LA  3», «---»), scarto in cent (vuoto senza nota)
+  --reading=peak|fundamental
+               la lettura dell&apos;analisi: il picco dominante o la
+               fondamentale (per impostazione predefinita, quella delle
+               impostazioni)
+  --plot=IMMAGINE.png
+               disegna anche l&apos;altezza del primo file nel tempo, con lo
+               scarto in cent, nell&apos;immagine PNG indicata
+
+L&apos;analisi usa le impostazioni di Tonalux.ini (frequenza di
+campionamento, finestra, banda, smorzamento, correzione, lettura, colore,
+diapason, temperamento, trasposizione, nomi delle note) e non scrive mai
+quel file. Termina con 0 se tutto è stato analizzato, 1 se un file non ha
+potuto esserlo (il motivo è scritto sullo standard error), 2 se la riga di
+comando è errata.
+
+Le impostazioni (Tonalux.ini) e l&apos;esportazione dello spettro (Spectre.xls)
+sono scritte accanto al programma o, se è installato nel sistema
+(/usr/bin) o quella cartella è protetta in scrittura, nella cartella di
+configurazione dell&apos;utente (di solito ~/.config/Tonalux).
+Le opzioni di Qt, come -platform, sono accettate.
+Vedi anche: man tonalux
+</translation>
     </message>
     <message>
         <source>tonalux : option inconnue « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: opzione sconosciuta «%1»
+</translation>
     </message>
     <message>
         <source>tonalux : argument inattendu « %1 »
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tonalux: argomento inatteso «%1»
+</translation>
     </message>
     <message>
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Provare «tonalux --help» per maggiori informazioni.
+</translation>
     </message>
 </context>
 <context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Français</source>
+        <translation>Italiano</translation>
     </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses attendront qu&apos;il les libère ; s&apos;il ne le fait pas, redémarrez Tonalux.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il server audio trattiene registrazioni fermate senza rilasciarle. Le prossime analisi attenderanno che le rilasci; se non lo fa, riavviare Tonalux.</translation>
     </message>
     <message>
         <source>L&apos;entrée choisie n&apos;est plus disponible : l&apos;enregistrement continue sur l&apos;entrée par défaut.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;ingresso scelto non è più disponibile: la registrazione continua sull&apos;ingresso predefinito.</translation>
     </message>
     <message>
         <source>Analyse du son</source>
-        <translation type="unfinished"></translation>
+        <translation>Analisi del suono</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne transmet plus de son. L&apos;analyse est arrêtée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il dispositivo di registrazione non trasmette più suono. L&apos;analisi è stata fermata.</translation>
     </message>
     <message>
         <source>Le périphérique d&apos;enregistrement ne répond pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il dispositivo di registrazione non risponde.</translation>
     </message>
     <message>
         <source>Impossible d&apos;écrire le fichier %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile scrivere il file %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo file non è un file Scala: non contiene solo testo.</translation>
     </message>
     <message>
         <source>Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo file Scala è vuoto o incompleto: non indica il numero delle sue note.</translation>
     </message>
     <message>
         <source>Le nombre de notes de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il numero di note di questo file Scala non è leggibile.</translation>
     </message>
     <message>
         <source>Ce fichier Scala a %1 notes par octave ; seules les gammes de 12 notes sont acceptées.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo file Scala ha %1 note per ottava; sono accettate solo scale di 12 note.</translation>
     </message>
     <message>
         <source>La note %1 de ce fichier Scala ne se lit pas.</source>
-        <translation type="unfinished"></translation>
+        <translation>La nota %1 di questo file Scala non è leggibile.</translation>
     </message>
     <message>
         <source>Ce fichier Scala annonce 12 notes mais n&apos;en donne que %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo file Scala annuncia 12 note ma ne dà solo %1.</translation>
     </message>
     <message>
         <source>La douzième note de ce fichier Scala n&apos;est pas l&apos;octave (1200 cents ou 2/1).</source>
-        <translation type="unfinished"></translation>
+        <translation>La dodicesima nota di questo file Scala non è l&apos;ottava (1200 cent o 2/1).</translation>
     </message>
     <message>
         <source>Les notes de ce fichier Scala ne montent pas de l&apos;unisson à l&apos;octave.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le note di questo file Scala non salgono dall&apos;unisono all&apos;ottava.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » ne peut pas être lu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file Scala «%1» non può essere letto.</translation>
     </message>
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file Scala «%1» è troppo grande per una scala.</translation>
     </message>
 </context>
 <context>
     <name>SoundFile</name>
     <message>
         <source>fichier introuvable</source>
-        <translation type="unfinished"></translation>
+        <translation>file non trovato</translation>
     </message>
     <message>
         <source>lecture non autorisée</source>
-        <translation type="unfinished"></translation>
+        <translation>lettura non consentita</translation>
     </message>
     <message>
         <source>trop de liens symboliques</source>
-        <translation type="unfinished"></translation>
+        <translation>troppi collegamenti simbolici</translation>
     </message>
     <message>
         <source>nom trop long</source>
-        <translation type="unfinished"></translation>
+        <translation>nome troppo lungo</translation>
     </message>
     <message>
         <source>ouverture impossible (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>apertura impossibile (%1)</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier son reconnu</source>
-        <translation type="unfinished"></translation>
+        <translation>non è un file audio riconosciuto</translation>
     </message>
     <message>
         <source>erreur de lecture</source>
-        <translation type="unfinished"></translation>
+        <translation>errore di lettura</translation>
     </message>
     <message>
         <source>fichier son mal formé</source>
-        <translation type="unfinished"></translation>
+        <translation>file audio malformato</translation>
     </message>
     <message>
         <source>codage du son non pris en charge</source>
-        <translation type="unfinished"></translation>
+        <translation>codifica audio non supportata</translation>
     </message>
     <message>
         <source>en-tête du fichier son invalide</source>
-        <translation type="unfinished"></translation>
+        <translation>intestazione del file audio non valida</translation>
     </message>
     <message>
         <source>c&apos;est un dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>è una cartella</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un fichier ordinaire</source>
-        <translation type="unfinished"></translation>
+        <translation>non è un file normale</translation>
     </message>
     <message>
         <source>fichier vide</source>
-        <translation type="unfinished"></translation>
+        <translation>file vuoto</translation>
     </message>
     <message>
         <source>fréquence d&apos;échantillonnage invalide (%1 Hz)</source>
-        <translation type="unfinished"></translation>
+        <translation>frequenza di campionamento non valida (%1 Hz)</translation>
     </message>
     <message>
         <source>nombre de voies invalide (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>numero di canali non valido (%1)</translation>
     </message>
     <message>
         <source>aucun son dans le fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>nessun suono nel file</translation>
     </message>
     <message>
         <source>rééchantillonnage impossible</source>
-        <translation type="unfinished"></translation>
+        <translation>ricampionamento impossibile</translation>
     </message>
     <message>
-        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1</source>
-        <translation type="unfinished"></translation>
+        <source>fichier tronqué ou en-tête incohérent : son lu jusqu&apos;à %1,%2 s</source>
+        <translation>file troncato o intestazione incoerente: suono letto fino a %1,%2 s</translation>
     </message>
     <message>
-        <source>erreur de décodage après %1</source>
-        <translation type="unfinished"></translation>
+        <source>erreur de décodage après %1,%2 s</source>
+        <translation>errore di decodifica dopo %1,%2 s</translation>
     </message>
 </context>
 <context>
@@ -265,298 +313,338 @@ Voir aussi : man tonalux
     <message>
         <source>,</source>
         <comment>decimal separator</comment>
-        <translation type="unfinished"></translation>
+        <translation>,</translation>
     </message>
     <message>
         <source>écart
 en cents</source>
-        <translation type="unfinished"></translation>
+        <translation>scarto
+in cent</translation>
     </message>
     <message>
         <source>temps</source>
-        <translation type="unfinished"></translation>
+        <translation>tempo</translation>
     </message>
     <message>
         <source>Aucune note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessuna nota</translation>
     </message>
 </context>
 <context>
     <name>Tuning</name>
     <message>
         <source>Égal</source>
-        <translation type="unfinished"></translation>
+        <translation>Equabile</translation>
     </message>
     <message>
         <source>Pythagoricien</source>
-        <translation type="unfinished"></translation>
+        <translation>Pitagorico</translation>
     </message>
     <message>
         <source>Mésotonique 1/4</source>
-        <translation type="unfinished"></translation>
+        <translation>Mesotonico 1/4</translation>
     </message>
     <message>
         <source>Werckmeister III</source>
-        <translation type="unfinished"></translation>
+        <translation>Werckmeister III</translation>
     </message>
     <message>
         <source>Kirnberger III</source>
-        <translation type="unfinished"></translation>
+        <translation>Kirnberger III</translation>
     </message>
     <message>
         <source>Vallotti</source>
-        <translation type="unfinished"></translation>
+        <translation>Vallotti</translation>
     </message>
     <message>
         <source>Young (1799)</source>
-        <translation type="unfinished"></translation>
+        <translation>Young (1799)</translation>
     </message>
     <message>
         <source>Juste (5-limite)</source>
-        <translation type="unfinished"></translation>
+        <translation>Naturale (limite 5)</translation>
     </message>
     <message>
         <source>UT</source>
-        <translation type="unfinished"></translation>
+        <translation>DO</translation>
     </message>
     <message>
         <source>SIb</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb</translation>
     </message>
     <message>
         <source>LA</source>
-        <translation type="unfinished"></translation>
+        <translation>LA</translation>
     </message>
     <message>
         <source>SOL</source>
-        <translation type="unfinished"></translation>
+        <translation>SOL</translation>
     </message>
     <message>
         <source>FA</source>
-        <translation type="unfinished"></translation>
+        <translation>FA</translation>
     </message>
     <message>
         <source>MIb</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb</translation>
     </message>
     <message>
         <source>Octave</source>
-        <translation type="unfinished"></translation>
+        <translation>Ottava</translation>
     </message>
     <message>
         <source>SIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>SIb + ottava</translation>
     </message>
     <message>
         <source>MIb + octave</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb + ottava</translation>
     </message>
     <message>
         <source>RE</source>
-        <translation type="unfinished"></translation>
+        <translation>RE</translation>
     </message>
     <message>
         <source>MIb aigu</source>
-        <translation type="unfinished"></translation>
+        <translation>MIb acuto</translation>
+    </message>
+    <message>
+        <source>%1 + octave</source>
+        <translation>%1 + ottava</translation>
+    </message>
+    <message>
+        <source>%1 aigu</source>
+        <translation>%1 acuto</translation>
     </message>
 </context>
 <context>
     <name>TuningSettings</name>
     <message>
         <source>Le tempérament égal le remplace.</source>
-        <translation type="unfinished"></translation>
+        <translation>Al suo posto si usa il temperamento equabile.</translation>
     </message>
 </context>
 <context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferenze...</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Lingua</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::LanguagePage</name>
+    <message>
+        <source>Automatique (langue du système)</source>
+        <translation>Automatica (lingua del sistema)</translation>
+    </message>
+    <message>
+        <source>Automatique (selon la langue)</source>
+        <translation>Automatici (secondo la lingua)</translation>
+    </message>
+    <message>
+        <source>Solfège (DO RE MI)</source>
+        <translation>Solfeggio (DO RE MI)</translation>
+    </message>
+    <message>
+        <source>Lettres (C D E)</source>
+        <translation>Lettere (C D E)</translation>
+    </message>
+    <message>
+        <source>Allemande (C D E ... H)</source>
+        <translation>Tedesca (C D E ... H)</translation>
+    </message>
+    <message>
+        <source>Ces choix prennent effet au prochain démarrage de Tonalux.</source>
+        <translation>Queste scelte avranno effetto al prossimo avvio di Tonalux.</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Nomi delle note</translation>
     </message>
 </context>
 <context>
     <name>tonalux::PreferencesDialog</name>
     <message>
         <source>Préférences</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferenze</translation>
     </message>
     <message>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Chiudi</translation>
     </message>
 </context>
 <context>
     <name>tonalux::SettingsPanel</name>
     <message>
         <source>Fondamentale</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondamentale</translation>
     </message>
     <message>
         <source>Pic dominant</source>
-        <translation type="unfinished"></translation>
+        <translation>Picco dominante</translation>
     </message>
     <message>
         <source>Échantillonnage</source>
-        <translation type="unfinished"></translation>
+        <translation>Campionamento</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Échantillon</source>
-        <translation type="unfinished"></translation>
+        <translation>Finestra</translation>
     </message>
     <message>
         <source>points</source>
-        <translation type="unfinished"></translation>
+        <translation>punti</translation>
     </message>
     <message>
         <source>Fréquence min</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequenza min.</translation>
     </message>
     <message>
         <source>Fréquence max</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequenza max.</translation>
     </message>
     <message>
         <source>Rafraichissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiornamento</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Amortissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Smorzamento</translation>
     </message>
     <message>
         <source>Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>Correzione</translation>
     </message>
     <message>
         <source>Noir et blanc</source>
-        <translation type="unfinished"></translation>
+        <translation>Bianco e nero</translation>
     </message>
     <message>
         <source>Analyser</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizza</translation>
     </message>
     <message>
         <source>Plein écran</source>
-        <translation type="unfinished"></translation>
+        <translation>Schermo intero</translation>
     </message>
     <message>
         <source>Arrêter</source>
-        <translation type="unfinished"></translation>
+        <translation>Ferma</translation>
     </message>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Salva</translation>
     </message>
     <message>
         <source>Aide...</source>
-        <translation type="unfinished"></translation>
+        <translation>Aiuto...</translation>
     </message>
     <message>
         <source>Entrée</source>
-        <translation type="unfinished"></translation>
+        <translation>Ingresso</translation>
     </message>
     <message>
         <source>Par défaut</source>
-        <translation type="unfinished"></translation>
+        <translation>Predefinito</translation>
     </message>
     <message>
         <source>Couleur</source>
-        <translation type="unfinished"></translation>
+        <translation>Colore</translation>
     </message>
 </context>
 <context>
     <name>tonalux::TuningControls</name>
     <message>
         <source>ton réel</source>
-        <translation type="unfinished"></translation>
+        <translation>suono reale</translation>
     </message>
     <message>
         <source>clarinette, trompette, saxophone soprano</source>
-        <translation type="unfinished"></translation>
+        <translation>clarinetto, tromba, sassofono soprano</translation>
     </message>
     <message>
         <source>clarinette en LA</source>
-        <translation type="unfinished"></translation>
+        <translation>clarinetto in La</translation>
     </message>
     <message>
         <source>flûte alto</source>
-        <translation type="unfinished"></translation>
+        <translation>flauto contralto</translation>
     </message>
     <message>
         <source>cor, cor anglais</source>
-        <translation type="unfinished"></translation>
+        <translation>corno, corno inglese</translation>
     </message>
     <message>
         <source>saxophone alto</source>
-        <translation type="unfinished"></translation>
+        <translation>sassofono contralto</translation>
     </message>
     <message>
         <source>guitare, contrebasse</source>
-        <translation type="unfinished"></translation>
+        <translation>chitarra, contrabbasso</translation>
     </message>
     <message>
         <source>saxophone ténor, clarinette basse</source>
-        <translation type="unfinished"></translation>
+        <translation>sassofono tenore, clarinetto basso</translation>
     </message>
     <message>
         <source>saxophone baryton</source>
-        <translation type="unfinished"></translation>
+        <translation>sassofono baritono</translation>
     </message>
     <message>
         <source>trompette en RE</source>
-        <translation type="unfinished"></translation>
+        <translation>tromba in Re</translation>
     </message>
     <message>
         <source>petite clarinette</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LA 3 =</source>
-        <translation type="unfinished"></translation>
+        <translation>clarinetto piccolo</translation>
     </message>
     <message>
         <source>Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>Hz</translation>
     </message>
     <message>
         <source>Tempérament</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperamento</translation>
     </message>
     <message>
         <source>Tonique</source>
-        <translation type="unfinished"></translation>
+        <translation>Tonica</translation>
     </message>
     <message>
         <source>Transposition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasposizione</translation>
     </message>
     <message>
         <source>Fichier Scala</source>
-        <translation type="unfinished"></translation>
+        <translation>File Scala</translation>
     </message>
     <message>
         <source>Gammes Scala (*.scl);;Tous les fichiers (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale Scala (*.scl);;Tutti i file (*)</translation>
     </message>
     <message>
         <source>Gamme Scala : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Scala (formato Scala): %1</translation>
     </message>
     <message>
         <source>Fichier Scala...</source>
-        <translation type="unfinished"></translation>
+        <translation>File Scala...</translation>
     </message>
 </context>
 </TS>

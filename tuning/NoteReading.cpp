@@ -19,7 +19,7 @@ NoteReading ReadNote(double f, const Tuning& tuning)
     }
     reading.note = a;
     reading.cents = tuned.Cents;
-    reading.text = NoteText(a);
+    reading.text = NoteName(a, tuning.Names);
     reading.deviation = DeviationText(reading.cents);
     return reading;
 }

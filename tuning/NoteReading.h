@@ -13,7 +13,7 @@ namespace tonalux {
 struct NoteReading {
     int note = -1;         // the written note, 0..83, when a note is shown
     double cents = 0.0;    // deviation from the sounding note; 0 without a note
-    std::string text;      // "LA  3", or "---" without a note
+    std::string text;      // "LA  3" (in the tuning's names), or "---" without a note
     std::string deviation; // the cents readout, "+23 c", "0 c"; empty without a note
     bool Shown() const { return note >= 0; }
 };

@@ -45,11 +45,11 @@ const std::array<Transposition, kTranspositionCount> kTranspositions{{
     {5, QT_TRANSLATE_NOOP("Tuning", "SOL")},
     {7, QT_TRANSLATE_NOOP("Tuning", "FA")},
     {9, QT_TRANSLATE_NOOP("Tuning", "MIb")},
-    {12, QT_TRANSLATE_NOOP("Tuning", "Octave")},
-    {14, QT_TRANSLATE_NOOP("Tuning", "SIb + octave")},
-    {21, QT_TRANSLATE_NOOP("Tuning", "MIb + octave")},
+    {12, QT_TRANSLATE_NOOP("Tuning", "Octave"), KeyForm::Octave},
+    {14, QT_TRANSLATE_NOOP("Tuning", "SIb + octave"), KeyForm::PlusOctave},
+    {21, QT_TRANSLATE_NOOP("Tuning", "MIb + octave"), KeyForm::PlusOctave},
     {-2, QT_TRANSLATE_NOOP("Tuning", "RE")},
-    {-3, QT_TRANSLATE_NOOP("Tuning", "MIb aigu")},
+    {-3, QT_TRANSLATE_NOOP("Tuning", "MIb aigu"), KeyForm::High},
 }};
 
 namespace {
@@ -57,6 +57,22 @@ namespace {
 constexpr int Class(int n) { return ((n % 12) + 12) % 12; }
 
 } // namespace
+
+UserText TranspositionName(const Transposition& t, Notation notation)
+{
+    if (notation == Notation::Solfege || t.Form == KeyForm::Octave)
+        return {"Tuning", t.Caption.data(), {}};
+    // The note that sounds for a written DO.
+    const std::string key = PitchClassName(Class(-t.Semitones), notation);
+    switch (t.Form) {
+    case KeyForm::PlusOctave:
+        return {"Tuning", QT_TRANSLATE_NOOP("Tuning", "%1 + octave"), {key}};
+    case KeyForm::High:
+        return {"Tuning", QT_TRANSLATE_NOOP("Tuning", "%1 aigu"), {key}};
+    default:
+        return {"", "%1", {key}};
+    }
+}
 
 PitchOffsets LaidOn(const PitchOffsets& fromTonic, int tonic)
 {

@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "common/Translate.h"
+#include "tuning/NoteNames.h"
+
 namespace tonalux {
 
 // Cents from equal temperament for each pitch class, DO first.
@@ -26,14 +29,15 @@ struct TunedNote {
 };
 
 // How frequencies are named: the pitch of LA 3, the temperament laid on its
-// tonic (offsets from equal temperament per pitch class, LA's zero) and the
-// transposition in semitones. The default is the equal temperament at 440 Hz
+// tonic (offsets from equal temperament per pitch class, LA's zero), the
+// transposition in semitones and the notes' names. The default is the equal temperament at 440 Hz
 // in concert pitch, which reads every frequency exactly as NoteNumberOf and
 // CentsFrom do.
 struct Tuning {
     double Reference = kDefaultReference;
     PitchOffsets Offsets{};
     int Transposition = 0;
+    Notation Names = Notation::Solfege;
 
     // The tempered note nearest to F (the boundary between two neighbours
     // lies halfway between them, in cents; a tie goes to the even note), its
@@ -60,12 +64,21 @@ extern const std::array<Temperament, kTemperamentCount> kTemperaments;
 PitchOffsets LaidOn(const PitchOffsets& fromTonic, int tonic);
 
 // A transposing instrument: the written note is the sounding one plus
-// `Semitones`.
+// `Semitones`. Its key is the note that sounds when it reads DO/C, named
+// alone, as "Octave" when that is DO an octave up, with "+ octave" when it
+// is an octave above the key's note, "aigu" for the higher of two keys of
+// the same name.
+enum class KeyForm { Plain, Octave, PlusOctave, High };
 struct Transposition {
     int Semitones;
-    std::string_view Caption;
+    std::string_view Caption; // the name in solfège, French (context "Tuning")
+    KeyForm Form = KeyForm::Plain;
 };
 inline constexpr int kTranspositionCount = 11;
 extern const std::array<Transposition, kTranspositionCount> kTranspositions;
+
+// The name of `t`'s key in the list, in `notation`: the solfège caption, or
+// the key's letter name with the same words around it.
+UserText TranspositionName(const Transposition& t, Notation notation);
 
 } // namespace tonalux

@@ -62,11 +62,12 @@ TuningChoices ReadTuningChoices(const AddedSettings& added)
     return choices;
 }
 
-Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem)
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem, std::string_view language)
 {
     problem = {};
     const TuningChoices choices = ReadTuningChoices(settings.Added);
     Tuning tuning;
+    tuning.Names = ChooseNotation(settings.Added, language);
     tuning.Reference = choices.Reference;
     tuning.Transposition = choices.Transposition;
     if (choices.Temperament != kScalaTemperament) {

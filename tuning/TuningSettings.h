@@ -39,16 +39,19 @@ TuningChoices ReadTuningChoices(const AddedSettings& added);
 // kEqualReplacesText (otherwise its source is empty). The window and every
 // other reader of the settings build their tuning here, so they name the same
 // frequency the same way.
-Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem);
+// The notes are named as notation= says, or as `language`'s musicians name
+// them.
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem, std::string_view language = "fr");
 
 // Said after a Scala file's fault when the equal temperament takes its place.
 inline constexpr const char* kEqualReplacesText = QT_TRANSLATE_NOOP("TuningSettings", "Le tempérament égal le remplace.");
 
 // The same, with the whole message in French (empty when there is none).
-inline Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem)
+inline Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem,
+                                 std::string_view language = "fr")
 {
     UserText fault;
-    const Tuning tuning = TuningFromSettings(settings, fault);
+    const Tuning tuning = TuningFromSettings(settings, fault, language);
     problem = *fault.source ? French(fault) + " " + kEqualReplacesText : std::string();
     return tuning;
 }

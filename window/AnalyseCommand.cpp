@@ -114,7 +114,7 @@ int RunAnalyseCommand(const CommandRequest& request)
     // Scala file that cannot be used is said, as the window says it, and the
     // analysis goes on in equal temperament, as the window does.
     UserText problem;
-    const Tuning tuning = TuningFromSettings(panel, problem);
+    const Tuning tuning = TuningFromSettings(panel, problem, InterfaceLanguage());
     if (*problem.source)
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName),
                Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));
@@ -151,7 +151,8 @@ int RunAnalyseCommand(const CommandRequest& request)
                                                       : Text(QT_TRANSLATE_NOOP("AnalyseCommand", "pic dominant"));
             const QString title = QString::fromLocal8Bit(request.files.front().c_str()) + QStringLiteral("  —  ") + reading;
             if (!SavePlot(request.plot, DrawTrack(track, duration, window, panel.ColourMode, title,
-                                                    [&tuning](int note) { return WrittenNotePitch(note, tuning); }))) {
+                                                    [&tuning](int note) { return WrittenNotePitch(note, tuning); },
+                                                    tuning.Names))) {
                 Report(request.plot, Text(QT_TRANSLATE_NOOP("AnalyseCommand", "écriture de l'image impossible")));
                 failed = true;
             }

@@ -12,6 +12,7 @@
 #include "control/SettingsPanel.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "window/LanguagePage.h"
 #include "window/PanelPlaces.h"
 #include "window/PreferencesDialog.h"
 #include "window/ScopeBox.h"
@@ -118,6 +119,7 @@ void Form1::ConnectSources()
 void Form1::BuildPreferences()
 {
     preferences_ = new PreferencesDialog(this);
+    preferences_->AddPage(new LanguagePage(settings_), tr("Langue"));
     auto* button = new QPushButton(tr("Préférences..."), panel_);
     button->setObjectName("PreferencesButton");
     button->setGeometry(panel_places::kPreferencesButton);

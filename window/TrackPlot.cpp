@@ -71,7 +71,7 @@ QString TimeText(double seconds, double step)
 } // namespace
 
 QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double window, bool colour,
-                 const QString& title, const NotePitch& pitch)
+                 const QString& title, const NotePitch& pitch, Notation names)
 {
     QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     image.fill(kGround);
@@ -135,7 +135,7 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
             continue;
         painter.setPen(IsNatural(note) ? kText : kDimText);
         painter.drawText(QRectF(0, y - 10, kLeft - 10, 20), Qt::AlignVCenter | Qt::AlignRight,
-                         QString::fromStdString(NoteText(note)));
+                         QString::fromStdString(NoteName(note, names)));
         painter.setPen(kDimText);
         const double hz = pitch(note);
         painter.drawText(QRectF(pitchArea.right() + 8, y - 10, kRight - 8, 20), Qt::AlignVCenter | Qt::AlignLeft,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "tuning/NoteNames.h"
+
 namespace tonalux {
 
 // One analysed window as the picture needs it.
@@ -24,7 +26,7 @@ inline constexpr int kPlotWidth = 1600;
 inline constexpr int kPlotHeight = 900;
 
 // The pitch track of one file: time across; pitch up on a logarithmic axis
-// with a line and a solfège label per note over the range the track covers;
+// with a line and a label per note (in `names`) over the range the track covers;
 // a short bar per window with a note, across the time the window covers, in
 // its pitch class's colour (grey when `colour` is off), placed by its note and
 // its deviation; below, the deviation in cents of the same windows.
@@ -32,6 +34,6 @@ inline constexpr int kPlotHeight = 900;
 // seconds. Drawn on an image, so
 // no display is needed (text needs a QGuiApplication, offscreen will do).
 QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double window, bool colour,
-                 const QString& title, const NotePitch& pitch);
+                 const QString& title, const NotePitch& pitch, Notation names = Notation::Solfege);
 
 } // namespace tonalux

@@ -58,8 +58,15 @@ QString ReferenceText(double reference) { return QString::number(reference, 'f',
 TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages& messages, QWidget* panel)
     : QObject(panel), settings_(settings), tuning_(tuning), messages_(messages)
 {
+    // The tuning first: the notes' names the controls show are its.
+    UserText problem;
+    tuning_ = TuningFromSettings(settings_, problem, InterfaceLanguage());
+
     // The column under "Correction".
-    MakeCaption(tr("LA 3 ="), TwipRect(3180, 660, 555, 255), panel);
+    const QString referenceNote = tuning_.Names == Notation::Solfege
+                                      ? QStringLiteral("LA 3")
+                                      : QString::fromStdString(NoteName(45, tuning_.Names));
+    MakeCaption(QStringLiteral("%1 =").arg(referenceNote), TwipRect(3180, 660, 555, 255), panel);
     reference_ = new QLineEdit(panel);
     reference_->setObjectName("ReferenceField");
     reference_->setGeometry(TwipRect(3735, 600, 615, 315));
@@ -75,20 +82,18 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     MakeCaption(tr("Tonique"), TwipRect(3180, 1680, 795, 255), panel);
     tonic_ = MakeList("TonicList", TwipRect(4020, 1620, 735, 315), panel);
     for (int k = 0; k < 12; ++k)
-        tonic_->addItem(QString::fromStdString(std::string(NoteNames[k]) + std::string(Accidentals[k])));
+        tonic_->addItem(QString::fromStdString(PitchClassName(k, tuning_.Names)));
 
     // The block under the input list.
     MakeCaption(tr("Transposition"), TwipRect(5460, 1500, 1275, 255), panel);
     transposition_ = MakeList("TranspositionList", TwipRect(6780, 1440, 3915, 315), panel);
     for (int k = 0; k < kTranspositionCount; ++k)
-        transposition_->addItem(tr("%1 (%2)").arg(QCoreApplication::translate("Tuning", kTranspositions[k].Caption.data()),
-                                                  tr(kInstruments[k])));
+        transposition_->addItem(QStringLiteral("%1 (%2)").arg(
+            Translated(TranspositionName(kTranspositions[k], tuning_.Names)), tr(kInstruments[k])));
     scalaLabel_ = MakeCaption("", TwipRect(5460, 1860, 5235, 255), panel);
     scalaLabel_->setObjectName("ScalaLabel");
 
-    // The tuning and the controls as the settings give them.
-    UserText problem;
-    tuning_ = TuningFromSettings(settings_, problem);
+    // The controls as the settings give them.
     const TuningChoices choices = ReadTuningChoices(settings_.Added);
     const auto typed = settings_.Added.Get(kReferenceName);
     referenceText_ = typed && ReadReference(*typed) > 0.0 ? QString::fromStdString(*typed)

@@ -32,7 +32,7 @@ std::vector<std::string> Faults(const QString& file)
     QString source;
     int messages = 0;
     while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("name")) {
             context = xml.readElementText();

@@ -153,18 +153,22 @@ step "desktop entry and metadata agree: id $app_id, version $version, screenshot
 # --- Command line, with no display at all --------------------------------------
 # Without DISPLAY or WAYLAND_DISPLAY, creating the application would abort; so
 # a clean answer also shows the window was never on its way.
-no_display=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+# In the locale that names no language: the program speaks French there.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8)
 out=$("${no_display[@]}" "$binary" --version) || fail "--version exits with $?"
 [ "$out" = "tonalux $version" ] || fail "--version prints '$out', not 'tonalux $version'"
 out=$("${no_display[@]}" "$binary" --help) || fail "--help exits with $?"
 grep -q '^Utilisation : tonalux' <<<"$out" && grep -q -- '--version' <<<"$out" \
   || fail "--help prints no French usage: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8 "$binary" --help) \
+  || fail "--help under de_DE exits with $?"
+grep -q '^Aufruf: tonalux' <<<"$out" || fail "--help under de_DE prints no German usage: $out"
 status=0
 out=$("${no_display[@]}" "$binary" --sans-fenetre 2>"$work/stderr") || status=$?
 [ "$status" -eq 2 ] || fail "an unknown option exits with $status, not 2"
 [ -z "$out" ] || fail "an unknown option prints on stdout: $out"
 grep -q 'option inconnue « --sans-fenetre »' "$work/stderr" || fail "unknown option message: $(cat "$work/stderr")"
-step "command line: --version, --help and an unknown option answered without a display"
+step "command line: --version, --help (French, and German under de_DE) and an unknown option answered without a display"
 
 # The analysis of a sound file, table and picture, with no display and no
 # sound server either.

@@ -506,7 +506,7 @@ in Cent</translation>
     </message>
     <message>
         <source>points</source>
-        <translation>Punkte</translation>
+        <translation>Werte</translation>
     </message>
     <message>
         <source>Fréquence min</source>

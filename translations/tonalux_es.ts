@@ -507,7 +507,7 @@ en cents</translation>
     </message>
     <message>
         <source>points</source>
-        <translation>puntos</translation>
+        <translation>ptos.</translation>
     </message>
     <message>
         <source>Fréquence min</source>
@@ -543,7 +543,7 @@ en cents</translation>
     </message>
     <message>
         <source>Plein écran</source>
-        <translation>Pantalla completa</translation>
+        <translation>Pant. completa</translation>
     </message>
     <message>
         <source>Arrêter</source>

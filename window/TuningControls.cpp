@@ -12,6 +12,7 @@
 #include "notes/NoteTables.h"
 #include "tuning/ScalaFile.h"
 #include "tuning/TuningSettings.h"
+#include "window/CompactList.h"
 #include "window/Language.h"
 
 namespace tonalux {
@@ -75,12 +76,14 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
 
     MakeCaption(tr("Tempérament"), TwipRect(3180, 990, 1575, 255), panel);
     temperament_ = MakeList("TemperamentList", TwipRect(3180, 1260, 1575, 315), panel);
+    MakeCompact(temperament_);
     for (const Temperament& t : kTemperaments)
         temperament_->addItem(QCoreApplication::translate("Tuning", t.Caption.data()));
     temperament_->addItem(tr(kScalaChoiceText));
 
     MakeCaption(tr("Tonique"), TwipRect(3180, 1680, 795, 255), panel);
     tonic_ = MakeList("TonicList", TwipRect(4020, 1620, 735, 315), panel);
+    MakeCompact(tonic_);
     for (int k = 0; k < 12; ++k)
         tonic_->addItem(QString::fromStdString(PitchClassName(k, tuning_.Names)));
 

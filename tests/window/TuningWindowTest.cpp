@@ -179,8 +179,12 @@ TEST_F(TuningWindow, ReferenceFieldTakesAReadableValueInRangeAndPutsBackTheLastO
     };
     const Typed typed[] = {
         {"442", "442", 442.0},       {"500", "442", 442.0},         {"LA", "442", 442.0},
-        {"379.94", "442", 442.0},    {"415.04 Hz", "415.04 Hz", 415.0}, {"443,5", "443,5", 443.0},
-        {"", "443,5", 443.0},        {"480.0", "480.0", 480.0},     {"380", "380", 380.0},
+        {"379.94", "442", 442.0},    {"415.04 Hz", "442", 442.0},   {"442,5", "442,5", 442.5},
+        {"", "442,5", 442.5},        {"480.0", "480.0", 480.0},     {"380", "380", 380.0},
+        // finer than a tenth: the field shows the tenth the tuning uses
+        {"415.04", "415.0", 415.0},  {"430,26", "430,3", 430.3},    {" 443.5 ", "443.5", 443.5},
+        // a second separator, or an exponent, is no reference
+        {"441,5.2", "443.5", 443.5}, {"4.4E2", "443.5", 443.5},     {"-442", "443.5", 443.5},
     };
     form->Controller().Analyse(); // editable while running too
     for (const Typed& t : typed) {

@@ -346,6 +346,61 @@ TEST_F(SoundFileTest, ALongResampledFileArrivesWhole)
     EXPECT_EQ(reader.Error(), "");
 }
 
+// A tone just under the top of the band, in the fundamental reading: its
+// period lies within a lag of the shortest the band allows, so the search
+// must start at that lag, not one later (which reads the octave below).
+TEST_F(SoundFileTest, AToneJustUnderTheBandsTopReadsItself)
+{
+    const struct {
+        int rateExp, windowExp, maxFreqExp;
+        double f;
+    } cases[] = {
+        {15, 12, 12, 4000.0}, // a period of 8.19 lags; the shortest is 8
+        {15, 12, 13, 7800.0}, // 4.20 lags; 4
+        {15, 11, 12, 4000.0}, {14, 12, 12, 4000.0}, // 4.10 lags; 4
+        {14, 11, 13, 7800.0}, // 2.10 lags; 2
+        {13, 10, 11, 2000.0}, {12, 9, 10, 1000.0}, // 4.10 lags; 4
+    };
+    for (const auto& c : cases) {
+        PanelSettings panel;
+        panel.SampleRateExp = static_cast<std::int16_t>(c.rateExp);
+        panel.WindowExp = static_cast<std::int16_t>(c.windowExp);
+        panel.MaxFreqExp = static_cast<std::int16_t>(c.maxFreqExp);
+        panel.Fundamental = true;
+        const int rate = panel.SampleRate();
+        const std::string what = std::to_string(c.f) + " Hz under " + std::to_string(panel.MaxFrequency()) +
+            " Hz at " + std::to_string(rate) + " Hz, " + std::to_string(panel.WindowSize()) + " points";
+        const auto file = dir_ / "top.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, 1, Tone(c.f, rate, 1, 1.0));
+        FileAnalyser analyser(panel);
+        Rows rows;
+        ASSERT_EQ(analyser.Analyse(file, rows), "") << what;
+        ASSERT_GE(rows.rows.size(), 2u) << what;
+        for (std::size_t i = 1; i < rows.rows.size(); ++i)
+            EXPECT_NEAR(rows.rows[i].frequency, c.f, c.f * 0.001) << what << ", window " << i;
+    }
+}
+
+// A file that is not a whole number of windows: the last part, shorter than a
+// window, is not analysed, as the live analysis never analyses a window that
+// is not full. 0.3 s at 8192 Hz in windows of 1024 (0.125 s) is two windows
+// and a part, at the analysis rate and resampled.
+TEST_F(SoundFileTest, APartialLastWindowAddsNoRow)
+{
+    PanelSettings panel;
+    panel.SampleRateExp = 13;
+    panel.WindowExp = 10;
+    for (const int rate : {8192, 44100}) {
+        const auto file = dir_ / "short.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, Tone(440.0, rate, 1, 0.3));
+        FileAnalyser analyser(panel);
+        Rows rows;
+        ASSERT_EQ(analyser.Analyse(file, rows), "") << rate;
+        ASSERT_EQ(rows.rows.size(), 2u) << rate;
+        EXPECT_EQ(rows.rows.back().start, 0.125) << rate;
+    }
+}
+
 // A damaged float file: one NaN, or one infinity, in a steady level of 0.5.
 // Made finite before resampling, it touches only its own sample at the
 // analysis rate and a few small steps around it after resampling; spread by

@@ -193,6 +193,11 @@ TEST_F(TuningWindow, ReferenceFieldTakesAReadableValueInRangeAndPutsBackTheLastO
         EXPECT_EQ(form->CurrentTuning().Reference, t.reference) << t.text;
         EXPECT_EQ(form->Settings().Added.Get(kReferenceName), std::string(t.shown)) << t.text;
     }
+    // The French decimal comma, as the panel shows it.
+    TypeReference("442,5");
+    const QImage shot = form->Panel().grab().toImage();
+    ASSERT_TRUE(shot.save(TONALUX_SCREENSHOT_REFERENCE));
+    std::printf("panel picture: %s\n", TONALUX_SCREENSHOT_REFERENCE);
     form->Controller().Stop();
 }
 

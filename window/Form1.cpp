@@ -171,7 +171,7 @@ void Form1::SaveSettingsFile()
     if (const auto name = TooLongSetting(settings_); name && error == std::errc::value_too_large)
         messages_.ShowText(TooLongSettingText(file, *name));
     else
-        messages_.ShowMessage(WriteFailureText(file, error));
+        messages_.ShowText(WriteFailure(file, error));
 }
 
 } // namespace tonalux

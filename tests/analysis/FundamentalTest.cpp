@@ -135,7 +135,7 @@ TEST(FundamentalEstimator, TunesHarmonicTonesToWithinACent)
 // Every rate and window the panel offers, a tone whose period fits twice in
 // the window: read to a few cents. A tone too low for the window is not read
 // at all rather than read wrong. The lowest frequency a window can hold,
-// rate / (n/2 - 1), as the README tables it.
+// rate / (n/2 - 1), as docs/reference.md tables it.
 TEST(FundamentalEstimator, ReadsWhatEveryWindowCanHold)
 {
     struct Case {

@@ -80,7 +80,7 @@ protected:
 
     TuningControls& Controls() { return form->TuningPanel(); }
     QString Note() const { return form->NoteReadout()->text(); }
-    QString Cents() const { return form->findChild<QLabel*>("Label8C")->text(); }
+    QString Cents() const { return form->findChild<QLabel*>("CentsReadout")->text(); }
 
     // The user types a reference and leaves the field.
     void TypeReference(const QString& text)

@@ -25,6 +25,24 @@
         <source>écriture de l&apos;image impossible</source>
         <translation>das Bild kann nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>disque plein</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>taille limite atteinte</source>
+        <translation>Größenbegrenzung erreicht</translation>
+    </message>
+    <message>
+        <source>écriture impossible</source>
+        <translation>Schreiben nicht möglich</translation>
+    </message>
+    <message>
+        <source>tonalux : sortie standard : le tableau n&apos;a pas pu être écrit (%1)
+</source>
+        <translation>tonalux: Standardausgabe: Die Tabelle konnte nicht geschrieben werden (%1)
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -228,6 +246,13 @@ Siehe auch: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>Die Scala-Datei „%1“ ist zu groß für eine Skala.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Les réglages n&apos;ont pas été enregistrés dans %1 : la valeur de « %2 » dépasse %3 octets et serait coupée.</source>
+        <translation>Die Einstellungen wurden nicht in %1 gespeichert: Der Wert von „%2“ ist länger als %3 Byte und würde abgeschnitten.</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,24 @@
         <source>écriture de l&apos;image impossible</source>
         <translation>the image cannot be written</translation>
     </message>
+    <message>
+        <source>disque plein</source>
+        <translation>disk full</translation>
+    </message>
+    <message>
+        <source>taille limite atteinte</source>
+        <translation>file size limit reached</translation>
+    </message>
+    <message>
+        <source>écriture impossible</source>
+        <translation>cannot write</translation>
+    </message>
+    <message>
+        <source>tonalux : sortie standard : le tableau n&apos;a pas pu être écrit (%1)
+</source>
+        <translation>tonalux: standard output: the table could not be written (%1)
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -225,6 +243,13 @@ See also: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>The Scala file &apos;%1&apos; is too large for a scale.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Les réglages n&apos;ont pas été enregistrés dans %1 : la valeur de « %2 » dépasse %3 octets et serait coupée.</source>
+        <translation>The settings were not saved in %1: the value of &apos;%2&apos; is longer than %3 bytes and would be cut.</translation>
     </message>
 </context>
 <context>

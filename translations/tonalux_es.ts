@@ -25,6 +25,24 @@
         <source>écriture de l&apos;image impossible</source>
         <translation>no se puede escribir la imagen</translation>
     </message>
+    <message>
+        <source>disque plein</source>
+        <translation>disco lleno</translation>
+    </message>
+    <message>
+        <source>taille limite atteinte</source>
+        <translation>límite de tamaño alcanzado</translation>
+    </message>
+    <message>
+        <source>écriture impossible</source>
+        <translation>no se puede escribir</translation>
+    </message>
+    <message>
+        <source>tonalux : sortie standard : le tableau n&apos;a pas pu être écrit (%1)
+</source>
+        <translation>tonalux: salida estándar: no se ha podido escribir la tabla (%1)
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -229,6 +247,13 @@ Véase también: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>El archivo Scala «%1» es demasiado grande para una escala.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Les réglages n&apos;ont pas été enregistrés dans %1 : la valeur de « %2 » dépasse %3 octets et serait coupée.</source>
+        <translation>Los ajustes no se han guardado en %1: el valor de «%2» supera los %3 bytes y quedaría cortado.</translation>
     </message>
 </context>
 <context>

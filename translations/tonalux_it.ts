@@ -25,6 +25,24 @@
         <source>écriture de l&apos;image impossible</source>
         <translation>impossibile scrivere l&apos;immagine</translation>
     </message>
+    <message>
+        <source>disque plein</source>
+        <translation>disco pieno</translation>
+    </message>
+    <message>
+        <source>taille limite atteinte</source>
+        <translation>limite di dimensione raggiunto</translation>
+    </message>
+    <message>
+        <source>écriture impossible</source>
+        <translation>scrittura impossibile</translation>
+    </message>
+    <message>
+        <source>tonalux : sortie standard : le tableau n&apos;a pas pu être écrit (%1)
+</source>
+        <translation>tonalux: uscita standard: non è stato possibile scrivere la tabella (%1)
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -227,6 +245,13 @@ Vedi anche: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>Il file Scala «%1» è troppo grande per una scala.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Les réglages n&apos;ont pas été enregistrés dans %1 : la valeur de « %2 » dépasse %3 octets et serait coupée.</source>
+        <translation>Le impostazioni non sono state salvate in %1: il valore di «%2» supera i %3 byte e verrebbe troncato.</translation>
     </message>
 </context>
 <context>

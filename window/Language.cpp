@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -21,6 +22,8 @@ QString TranslationPath(const std::string& language)
 struct Current {
     std::string language = kSourceLanguage;
     std::unique_ptr<QTranslator> translator;
+    // Qt's own texts (the file dialog's buttons), when the system has them.
+    std::unique_ptr<QTranslator> qt;
 };
 
 Current& TheCurrent()
@@ -51,10 +54,11 @@ std::string StartLanguage(const std::filesystem::path& settingsFile)
 bool UseLanguage(const std::string& language)
 {
     Current& current = TheCurrent();
-    if (current.translator) {
-        QCoreApplication::removeTranslator(current.translator.get());
-        current.translator.reset();
-    }
+    for (std::unique_ptr<QTranslator>* translator : {&current.translator, &current.qt})
+        if (*translator) {
+            QCoreApplication::removeTranslator(translator->get());
+            translator->reset();
+        }
     current.language = kSourceLanguage;
     if (!HasTranslation(language))
         return language == kSourceLanguage;
@@ -63,6 +67,11 @@ bool UseLanguage(const std::string& language)
         return false;
     current.translator = std::move(translator);
     current.language = language;
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(QStringLiteral("qtbase_%1").arg(QString::fromStdString(language)),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qt.get()))
+        current.qt = std::move(qt);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "window/Language.h"
 #include "window/LanguagePage.h"
 #include "window/PreferencesDialog.h"
+#include "window/TuningControls.h"
 
 namespace tonalux {
 namespace {
@@ -201,16 +203,52 @@ struct LocaleCase {
     const char* analyse; // Command1's caption
     const char* note;    // the readout of a held 440 Hz
     const char* help;    // the help page's language
+    const char* bflat;   // the tonic list's B flat
+    const char* clarinet; // the transposition list's second line
 };
+
+// The window's French texts, each where it stands.
+void ExpectTheFrenchTexts(Form1& form, const char* locale)
+{
+    const std::vector<std::pair<const char*, const char*>> buttons{
+        {"Command5", "Noir et blanc"}, {"Command1", "Analyser"}, {"Command4", "Plein écran"},
+        {"Command2", "Arrêter"},       {"Command3", "Enregistrer"}, {"Command7", "Aide..."},
+        {"Command6", "Fermer"},        {"ReadingButton", "Fondamentale"}, {"PreferencesButton", "Préférences..."},
+    };
+    for (const auto& [name, text] : buttons) {
+        auto* button = form.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text().toStdString(), text) << name << " under " << locale;
+    }
+    std::multiset<std::string> captions;
+    for (QLabel* label : form.Panel().findChildren<QLabel*>())
+        captions.insert(label->text().toStdString());
+    for (const char* caption : {"Échantillonnage", "Échantillon", "Fréquence min", "Fréquence max", "Rafraichissement",
+                                "Amortissement", "Correction", "Entrée", "LA 3 =", "Tempérament", "Tonique",
+                                "Transposition"})
+        EXPECT_EQ(captions.count(caption), 1u) << caption << " under " << locale;
+    EXPECT_EQ(captions.count("Hz"), 4u) << locale;
+    EXPECT_EQ(captions.count("points"), 2u) << locale;
+    EXPECT_EQ(captions.count("ms"), 1u) << locale;
+    EXPECT_EQ(form.Panel().SourceList()->itemText(0).toStdString(), "Par défaut") << locale;
+    EXPECT_EQ(form.TuningPanel().TonicList()->itemText(10).toStdString(), "SIb") << locale;
+    EXPECT_EQ(form.TuningPanel().TranspositionList()->itemText(1).toStdString(),
+              "SIb (clarinette, trompette, saxophone soprano)")
+        << locale;
+}
 
 TEST(LocaleWindowTest, FrenchForFrenchAndLanguagelessLocalesTranslationsForTheOthers)
 {
     const LocaleCase cases[] = {
-        {"fr_FR.UTF-8", "Analyser", "LA  3", "fr"}, {"C", "Analyser", "LA  3", "fr"},
-        {"POSIX", "Analyser", "LA  3", "fr"},       {"", "Analyser", "LA  3", "fr"},
-        {"en_US.UTF-8", "Analyse", "A4", "en"},     {"de_DE.UTF-8", "Analysieren", "A4", "de"},
-        {"es_ES.UTF-8", "Analizar", "LA  3", "es"}, {"it_IT.UTF-8", "Analizza", "LA  3", "it"},
-        {"ja_JP.UTF-8", "Analyse", "A4", "en"},
+        {"fr_FR.UTF-8", "Analyser", "LA  3", "fr", "SIb", "SIb (clarinette, trompette, saxophone soprano)"},
+        {"C", "Analyser", "LA  3", "fr", "SIb", "SIb (clarinette, trompette, saxophone soprano)"},
+        {"POSIX", "Analyser", "LA  3", "fr", "SIb", "SIb (clarinette, trompette, saxophone soprano)"},
+        {"", "Analyser", "LA  3", "fr", "SIb", "SIb (clarinette, trompette, saxophone soprano)"},
+        {"en_US.UTF-8", "Analyse", "A4", "en", "Bb", "Bb (clarinet, trumpet, soprano saxophone)"},
+        {"de_DE.UTF-8", "Analysieren", "A4", "de", "B", "B (Klarinette, Trompete, Sopransaxophon)"},
+        {"es_ES.UTF-8", "Analizar", "LA  3", "es", "SIb", "SIb (clarinete, trompeta, saxofón soprano)"},
+        {"it_IT.UTF-8", "Analizza", "LA  3", "it", "SIb", "SIb (clarinetto, tromba, sassofono soprano)"},
+        {"ja_JP.UTF-8", "Analyse", "A4", "en", "Bb", "Bb (clarinet, trumpet, soprano saxophone)"},
     };
     const QTemporaryDir none;
     for (const LocaleCase& c : cases) {
@@ -222,6 +260,8 @@ TEST(LocaleWindowTest, FrenchForFrenchAndLanguagelessLocalesTranslationsForTheOt
             Window window;
             EXPECT_EQ(window.form.Panel().AnalyseButton()->text().toStdString(), c.analyse) << c.lang;
             EXPECT_EQ(window.form.NoteReadout()->text().toStdString(), c.note) << c.lang;
+            EXPECT_EQ(window.form.TuningPanel().TonicList()->itemText(10).toStdString(), c.bflat) << c.lang;
+            EXPECT_EQ(window.form.TuningPanel().TranspositionList()->itemText(1).toStdString(), c.clarinet) << c.lang;
             auto* help = window.form.findChild<QTextBrowser*>("RichTextBox1");
             ASSERT_NE(help, nullptr);
             const QString page = std::string(c.help) == "fr" ? QStringLiteral(":/aide.html")
@@ -231,6 +271,8 @@ TEST(LocaleWindowTest, FrenchForFrenchAndLanguagelessLocalesTranslationsForTheOt
             QTextBrowser expected;
             expected.setHtml(QString::fromUtf8(file.readAll()));
             EXPECT_EQ(help->toPlainText(), expected.toPlainText()) << c.lang;
+            if (std::string(c.help) == "fr")
+                ExpectTheFrenchTexts(window.form, c.lang);
         }
     }
     ::unsetenv("LANG");

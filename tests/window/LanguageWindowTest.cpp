@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -177,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageWindowTest, testing::Values("fr", "e
 // person to look at.
 TEST(LanguageScreenshotTest, EnglishAndGermanWindows)
 {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(TONALUX_SHOT_DIR)));
     for (const char* language : {"en", "de"}) {
         ASSERT_TRUE(UseLanguage(language));
         {

@@ -78,12 +78,18 @@ struct Row {
 };
 
 constexpr std::array<Row, kBarCount> kRows{{
-    {"VScroll1", "Text1", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Échantillonnage"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
-    {"VScroll2", "Text2", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Échantillon"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "points")},
-    {"VScroll3", "Text3", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fréquence min"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
-    {"VScroll4", "Text4", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fréquence max"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
-    {"VScroll5", "Text5", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Rafraichissement"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "ms")},
-    {"VScroll6", "Text6", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Amortissement"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "points")},
+    {"VScroll1", "Text1", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Échantillonnage"),
+     QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
+    {"VScroll2", "Text2", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Échantillon"),
+     QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "points")},
+    {"VScroll3", "Text3", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fréquence min"),
+     QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
+    {"VScroll4", "Text4", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fréquence max"),
+     QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
+    {"VScroll5", "Text5", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Rafraichissement"),
+     QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "ms")},
+    {"VScroll6", "Text6", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Amortissement"),
+     QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "points")},
 }};
 
 QLabel* MakeCaption(const QString& text, const QRect& place, QWidget* parent)

@@ -300,7 +300,8 @@ void SoundReader::CheckLength()
             QT_TRANSLATE_NOOP("SoundFile", "fichier tronqué ou en-tête incohérent : son lu jusqu'à %1,%2 s"),
             framesRead_, fileRate_);
     else if (sf_error(file_) != SF_ERR_NO_ERROR)
-        failure_ = TimeReason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1,%2 s"), framesRead_, fileRate_);
+        failure_ =
+            TimeReason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1,%2 s"), framesRead_, fileRate_);
 }
 
 std::size_t SoundReader::Read(float* samples, std::size_t count)

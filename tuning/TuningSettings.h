@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "control/PanelSettings.h"
@@ -14,6 +15,13 @@ inline constexpr const char* kTonicName = "tonique";            // 0..11, semito
 inline constexpr const char* kTranspositionName = "transposition"; // the signed semitones
 inline constexpr const char* kScalaName = "scala";              // the Scala file's path
 inline constexpr const char* kScalaKey = "scala";               // temperament=scala
+inline constexpr const char* kKbmName = "kbm";                  // a Scala keyboard mapping's path
+inline constexpr const char* kInstrumentName = "instrument";    // "piano" for the stretched targets
+inline constexpr const char* kPianoKey = "piano";               // instrument=piano
+inline constexpr const char* kPianoName = "piano";              // the piano profile's path
+inline constexpr const char* kOctavesName = "octaves";          // 2, 4 or 6: the octave made pure
+// The profile's file in the settings' directory when piano= names none.
+inline constexpr const char* kDefaultPianoProfile = "Piano.txt";
 
 // The reference a text stands for, rounded to a tenth of a hertz, or 0 when
 // the text does not read as a number from kMinReference to kMaxReference.
@@ -27,6 +35,10 @@ struct TuningChoices {
     int Tonic = 0;
     int Transposition = 0;
     std::string ScalaPath;
+    std::string KbmPath; // empty: the scale is laid on the tonic
+    bool Piano = false;
+    std::string PianoPath; // as written; empty for the default
+    int Octaves = 4;
 };
 inline constexpr int kScalaTemperament = -1;
 TuningChoices ReadTuningChoices(const AddedSettings& added);
@@ -37,6 +49,20 @@ TuningChoices ReadTuningChoices(const AddedSettings& added);
 // `problem` holds the French message to show (otherwise it is emptied).
 // The window and every other reader of the settings build their tuning here,
 // so they name the same frequency the same way.
-Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem);
+// A piano profile named by a relative path, or by none, lies in
+// `directory`, the settings file's.
+Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem,
+                          const std::filesystem::path& directory = {});
+
+// Where the profile of `choices` lies.
+std::filesystem::path PianoProfilePath(const TuningChoices& choices, const std::filesystem::path& directory);
+
+// The scale of a Scala file read, as the tuning lays it: a temperament's
+// offsets for twelve notes to the octave without a keyboard mapping, a
+// layout otherwise. False, with the reason, when the mapping cannot be read
+// or used; the tuning is then left as it was.
+struct ScalaScale;
+bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning,
+                std::string& problem);
 
 } // namespace tonalux

@@ -48,6 +48,7 @@ private:
     struct KeyLine {
         double B = 0.0;
         std::string comment; // what followed the number on its line, "#" on
+        bool operator==(const KeyLine&) const = default;
     };
     std::array<KeyLine, kPianoKeys> keys_{};
     std::vector<std::string> kept_;

@@ -106,7 +106,7 @@ int RunAnalyseCommand(const CommandRequest& request)
     // Scala file that cannot be used is said, as the window says it, and the
     // analysis goes on in equal temperament, as the window does.
     std::string problem;
-    const Tuning tuning = TuningFromSettings(panel, problem);
+    const Tuning tuning = TuningFromSettings(panel, problem, directory);
     if (!problem.empty())
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName), problem);
 

@@ -12,9 +12,11 @@ namespace tonalux::tones {
 // amplitude falling as 1/n, each partial decaying faster than the one below,
 // random phases, and white noise `noise` below the fundamental's amplitude.
 // Partials stop short of the rate's half. Samples -1..1, from `start`
-// seconds after the strike; partials below `from` are left out.
+// seconds after the strike; partials below `from` are left out, and
+// `decay` scales how fast they fade (0: not at all).
 inline std::vector<float> StringTone(double f0, double B, int rate, int count, unsigned seed = 1,
-                                     double noise = 3e-3, double start = 0.05, int from = 1)
+                                     double noise = 3e-3, double start = 0.05, int from = 1,
+                                     double decay = 1.0)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> phase(0.0, 2.0 * std::numbers::pi);
@@ -27,7 +29,7 @@ inline std::vector<float> StringTone(double f0, double B, int rate, int count, u
         const double f = n * f0 * std::sqrt(1.0 + B * n * n);
         if (f > 0.47 * rate)
             break;
-        partials.push_back({2.0 * std::numbers::pi * f / rate, 0.5 / n, phase(random), (0.8 + 0.3 * n) / rate});
+        partials.push_back({2.0 * std::numbers::pi * f / rate, 0.5 / n, phase(random), decay * (0.8 + 0.3 * n) / rate});
     }
     std::vector<float> out(static_cast<std::size_t>(count));
     const double offset = start * rate;

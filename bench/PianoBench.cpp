@@ -8,7 +8,8 @@
 // (rising from 1e-4 in the tenor to 2e-2 at the top DO and 4e-4 at the lowest
 // LA) and a third and three times that, kept within 1e-5 .. 2e-2, at the
 // highest rate whose bins still part the key's partials; a 4096-point window
-// 50 ms after the strike, the estimator's hint 1 % off.
+// 50 ms after the strike, the estimator's hint 1 % off, with two levels of
+// white noise.
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ int RateFor(double f0)
     return 4096;
 }
 
-void ErrorTable()
+void ErrorTable(double noise)
 {
     InharmonicityMeter meter;
     std::vector<double> errors;
@@ -52,7 +53,7 @@ void ErrorTable()
             const double B = std::clamp(PianoB(key) * scale, 1e-5, 2e-2);
             const double f0 = KeyF0(key) / std::sqrt(1.0 + B);
             const int rate = RateFor(f0);
-            const auto tone = tones::StringTone(f0, B, rate, 4096, static_cast<unsigned>(key + 10));
+            const auto tone = tones::StringTone(f0, B, rate, 4096, static_cast<unsigned>(key + 10), noise);
             const StringFit fit = meter.Measure(tone.data(), 4096, rate, KeyF0(key) * 1.01);
             if (!fit.Measured) {
                 ++none;
@@ -66,9 +67,9 @@ void ErrorTable()
             worstF0 = std::max(worstF0, std::fabs(1200.0 * std::log2(fit.F0 / f0)));
         }
     std::sort(errors.begin(), errors.end());
-    std::printf("B error over %zu generated notes (%d without a measurement): median %.2f %%, worst %.2f %%; "
-                "f0 worst %.3f c\n",
-                errors.size() + none, none, 100.0 * errors[errors.size() / 2], 100.0 * worstB, worstF0);
+    std::printf("noise %g: B error over %zu generated notes (%d without a measurement): median %.2f %%, "
+                "worst %.2f %%; f0 worst %.3f c\n",
+                noise, errors.size() + none, none, 100.0 * errors[errors.size() / 2], 100.0 * worstB, worstF0);
 }
 
 void StretchTable()
@@ -137,7 +138,10 @@ BENCHMARK(PianoFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ErrorTable();
+    // White noise 50 and 30 dB under the fundamental (sigma 1.5e-3 and
+    // 1.5e-2 against its amplitude of 0.5).
+    ErrorTable(3e-3);
+    ErrorTable(3e-2);
     StretchTable();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,14 +12,14 @@ PianoMode::PianoMode(NoteDisplay& notes, Tuning& tuning, Messages& messages, Pia
 {
 }
 
-std::string PianoMode::Configure(const TuningChoices& choices, const std::filesystem::path& directory)
+UserText PianoMode::Configure(const TuningChoices& choices, const std::filesystem::path& directory)
 {
     EndHeldNote();
     active_ = choices.Piano;
     octaves_ = choices.Octaves;
     path_ = PianoProfilePath(choices, directory);
     failureShown_ = false;
-    std::string problem;
+    UserText problem;
     if (!ReadPianoProfile(path_, profile_, problem))
         profile_ = PianoProfile{};
     Retune();
@@ -115,7 +115,7 @@ void PianoMode::Save()
         return;
     }
     if (!failureShown_)
-        messages_.ShowMessage(WriteFailureText(path_, error));
+        messages_.ShowText(WriteFailure(path_, error));
     failureShown_ = true;
 }
 

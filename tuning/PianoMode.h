@@ -53,10 +53,10 @@ public:
 
     // Takes the piano lines of the settings: the mode, the profile (read now
     // from `directory` when its path is relative or absent) and the octaves,
-    // and sets the tuning's targets from them. Returns the French reason when
-    // the profile cannot be read (the mode then starts from an empty one);
-    // empty otherwise.
-    std::string Configure(const TuningChoices& choices, const std::filesystem::path& directory);
+    // and sets the tuning's targets from them. Returns the reason when the
+    // profile cannot be read (the mode then starts from an empty one); an
+    // empty source otherwise.
+    UserText Configure(const TuningChoices& choices, const std::filesystem::path& directory);
 
     void ShowNote(double f) override;
     // One frame: f the frame's estimate, its window in full precision and in

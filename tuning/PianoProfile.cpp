@@ -139,10 +139,11 @@ bool PianoProfile::Parse(std::string_view text, int& badLines)
     return true;
 }
 
-bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, std::string& problem)
+bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, UserText& problem)
 {
-    problem.clear();
-    const std::string cannot = "Le profil de piano « " + path.string() + " » ne peut pas être lu.";
+    problem = {};
+    const UserText cannot{"PianoProfile", QT_TRANSLATE_NOOP("PianoProfile", "Le profil de piano « %1 » ne peut pas être lu."),
+                          {path.string()}};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
@@ -178,7 +179,8 @@ bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, 
     text.resize(filled);
     int bad = 0;
     if (!profile.Parse(text, bad)) {
-        problem = "Le fichier « " + path.string() + " » n'est pas un profil de piano.";
+        problem = {"PianoProfile", QT_TRANSLATE_NOOP("PianoProfile", "Le fichier « %1 » n'est pas un profil de piano."),
+                   {path.string()}};
         return false;
     }
     return true;

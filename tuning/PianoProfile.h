@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/Translate.h"
 #include "tuning/Tuning.h"
 
 namespace tonalux {
@@ -55,8 +56,15 @@ private:
 };
 
 // Reads `path` into `profile`. A missing file is an empty profile (true); a
-// file that cannot be read, or is not text, gives false and the French reason.
-bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, std::string& problem);
+// file that cannot be read, or is not text, gives false and the reason.
+bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, UserText& problem);
+inline bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, std::string& problem)
+{
+    UserText reason;
+    const bool read = ReadPianoProfile(path, profile, reason);
+    problem = French(reason);
+    return read;
+}
 // Writes `profile` to `path` with the settings file's safe write.
 bool WritePianoProfile(const std::filesystem::path& path, const PianoProfile& profile, std::error_code& error);
 

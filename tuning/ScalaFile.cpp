@@ -89,18 +89,21 @@ bool IsText(std::string_view text)
 
 namespace {
 
+UserText Fault(const char* source, std::vector<std::string> args = {}) { return UserText{"ScalaFile", source, std::move(args)}; }
+
 // The lines that are not comments, up to `most`: the description, the count,
-// the pitches (or a mapping's numbers).
+// the pitches (or a mapping's numbers). Editors that save UTF-8 may put a
+// byte-order mark first.
 std::vector<std::string_view> ContentLines(std::string_view text, std::size_t most)
 {
     std::vector<std::string_view> lines;
-    std::size_t pos = 0;
+    std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < text.size() && lines.size() < most) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        if (line.empty() || line.front() != '!')
+        if (!Trimmed(line).starts_with('!')) // a comment may be indented
             lines.push_back(line);
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
@@ -114,31 +117,31 @@ std::vector<std::string_view> ContentLines(std::string_view text, std::size_t mo
 // The count and the pitches of a scale of `expected` notes, or of any count
 // from 1 to kMaxScaleNotes when `expected` is 0. The first fault met is the
 // one reported: a pitch that does not read comes before a missing one.
-bool ReadScalaPitches(std::string_view text, int expected, std::vector<double>& cents, std::string& problem)
+bool ReadScalaPitches(std::string_view text, int expected, std::vector<double>& cents, UserText& problem)
 {
     if (!IsText(text)) {
-        problem = "Ce fichier n'est pas un fichier Scala : il ne contient pas que du texte.";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier n'est pas un fichier Scala : il ne contient pas que du texte."));
         return false;
     }
     const std::size_t most = 2 + static_cast<std::size_t>(expected > 0 ? expected : kMaxScaleNotes);
     const std::vector<std::string_view> lines = ContentLines(text, most);
     if (lines.size() < 2 || FirstWord(lines[1]).empty()) {
-        problem = "Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes.";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes."));
         return false;
     }
     const auto count = ReadWhole(FirstWord(lines[1]));
     if (!count) {
-        problem = "Le nombre de notes de ce fichier Scala ne se lit pas.";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Le nombre de notes de ce fichier Scala ne se lit pas."));
         return false;
     }
     if (expected > 0 && *count != static_cast<std::uint64_t>(expected)) {
-        problem = "Ce fichier Scala a " + std::to_string(*count) +
-            " notes par octave ; seules les gammes de 12 notes sont acceptées.";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala a %1 notes par octave ; seules les gammes de 12 notes sont acceptées."),
+                        {std::to_string(*count)});
         return false;
     }
     if (*count < 1 || *count > static_cast<std::uint64_t>(kMaxScaleNotes)) {
-        problem = "Ce fichier Scala a " + std::to_string(*count) + " notes ; une gamme en a de 1 à " +
-            std::to_string(kMaxScaleNotes) + ".";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala a %1 notes ; une gamme en a de 1 à %2."),
+                        {std::to_string(*count), std::to_string(kMaxScaleNotes)});
         return false;
     }
     const int wanted = static_cast<int>(*count);
@@ -147,32 +150,35 @@ bool ReadScalaPitches(std::string_view text, int expected, std::vector<double>& 
     for (int k = 0; k < given; ++k) {
         const auto pitch = ReadPitch(FirstWord(lines[2 + k]));
         if (!pitch) {
-            problem = "La note " + std::to_string(k + 1) + " de ce fichier Scala ne se lit pas.";
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "La note %1 de ce fichier Scala ne se lit pas."), {std::to_string(k + 1)});
             return false;
         }
         cents[k] = *pitch;
     }
     if (given < wanted) {
-        problem = "Ce fichier Scala annonce " + std::to_string(wanted) + " notes mais n'en donne que " +
-            std::to_string(given) + ".";
+        if (expected > 0)
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala annonce 12 notes mais n'en donne que %1."),
+                            {std::to_string(given)});
+        else
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala annonce %1 notes mais n'en donne que %2."),
+                            {std::to_string(wanted), std::to_string(given)});
         return false;
     }
     return true;
 }
 
-// A small regular file's text, read without blocking; `what` names it in the
-// refusals.
-bool ReadSmallFile(const std::filesystem::path& path, const std::string& what, std::string& text,
-                   std::string& problem)
+// A small regular file's text, read without blocking; the two texts name its
+// kind in the refusals.
+bool ReadSmallFile(const std::filesystem::path& path, const char* cannotRead, const char* tooLarge, std::string& text,
+                   UserText& problem)
 {
-    const std::string cannot = what + " « " + path.string() + " » ne peut pas être lu.";
     // Non-blocking, so a pipe under that name cannot hang the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        problem = cannot;
+        problem = Fault(cannotRead, {path.string()});
         return false;
     }
     text.assign(kMaxScalaFile + 1, '\0');
@@ -183,7 +189,7 @@ bool ReadSmallFile(const std::filesystem::path& path, const std::string& what, s
             continue;
         if (got < 0) {
             ::close(fd);
-            problem = cannot;
+            problem = Fault(cannotRead, {path.string()});
             return false;
         }
         if (got == 0)
@@ -192,34 +198,43 @@ bool ReadSmallFile(const std::filesystem::path& path, const std::string& what, s
     }
     ::close(fd);
     if (filled > kMaxScalaFile) {
-        problem = what + " « " + path.string() + " » est trop grand pour une gamme.";
+        problem = Fault(tooLarge, {path.string()});
         return false;
     }
     text.resize(filled);
     return true;
 }
 
+constexpr const char* kScalaCannotRead = QT_TRANSLATE_NOOP("ScalaFile", "Le fichier Scala « %1 » ne peut pas être lu.");
+constexpr const char* kScalaTooLarge = QT_TRANSLATE_NOOP("ScalaFile", "Le fichier Scala « %1 » est trop grand pour une gamme.");
+
 } // namespace
 
-bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& problem)
+bool ParseScala(std::string_view text, PitchOffsets& fromTonic, UserText& problem)
 {
     std::vector<double> cents;
     if (!ReadScalaPitches(text, kNotes, cents, problem))
         return false;
     if (std::fabs(cents[kNotes - 1] - 1200.0) > kOctaveTolerance) {
-        problem = "La douzième note de ce fichier Scala n'est pas l'octave (1200 cents ou 2/1).";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "La douzième note de ce fichier Scala n'est pas l'octave (1200 cents ou 2/1)."));
         return false;
     }
     for (int k = 0; k + 1 < kNotes; ++k)
         if (!(cents[k] > (k == 0 ? 0.0 : cents[k - 1]) && cents[k] < 1200.0)) {
-            problem = "Les notes de ce fichier Scala ne montent pas de l'unisson à l'octave.";
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Les notes de ce fichier Scala ne montent pas de l'unisson à l'octave."));
             return false;
         }
     fromTonic[0] = 0.0;
     for (int k = 1; k < kNotes; ++k)
         fromTonic[k] = cents[k - 1] - 100.0 * k;
-    problem.clear();
+    problem = {};
     return true;
+}
+
+bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, UserText& problem)
+{
+    std::string text;
+    return ReadSmallFile(path, kScalaCannotRead, kScalaTooLarge, text, problem) && ParseScala(text, fromTonic, problem);
 }
 
 bool ScalaScale::TwelveToOctave() const
@@ -227,30 +242,30 @@ bool ScalaScale::TwelveToOctave() const
     return Pitches.size() == kNotes && std::fabs(Pitches.back() - 1200.0) <= kOctaveTolerance;
 }
 
-bool ParseScalaScale(std::string_view text, ScalaScale& scale, std::string& problem)
+bool ParseScalaScale(std::string_view text, ScalaScale& scale, UserText& problem)
 {
     std::vector<double> cents;
     if (!ReadScalaPitches(text, 0, cents, problem))
         return false;
     for (std::size_t k = 0; k < cents.size(); ++k)
         if (!(cents[k] > (k == 0 ? 0.0 : cents[k - 1]))) {
-            problem = "Les notes de ce fichier Scala ne montent pas depuis l'unisson.";
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Les notes de ce fichier Scala ne montent pas depuis l'unisson."));
             return false;
         }
     // A period under a cent would name no pitch a player could hold.
     if (cents.back() < kMinPeriodCents) {
-        problem = "La dernière note de ce fichier Scala, sa période, est plus petite qu'un cent.";
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "La dernière note de ce fichier Scala, sa période, est plus petite qu'un cent."));
         return false;
     }
     scale.Pitches = std::move(cents);
-    problem.clear();
+    problem = {};
     return true;
 }
 
-bool ReadScalaScale(const std::filesystem::path& path, ScalaScale& scale, std::string& problem)
+bool ReadScalaScale(const std::filesystem::path& path, ScalaScale& scale, UserText& problem)
 {
     std::string text;
-    return ReadSmallFile(path, "Le fichier Scala", text, problem) && ParseScalaScale(text, scale, problem);
+    return ReadSmallFile(path, kScalaCannotRead, kScalaTooLarge, text, problem) && ParseScalaScale(text, scale, problem);
 }
 
 namespace {
@@ -265,26 +280,30 @@ std::optional<int> ReadKey(std::string_view word)
 
 } // namespace
 
-bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, std::string& problem)
+bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, UserText& problem)
 {
-    const auto refuse = [&problem](const std::string& why) {
-        problem = "Ce fichier de clavier Scala (.kbm) " + why;
+    if (!IsText(text)) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) ne contient pas que du texte."));
         return false;
-    };
-    if (!IsText(text))
-        return refuse("ne contient pas que du texte.");
+    }
     const std::vector<std::string_view> lines = ContentLines(text, 7 + kMaxScaleNotes);
-    if (lines.size() < 7)
-        return refuse("est incomplet : il lui manque ses sept premiers nombres.");
+    if (lines.size() < 7) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) est incomplet : il lui manque ses sept premiers nombres."));
+        return false;
+    }
     KeyboardMapping read;
     const auto size = ReadWhole(FirstWord(lines[0]));
-    if (!size || *size > static_cast<std::uint64_t>(kMaxScaleNotes))
-        return refuse("a une taille qui ne se lit pas.");
+    if (!size || *size > static_cast<std::uint64_t>(kMaxScaleNotes)) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) a une taille qui ne se lit pas."));
+        return false;
+    }
     read.Size = static_cast<int>(*size);
     const auto first = ReadKey(FirstWord(lines[1])), last = ReadKey(FirstWord(lines[2]));
     const auto middle = ReadKey(FirstWord(lines[3])), reference = ReadKey(FirstWord(lines[4]));
-    if (!first || !last || !middle || !reference)
-        return refuse("a une note (de 0 à 127) qui ne se lit pas.");
+    if (!first || !last || !middle || !reference) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) a une note (de 0 à 127) qui ne se lit pas."));
+        return false;
+    }
     read.First = *first;
     read.Last = *last;
     read.Middle = *middle;
@@ -294,12 +313,16 @@ bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, std::
     const auto [end, error] =
         std::from_chars(frequency.data(), frequency.data() + frequency.size(), hz, std::chars_format::fixed);
     if (frequency.empty() || error != std::errc() || end != frequency.data() + frequency.size() ||
-        !std::isfinite(hz) || !(hz > 0.0) || hz > 100000.0)
-        return refuse("a une fréquence de référence qui ne se lit pas.");
+        !std::isfinite(hz) || !(hz > 0.0) || hz > 100000.0) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) a une fréquence de référence qui ne se lit pas."));
+        return false;
+    }
     read.Frequency = hz;
     const auto octave = ReadWhole(FirstWord(lines[6]));
-    if (!octave || *octave > static_cast<std::uint64_t>(kMaxScaleNotes))
-        return refuse("a un degré d'octave qui ne se lit pas.");
+    if (!octave || *octave > static_cast<std::uint64_t>(kMaxScaleNotes)) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) a un degré d'octave qui ne se lit pas."));
+        return false;
+    }
     read.OctaveDegree = static_cast<int>(*octave);
     const int given = std::min(read.Size, static_cast<int>(lines.size()) - 7);
     read.Map.assign(static_cast<std::size_t>(read.Size), -1);
@@ -308,24 +331,28 @@ bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, std::
         if (word == "x" || word == "X")
             continue;
         const auto degree = ReadWhole(word);
-        if (!degree || *degree > static_cast<std::uint64_t>(kMaxScaleNotes))
-            return refuse("a une touche " + std::to_string(k + 1) + " qui ne se lit pas.");
+        if (!degree || *degree > static_cast<std::uint64_t>(kMaxScaleNotes)) {
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) a une touche %1 qui ne se lit pas."),
+                            {std::to_string(k + 1)});
+            return false;
+        }
         read.Map[k] = static_cast<int>(*degree);
     }
     mapping = std::move(read);
-    problem.clear();
+    problem = {};
     return true;
 }
 
-bool ReadKeyboardMapping(const std::filesystem::path& path, KeyboardMapping& mapping, std::string& problem)
+bool ReadKeyboardMapping(const std::filesystem::path& path, KeyboardMapping& mapping, UserText& problem)
 {
     std::string text;
-    return ReadSmallFile(path, "Le fichier de clavier Scala", text, problem) &&
+    return ReadSmallFile(path, QT_TRANSLATE_NOOP("ScalaFile", "Le fichier de clavier Scala « %1 » ne peut pas être lu."),
+                         QT_TRANSLATE_NOOP("ScalaFile", "Le fichier de clavier Scala « %1 » est trop grand."), text, problem) &&
         ParseKeyboardMapping(text, mapping, problem);
 }
 
 bool PlaceScale(const ScalaScale& scale, int tonic, const KeyboardMapping* mapping, ScaleLayout& layout,
-                std::string& problem)
+                UserText& problem)
 {
     const int count = static_cast<int>(scale.Pitches.size());
     ScaleLayout placed;
@@ -348,7 +375,7 @@ bool PlaceScale(const ScalaScale& scale, int tonic, const KeyboardMapping* mappi
             const int pattern = static_cast<int>(std::floor(static_cast<double>(offset) / mapping->Size));
             const int entry = mapping->Map[static_cast<std::size_t>(offset - pattern * mapping->Size)];
             if (entry < 0) {
-                problem = "La note de référence de ce fichier de clavier Scala (.kbm) n'a pas de degré.";
+                problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "La note de référence de ce fichier de clavier Scala (.kbm) n'a pas de degré."));
                 return false;
             }
             degree = entry + static_cast<long>(pattern) * (mapping->OctaveDegree > 0 ? mapping->OctaveDegree : count);
@@ -357,21 +384,15 @@ bool PlaceScale(const ScalaScale& scale, int tonic, const KeyboardMapping* mappi
         const double cents = periods * placed.Period + placed.Degrees[static_cast<std::size_t>(degree - periods * count)];
         placed.AnchorHz = mapping->Frequency / std::exp2(cents / 1200.0);
         if (!std::isfinite(placed.AnchorHz) || !(placed.AnchorHz > 0.0)) {
-            problem = "Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.";
+            problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence."));
             return false;
         }
         // Degree 0 on the middle key: its period is that key's octave.
         placed.AnchorPeriod = static_cast<int>(std::floor((mapping->Middle - 24) / 12.0));
     }
     layout = std::move(placed);
-    problem.clear();
+    problem = {};
     return true;
-}
-
-bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, std::string& problem)
-{
-    std::string text;
-    return ReadSmallFile(path, "Le fichier Scala", text, problem) && ParseScala(text, fromTonic, problem);
 }
 
 } // namespace tonalux

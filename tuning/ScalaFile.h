@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Translate.h"
 #include "tuning/Tuning.h"
 
 namespace tonalux {
@@ -21,12 +22,28 @@ inline constexpr double kMinPeriodCents = 1.0;
 // "n/d", or a whole number). Only a scale of 12 notes whose pitches rise from
 // the unison to the octave (the twelfth, 1200 cents or 2/1) is taken: true,
 // with its offsets from equal temperament counted from its first note in
-// `fromTonic`. Otherwise false, with the French reason in `problem`.
-bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& problem);
+// `fromTonic`. Otherwise false, with the reason in `problem`.
+bool ParseScala(std::string_view text, PitchOffsets& fromTonic, UserText& problem);
 
 // ParseScala on the file at `path`, read up to kMaxScalaFile bytes; a file
 // that cannot be read, or is larger, is refused in the same way.
-bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, std::string& problem);
+bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, UserText& problem);
+
+// The same, with the reason in French.
+inline bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& problem)
+{
+    UserText reason;
+    const bool taken = ParseScala(text, fromTonic, reason);
+    problem = French(reason);
+    return taken;
+}
+inline bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, std::string& problem)
+{
+    UserText reason;
+    const bool taken = ReadScalaFile(path, fromTonic, reason);
+    problem = French(reason);
+    return taken;
+}
 
 // A Scala scale of any size: its pitches in cents above the unison (degree
 // 0, which the file leaves out), rising; the last is the period, 2/1 or any
@@ -39,9 +56,9 @@ struct ScalaScale {
 };
 
 // Reads a Scala file of 1 to kMaxScaleNotes notes, rising from the unison,
-// the period a cent at least. False, with the French reason, otherwise.
-bool ParseScalaScale(std::string_view text, ScalaScale& scale, std::string& problem);
-bool ReadScalaScale(const std::filesystem::path& path, ScalaScale& scale, std::string& problem);
+// the period a cent at least. False, with the reason, otherwise.
+bool ParseScalaScale(std::string_view text, ScalaScale& scale, UserText& problem);
+bool ReadScalaScale(const std::filesystem::path& path, ScalaScale& scale, UserText& problem);
 
 // A Scala keyboard mapping (.kbm): its map size, first and last keys, the
 // middle key (where degree 0 lies), the reference key and its frequency, the
@@ -58,14 +75,45 @@ struct KeyboardMapping {
     std::vector<int> Map;
 };
 
-bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, std::string& problem);
-bool ReadKeyboardMapping(const std::filesystem::path& path, KeyboardMapping& mapping, std::string& problem);
+bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, UserText& problem);
+bool ReadKeyboardMapping(const std::filesystem::path& path, KeyboardMapping& mapping, UserText& problem);
 
 // The layout that names `scale`'s degrees: degree 0 on `tonic` (0 DO .. 11
 // SI) of octave 3 at the reference's equal temperament, or, with a
 // `mapping`, placed so that the reference key sounds at its frequency.
 // False with the reason when the mapping's reference key has no degree.
 bool PlaceScale(const ScalaScale& scale, int tonic, const KeyboardMapping* mapping, ScaleLayout& layout,
-                std::string& problem);
+                UserText& problem);
+
+// The same readers with the reason in French.
+template <typename Reader, typename... Args>
+bool InFrench(std::string& problem, Reader reader, Args&&... args)
+{
+    UserText reason;
+    const bool taken = reader(std::forward<Args>(args)..., reason);
+    problem = French(reason);
+    return taken;
+}
+inline bool ParseScalaScale(std::string_view text, ScalaScale& scale, std::string& problem)
+{
+    return InFrench(problem, [&](UserText& r) { return ParseScalaScale(text, scale, r); });
+}
+inline bool ReadScalaScale(const std::filesystem::path& path, ScalaScale& scale, std::string& problem)
+{
+    return InFrench(problem, [&](UserText& r) { return ReadScalaScale(path, scale, r); });
+}
+inline bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, std::string& problem)
+{
+    return InFrench(problem, [&](UserText& r) { return ParseKeyboardMapping(text, mapping, r); });
+}
+inline bool ReadKeyboardMapping(const std::filesystem::path& path, KeyboardMapping& mapping, std::string& problem)
+{
+    return InFrench(problem, [&](UserText& r) { return ReadKeyboardMapping(path, mapping, r); });
+}
+inline bool PlaceScale(const ScalaScale& scale, int tonic, const KeyboardMapping* mapping, ScaleLayout& layout,
+                       std::string& problem)
+{
+    return InFrench(problem, [&](UserText& r) { return PlaceScale(scale, tonic, mapping, layout, r); });
+}
 
 } // namespace tonalux

@@ -30,8 +30,12 @@ std::optional<int> ReadInteger(std::string_view text)
 
 double ReadReference(std::string_view text)
 {
-    // A tenth of a hertz is finer than any ensemble tunes to.
-    const double reference = RoundEven(ReadNumber(text) * 10.0) / 10.0;
+    // Read as the field shows it, comma or point; a tenth of a hertz is
+    // finer than any ensemble tunes to.
+    const std::optional<double> typed = ReadDecimal(text);
+    if (!typed)
+        return 0.0;
+    const double reference = RoundEven(*typed * 10.0) / 10.0;
     return reference >= kMinReference && reference <= kMaxReference ? reference : 0.0;
 }
 
@@ -77,9 +81,9 @@ std::filesystem::path PianoProfilePath(const TuningChoices& choices, const std::
     return path.is_absolute() ? path : directory / path;
 }
 
-bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning, std::string& problem)
+bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning, UserText& problem)
 {
-    problem.clear();
+    problem = {};
     if (scale.TwelveToOctave() && kbmPath.empty()) {
         PitchOffsets fromTonic{};
         for (int k = 1; k < 12; ++k)
@@ -99,17 +103,17 @@ bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, 
     return true;
 }
 
-Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem, const std::filesystem::path& directory)
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem, const std::filesystem::path& directory)
 {
-    problem.clear();
+    problem = {};
     const TuningChoices choices = ReadTuningChoices(settings.Added);
     Tuning tuning;
     tuning.Reference = choices.Reference;
     tuning.Transposition = choices.Transposition;
     if (choices.Piano) {
         PianoProfile profile;
-        if (!ReadPianoProfile(PianoProfilePath(choices, directory), profile, problem))
-            problem += " L'accord est celui du tempérament égal.";
+        UserText unread;
+        ReadPianoProfile(PianoProfilePath(choices, directory), profile, unread);
         tuning.Stretched = true;
         tuning.Stretch = StretchOf(profile, choices.Octaves);
     }
@@ -117,19 +121,9 @@ Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem, c
         tuning.Offsets = LaidOn(kTemperaments[choices.Temperament].FromTonic, choices.Tonic);
         return tuning;
     }
-    // One message at most: the profile's comes first.
-    std::string scalaProblem;
     ScalaScale scale;
-    if (!ReadScalaScale(choices.ScalaPath, scale, scalaProblem))
-        scalaProblem += " Le tempérament égal le remplace.";
-    else if (!ApplyScala(scale, choices.Tonic, choices.KbmPath, tuning, scalaProblem)) {
-        // Without its mapping the scale still reads, laid on the tonic.
-        std::string none;
-        ApplyScala(scale, choices.Tonic, {}, tuning, none);
-        scalaProblem += " La gamme est posée sur la tonique.";
-    }
-    if (problem.empty())
-        problem = scalaProblem;
+    if (ReadScalaScale(choices.ScalaPath, scale, problem))
+        ApplyScala(scale, choices.Tonic, choices.KbmPath, tuning, problem);
     return tuning;
 }
 

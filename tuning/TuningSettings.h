@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Translate.h"
 #include "control/PanelSettings.h"
 #include "tuning/Tuning.h"
 
@@ -24,7 +25,8 @@ inline constexpr const char* kOctavesName = "octaves";          // 2, 4 or 6: th
 inline constexpr const char* kDefaultPianoProfile = "Piano.txt";
 
 // The reference a text stands for, rounded to a tenth of a hertz, or 0 when
-// the text does not read as a number from kMinReference to kMaxReference.
+// the text is not a decimal number (ReadDecimal: "442,5" or "442.5") from
+// kMinReference to kMaxReference.
 double ReadReference(std::string_view text);
 
 // What the tuning lines hold, each setting's default where its line is
@@ -46,23 +48,47 @@ TuningChoices ReadTuningChoices(const AddedSettings& added);
 // The tuning the added settings of `settings` describe. A missing, unknown or
 // unusable value gives that setting's default. With temperament=scala the
 // Scala file is read now; when it cannot be used the temperament is equal and
-// `problem` holds the French message to show (otherwise it is emptied).
-// The window and every other reader of the settings build their tuning here,
-// so they name the same frequency the same way.
-// A piano profile named by a relative path, or by none, lies in
-// `directory`, the settings file's.
-Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem,
+// `problem` holds the file's fault, to be shown followed by
+// kEqualReplacesText (otherwise its source is empty). The window and every
+// other reader of the settings build their tuning here, so they name the same
+// frequency the same way. With a keyboard mapping (kbm=) beside the Scala
+// file, a mapping that cannot be used is the fault in the same way. With
+// instrument=piano the targets are stretched by the piano profile, whose
+// relative path, or absence, counts from `directory`; a profile that cannot
+// be read stretches nothing (piano mode itself says so).
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem,
                           const std::filesystem::path& directory = {});
 
 // Where the profile of `choices` lies.
 std::filesystem::path PianoProfilePath(const TuningChoices& choices, const std::filesystem::path& directory);
 
-// The scale of a Scala file read, as the tuning lays it: a temperament's
-// offsets for twelve notes to the octave without a keyboard mapping, a
-// layout otherwise. False, with the reason, when the mapping cannot be read
-// or used; the tuning is then left as it was.
+// The scale of a Scala file read, as the tuning lays it on `tonic`: a
+// temperament's offsets for twelve notes to the octave without a keyboard
+// mapping, a layout of degrees otherwise. False, with the reason, when the
+// mapping cannot be read or used; `tuning` is then left as it was.
 struct ScalaScale;
-bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning,
-                std::string& problem);
+bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning, UserText& problem);
+
+// Said after a Scala file's fault when the equal temperament takes its place.
+inline constexpr const char* kEqualReplacesText = QT_TRANSLATE_NOOP("TuningSettings", "Le tempérament égal le remplace.");
+
+// The same, with the whole message in French (empty when there is none).
+inline Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem,
+                                 const std::filesystem::path& directory = {})
+{
+    UserText fault;
+    const Tuning tuning = TuningFromSettings(settings, fault, directory);
+    problem = *fault.source ? French(fault) + " " + kEqualReplacesText : std::string();
+    return tuning;
+}
+
+inline bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning,
+                       std::string& problem)
+{
+    UserText reason;
+    const bool taken = ApplyScala(scale, tonic, kbmPath, tuning, reason);
+    problem = French(reason);
+    return taken;
+}
 
 } // namespace tonalux

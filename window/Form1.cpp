@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include "common/Twips.h"
 #include "control/SettingsPanel.h"
@@ -74,8 +75,9 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     pianoReadout_ = new PianoKeyLabel(panel_);
     pianoReadout_->setGeometry(panel_places::kPianoReadout);
     piano_ = std::make_unique<PianoMode>(*notes_, tuning_, messages_, pianoReadout_);
-    // A profile that cannot be read has been said by the tuning controls.
-    piano_->Configure(ReadTuningChoices(settings_.Added), filesDirectory_);
+    // A profile that cannot be read is said once the window is up.
+    if (const UserText problem = piano_->Configure(ReadTuningChoices(settings_.Added), filesDirectory_); *problem.source)
+        QTimer::singleShot(0, this, [this, problem] { messages_.ShowText(problem); });
     controller_ = std::make_unique<AnalysisController>(
         AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *piano_, messages, clock_});
     piano_->SetFrames(controller_.get());
@@ -167,10 +169,12 @@ void Form1::showEvent(QShowEvent* event)
 // program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // Stopped first: a box saying the settings could not be written must not
+    // have the analysis running under it.
     tuningControls_->TakeReference();
+    controller_->Stop();
     piano_->EndHeldNote();
     SaveSettingsFile();
-    controller_->Stop();
     if (FullScreenWindow* window = fullScreen_->Window())
         window->close();
     event->accept();
@@ -180,8 +184,12 @@ void Form1::SaveSettingsFile()
 {
     const auto file = filesDirectory_ / kSettingsFileName;
     std::error_code error;
-    if (!SaveSettings(file, settings_, error))
-        messages_.ShowMessage(WriteFailureText(file, error));
+    if (SaveSettings(file, settings_, error))
+        return;
+    if (const auto name = TooLongSetting(settings_); name && error == std::errc::value_too_large)
+        messages_.ShowText(TooLongSettingText(file, *name));
+    else
+        messages_.ShowText(WriteFailure(file, error));
 }
 
 } // namespace tonalux

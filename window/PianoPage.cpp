@@ -153,9 +153,9 @@ void PianoPage::ChooseKeyboardMapping(const QString& path)
 
 void PianoPage::Apply()
 {
-    const std::string problem = piano_.Configure(ReadTuningChoices(settings_.Added), directory_);
-    if (!problem.empty())
-        messages_.ShowMessage(problem);
+    const UserText problem = piano_.Configure(ReadTuningChoices(settings_.Added), directory_);
+    if (*problem.source)
+        messages_.ShowText(problem);
     ShowChoices();
     ShowChanges();
 }

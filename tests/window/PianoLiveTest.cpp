@@ -115,7 +115,7 @@ TEST(PianoLive, APianoNoteShowsItsStretchedTargetsDeviationAndIsMeasured)
         if (form.Controller().FramesRun() <= seen)
             continue;
         seen = form.Controller().FramesRun();
-        const QString text = form.findChild<QLabel*>("Label8C")->text();
+        const QString text = form.findChild<QLabel*>("CentsReadout")->text();
         std::printf("reading: \"%s\" \"%s\" \"%s\"\n", form.NoteReadout()->text().toUtf8().constData(),
                     text.toUtf8().constData(), form.PianoReadout()->text().toUtf8().constData());
         notes.push_back(form.NoteReadout()->text());

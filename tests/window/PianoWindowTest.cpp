@@ -165,11 +165,11 @@ TEST_F(PianoWindow, AScaleOfNineteenIsPlacedByItsKeyboardMapping)
     tone.SetFrequency(415.0 * std::exp2(10.0 / 1200.0));
     form->Timer().Tick();
     EXPECT_EQ(form->NoteReadout()->text(), "0°  3");
-    EXPECT_EQ(form->findChild<QLabel*>("Label8C")->text(), "+10 c");
+    EXPECT_EQ(form->findChild<QLabel*>("CentsReadout")->text(), "+10 c");
     tone.SetFrequency(415.0 * std::exp2(3.0 / 19.0));
     form->Timer().Tick();
     EXPECT_EQ(form->NoteReadout()->text(), "3°  3");
-    EXPECT_EQ(form->findChild<QLabel*>("Label8C")->text(), "0 c");
+    EXPECT_EQ(form->findChild<QLabel*>("CentsReadout")->text(), "0 c");
     form->Controller().Stop();
 
     // A mapping that does not read: its reason, the one in use kept.
@@ -194,7 +194,7 @@ TEST_F(PianoWindow, ScreenshotOfPianoModeWithItsCurve)
     const double target = 880.0 * std::exp2(form->CurrentTuning().StretchAt(57) / 1200.0);
     PlayString(target * std::exp2(-4.0 / 1200.0), 9e-4, 3);
     EXPECT_EQ(form->NoteReadout()->text(), "LA  4");
-    EXPECT_EQ(form->findChild<QLabel*>("Label8C")->text(), "-4 c");
+    EXPECT_EQ(form->findChild<QLabel*>("CentsReadout")->text(), "-4 c");
     Page().CurveButton()->click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Page().Curve()));
     const QImage window = form->grab().toImage();

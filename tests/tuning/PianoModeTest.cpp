@@ -75,7 +75,7 @@ protected:
 
 TEST_F(PianoModeTest, AHeldNoteIsMeasuredKeptWrittenAndRetunesTheKeyboard)
 {
-    ASSERT_EQ(mode.Configure(choices, dir_), "");
+    ASSERT_EQ(French(mode.Configure(choices, dir_)), "");
     EXPECT_TRUE(tuning.Stretched);
     EXPECT_EQ(mode.ProfilePath(), dir_ / kDefaultPianoProfile);
     const double B = 9e-4, f0 = 880.0 / std::sqrt(1.0 + 9e-4);
@@ -110,7 +110,7 @@ TEST_F(PianoModeTest, AHeldNoteIsMeasuredKeptWrittenAndRetunesTheKeyboard)
 
 TEST_F(PianoModeTest, AVoiceOrSilenceMeasuresNothingAndPassesTheFrameOn)
 {
-    ASSERT_EQ(mode.Configure(choices, dir_), "");
+    ASSERT_EQ(French(mode.Configure(choices, dir_)), "");
     auto voice = tones::VoiceTone(330.0, 32768, 4096 * 4);
     Play(voice, 4);
     Play(std::vector<float>(4096 * 4, 0.0f), 4);
@@ -124,7 +124,7 @@ TEST_F(PianoModeTest, AVoiceOrSilenceMeasuresNothingAndPassesTheFrameOn)
 TEST_F(PianoModeTest, OffItOnlyPassesFramesOn)
 {
     choices.Piano = false;
-    ASSERT_EQ(mode.Configure(choices, dir_), "");
+    ASSERT_EQ(French(mode.Configure(choices, dir_)), "");
     EXPECT_FALSE(tuning.Stretched);
     Play(Note(880.0, 9e-4), 4);
     EXPECT_TRUE(mode.Profile().Empty());
@@ -135,7 +135,7 @@ TEST_F(PianoModeTest, AProfileThatCannotBeWrittenIsSaidOnceAndKeptInMemory)
 {
     const auto folder = dir_ / "ro";
     std::filesystem::create_directory(folder);
-    ASSERT_EQ(mode.Configure(choices, folder), "");
+    ASSERT_EQ(French(mode.Configure(choices, folder)), "");
     if (::geteuid() == 0) {
         ASSERT_EQ(::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
         ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
@@ -167,7 +167,7 @@ TEST_F(PianoModeTest, AProfileThatCannotBeWrittenIsSaidOnceAndKeptInMemory)
 TEST_F(PianoModeTest, AnUnreadableProfileIsSaidAndTheModeStartsEmpty)
 {
     choices.PianoPath = dir_.string();
-    EXPECT_EQ(mode.Configure(choices, dir_), "Le profil de piano « " + dir_.string() + " » ne peut pas être lu.");
+    EXPECT_EQ(French(mode.Configure(choices, dir_)), "Le profil de piano « " + dir_.string() + " » ne peut pas être lu.");
     EXPECT_TRUE(mode.Profile().Empty());
     EXPECT_EQ(tuning.Stretch, KeyStretch{});
 }

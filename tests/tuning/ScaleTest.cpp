@@ -206,12 +206,14 @@ TEST_F(ScalaSettings, AMappingBesideTheScaleInTheSettingsPlacesIt)
     EXPECT_EQ(problem, "");
     EXPECT_EQ(ReadNote(415.0, tuning).text, "0\u00b0  3");
     EXPECT_EQ(ReadNote(415.0, tuning).deviation, "0 c");
-    // A mapping that cannot be read: said once, the scale on its tonic.
+    // A mapping that cannot be read: said once, as a Scala file that cannot
+    // be, and equal temperament in their place.
     settings.Added.Set(kKbmName, (dir_ / "absent.kbm").string());
     tuning = TuningFromSettings(settings, problem);
     EXPECT_EQ(problem, "Le fichier de clavier Scala « " + (dir_ / "absent.kbm").string() +
-                           " » ne peut pas être lu. La gamme est posée sur la tonique.");
-    EXPECT_EQ(ReadNote(440.0, tuning).text, "0\u00b0  3");
+                           " » ne peut pas être lu. Le tempérament égal le remplace.");
+    EXPECT_EQ(ReadNote(440.0, tuning).text, "LA  3");
+    EXPECT_FALSE(tuning.Scale);
 }
 
 struct BadFile {

@@ -63,7 +63,7 @@ double InharmonicityMeter::Refine(const double* x, int length, double frequency,
     return frequency;
 }
 
-bool InharmonicityMeter::Steady(const float* samples, double mean, double frequency)
+double InharmonicityMeter::Drift(const float* samples, double mean, double frequency)
 {
     const int h = n_ / 2;
     const double binHz = static_cast<double>(rate_) / h;
@@ -73,7 +73,7 @@ bool InharmonicityMeter::Steady(const float* samples, double mean, double freque
             half_[j] = (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * j / h)) * (samples[half * h + j] - mean);
         found[half] = Refine(half_.data(), h, frequency, binHz);
     }
-    return std::fabs(1200.0 * std::log2(found[1] / found[0])) <= kMaxDriftCents;
+    return 1200.0 * std::log2(found[1] / found[0]);
 }
 
 bool InharmonicityMeter::FindPartial(double predicted, double halfWidth, double& frequency, double& amplitude)
@@ -206,7 +206,11 @@ bool InharmonicityMeter::Fit(StringFit& fit) const
                 ++room;
         // A stretch the partials' scatter could make is no stretch.
         const bool stretched = line.B >= kMinB && line.B <= kMaxB && (points == 2 || line.B > 3.0 * line.SigmaB);
-        fit.Measured = stretched && points >= std::min(4, std::max(room, 2)) && fit.Confidence > 0.0;
+        // A string rings with many partials, four at least where the rate
+        // holds them and a third of those it holds up to eight; a voice's or
+        // a wind's formants leave gaps that end the search early.
+        const int needed = std::max({2, std::min(4, room), std::min(8, room / 3)});
+        fit.Measured = stretched && points >= needed && fit.Confidence > 0.0;
         return true;
     }
 }
@@ -274,13 +278,12 @@ StringFit InharmonicityMeter::Measure(const float* samples, int n, int sampleRat
     }
     if (count_ < 2 || !Fit(fit))
         return StringFit{};
-    if (fit.Measured) {
-        int strongest = 0;
-        for (int i = 1; i < count_; ++i)
-            if (amplitude_[i] > amplitude_[strongest])
-                strongest = i;
-        fit.Measured = Steady(samples, mean, frequency_[strongest]);
-    }
+    int strongest = 0;
+    for (int i = 1; i < count_; ++i)
+        if (amplitude_[i] > amplitude_[strongest])
+            strongest = i;
+    fit.DriftCents = Drift(samples, mean, frequency_[strongest]);
+    fit.Measured = fit.Measured && std::fabs(fit.DriftCents) <= kMaxDriftCents;
     return fit;
 }
 

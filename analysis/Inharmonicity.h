@@ -21,6 +21,7 @@ struct StringFit {
     double Confidence = 0.0;
     int Partials = 0;
     double ResidualCents = 0.0; // RMS distance of the partials from the curve
+    double DriftCents = 0.0;    // how far the strongest partial moved between the window's halves
 
     // The first partial, the pitch a tuner hears and sets.
     double FirstPartial() const;
@@ -44,9 +45,10 @@ public:
     // A partial stands this far above the median bin, in magnitude.
     static constexpr double kPartialAboveFloor = 12.0;
     // A string holds its pitch while it rings: the strongest partial may
-    // move this much between the window's halves. A voice's vibrato or a
+    // move this much between the window's halves, as a piano's unison
+    // strings beating against each other move it. A voice's vibrato or a
     // glide moves it further.
-    static constexpr double kMaxDriftCents = 2.0;
+    static constexpr double kMaxDriftCents = 6.0;
 
     // `samples[0..n-1]`, -1..1, at sampleRate, n a power of two from 64 to
     // kMaxWindow; `hint` the fundamental within a few percent (the period
@@ -64,7 +66,7 @@ private:
     // |transform|² at `frequency` of x[0..length-1], windowed.
     double Power(const double* x, int length, double frequency) const;
     double Refine(const double* x, int length, double frequency, double binHz) const;
-    bool Steady(const float* samples, double mean, double frequency);
+    double Drift(const float* samples, double mean, double frequency);
     bool Fit(StringFit& fit) const;
 
     int n_ = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <ostream>
 
 #include "analysis/Inharmonicity.h"
@@ -79,13 +83,46 @@ TEST(Inharmonicity, HarmonicTonesHaveNoStretch)
 
 TEST(Inharmonicity, VoiceGivesNone)
 {
+    // Sung vowels at a singer's pitches, rates and moments of the vibrato.
     InharmonicityMeter meter;
-    for (const auto& [f0, rate] : {std::pair{220.0, 32768}, {330.0, 16384}, {147.0, 8192}}) {
-        const auto tone = tones::VoiceTone(f0, rate, 4096);
-        const StringFit fit = meter.Measure(tone.data(), 4096, rate, f0);
-        EXPECT_FALSE(fit.Measured) << f0 << " Hz: B " << fit.B << ", " << fit.Partials << " partials, residual "
-                                   << fit.ResidualCents;
+    int windows = 0;
+    for (const double f0 : {147.0, 196.0, 220.0, 262.0, 330.0, 440.0})
+        for (const int rate : {8192, 16384, 32768})
+            for (const unsigned seed : {2u, 5u, 9u}) {
+                const auto tone = tones::VoiceTone(f0, rate, 4096 * 3, seed);
+                for (int k = 0; k < 3; ++k, ++windows) {
+                    const StringFit fit = meter.Measure(tone.data() + 4096 * k, 4096, rate, f0);
+                    EXPECT_FALSE(fit.Measured) << f0 << " Hz at " << rate << " Hz, seed " << seed << ", window " << k
+                                               << ": B " << fit.B << ", " << fit.Partials << " partials";
+                }
+            }
+    EXPECT_EQ(windows, 162);
+}
+
+// The rendered piano notes are recordings of a real piano: its strings' B
+// rises from the tenor to the treble, within what pianos have.
+TEST(Inharmonicity, ARecordedPianosBRisesUpTheKeyboard)
+{
+    InharmonicityMeter meter;
+    double last = 0.0;
+    for (int midi = 44; midi <= 84; midi += 4) {
+        const std::string name = std::string(TONALUX_NOTES_DIR) + "/piano-" + std::to_string(midi) + ".raw";
+        std::ifstream in(name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GE(bytes.size(), 8192u + 4096u);
+        std::vector<float> sound(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            sound[i] = (bytes[i] - 128) / 128.0f;
+        const double f = 440.0 * std::exp2((midi - 69) / 12.0);
+        const StringFit fit = meter.Measure(sound.data() + 8192, 4096, 32768, f);
+        ASSERT_TRUE(fit.Measured) << "MIDI " << midi;
+        EXPECT_GT(fit.B, 2e-5) << "MIDI " << midi;
+        EXPECT_LT(fit.B, 1e-2) << "MIDI " << midi;
+        EXPECT_GT(fit.B, 0.9 * last) << "MIDI " << midi;
+        last = fit.B;
     }
+    EXPECT_GT(last, 1e-3) << "the treble's strings are the stiffest";
 }
 
 TEST(Inharmonicity, SilenceNoiseAndBadArgumentsGiveNone)

@@ -217,6 +217,13 @@ TEST_F(PianoWindow, ScreenshotOfPianoModeWithItsCurve)
     painter.end();
     ASSERT_TRUE(shot.save(TONALUX_SCREENSHOT_PIANO));
     std::printf("window picture: %s\n", TONALUX_SCREENSHOT_PIANO);
+
+    // The page itself.
+    form->Preferences().Pages()->setCurrentWidget(&Page());
+    form->Preferences().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form->Preferences()));
+    ASSERT_TRUE(form->Preferences().grab().save(TONALUX_SCREENSHOT_PIANO_PAGE));
+    std::printf("page picture: %s\n", TONALUX_SCREENSHOT_PIANO_PAGE);
 }
 
 } // namespace

@@ -206,6 +206,17 @@ Siehe auch: man tonalux
     </message>
 </context>
 <context>
+    <name>PianoProfile</name>
+    <message>
+        <source>Le profil de piano « %1 » ne peut pas être lu.</source>
+        <translation>Das Klavierprofil „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;est pas un profil de piano.</source>
+        <translation>Die Datei „%1“ ist kein Klavierprofil.</translation>
+    </message>
+</context>
+<context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
@@ -246,6 +257,66 @@ Siehe auch: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>Die Scala-Datei „%1“ ist zu groß für eine Skala.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala a %1 notes ; une gamme en a de 1 à %2.</source>
+        <translation>Diese Scala-Datei hat %1 Töne; eine Skala hat 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala annonce %1 notes mais n&apos;en donne que %2.</source>
+        <translation>Diese Scala-Datei kündigt %1 Töne an, gibt aber nur %2 an.</translation>
+    </message>
+    <message>
+        <source>Les notes de ce fichier Scala ne montent pas depuis l&apos;unisson.</source>
+        <translation>Die Töne dieser Scala-Datei steigen nicht von der Prime an.</translation>
+    </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, est plus petite qu&apos;un cent.</source>
+        <translation>Der letzte Ton dieser Scala-Datei, ihre Periode, ist kleiner als ein Cent.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) ne contient pas que du texte.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) enthält nicht nur Text.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) est incomplet : il lui manque ses sept premiers nombres.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) ist unvollständig: Ihr fehlen die ersten sieben Zahlen.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une taille qui ne se lit pas.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) hat eine unlesbare Größe.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une note (de 0 à 127) qui ne se lit pas.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) hat eine unlesbare Note (0 bis 127).</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une fréquence de référence qui ne se lit pas.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) hat eine unlesbare Bezugsfrequenz.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a un degré d&apos;octave qui ne se lit pas.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) hat eine unlesbare Oktavstufe.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une touche %1 qui ne se lit pas.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) hat eine unlesbare Taste %1.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » ne peut pas être lu.</source>
+        <translation>Die Scala-Tastenzuordnung „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » est trop grand.</source>
+        <translation>Die Scala-Tastenzuordnung „%1“ ist zu groß.</translation>
+    </message>
+    <message>
+        <source>La note de référence de ce fichier de clavier Scala (.kbm) n&apos;a pas de degré.</source>
+        <translation>Der Bezugston dieser Scala-Tastenzuordnung (.kbm) hat keine Stufe.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
+        <translation>Diese Scala-Tastenzuordnung (.kbm) legt die Skala außerhalb jeder Frequenz.</translation>
     </message>
 </context>
 <context>
@@ -460,6 +531,10 @@ in Cent</translation>
         <source>Langue</source>
         <translation>Sprache</translation>
     </message>
+    <message>
+        <source>Piano et gammes</source>
+        <translation>Klavier und Skalen</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::LanguagePage</name>
@@ -494,6 +569,84 @@ in Cent</translation>
     <message>
         <source>Notes</source>
         <translation>Notennamen</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoKeyLabel</name>
+    <message>
+        <source>Inharmonicité B de la touche jouée (≈ : déduite des touches mesurées autour) et écart de sa cible au tempérament égal</source>
+        <translation>Inharmonizität B der gespielten Taste (≈: aus den gemessenen Nachbartasten abgeleitet) und Abweichung ihres Ziels von der gleichstufigen Stimmung</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoPage</name>
+    <message>
+        <source>Piano</source>
+        <translation>Klavier</translation>
+    </message>
+    <message>
+        <source>Accorder un piano : cibles étirées selon l&apos;inharmonicité mesurée</source>
+        <translation>Klavier stimmen: Ziele nach der gemessenen Inharmonizität gespreizt</translation>
+    </message>
+    <message>
+        <source>2:1 (octaves simples)</source>
+        <translation>2:1 (einfache Oktaven)</translation>
+    </message>
+    <message>
+        <source>4:2 (usuel)</source>
+        <translation>4:2 (üblich)</translation>
+    </message>
+    <message>
+        <source>6:3 (plus larges)</source>
+        <translation>6:3 (weiter)</translation>
+    </message>
+    <message>
+        <source>Choisir...</source>
+        <translation>Auswählen...</translation>
+    </message>
+    <message>
+        <source>Courbe d&apos;accord...</source>
+        <translation>Stimmkurve...</translation>
+    </message>
+    <message>
+        <source>Octaves justes :</source>
+        <translation>Reine Oktaven:</translation>
+    </message>
+    <message>
+        <source>Profil :</source>
+        <translation>Profil:</translation>
+    </message>
+    <message>
+        <source>Gamme Scala</source>
+        <translation>Scala-Skala</translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Clavier (.kbm) :</source>
+        <translation>Tastenzuordnung (.kbm):</translation>
+    </message>
+    <message>
+        <source>Profil de piano</source>
+        <translation>Klavierprofil</translation>
+    </message>
+    <message>
+        <source>Profils de piano (*.txt);;Tous les fichiers (*)</source>
+        <translation>Klavierprofile (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Clavier Scala</source>
+        <translation>Scala-Tastenzuordnung</translation>
+    </message>
+    <message>
+        <source>Claviers Scala (*.kbm);;Tous les fichiers (*)</source>
+        <translation>Scala-Tastenzuordnungen (*.kbm);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>aucun : la gamme part de la tonique</source>
+        <translation>keine: Die Skala beginnt beim Grundton</translation>
     </message>
 </context>
 <context>
@@ -671,6 +824,28 @@ in Cent</translation>
     <message>
         <source>Fichier Scala...</source>
         <translation>Scala-Datei...</translation>
+    </message>
+    <message>
+        <source>Gamme Scala : %1 (%2 degrés)</source>
+        <translation>Scala-Skala: %1 (%2 Stufen)</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::TuningCurve</name>
+    <message>
+        <source>Courbe d&apos;accord</source>
+        <translation>Stimmkurve</translation>
+    </message>
+    <message>
+        <source>Aucune touche mesurée : tempérament égal</source>
+        <translation>Keine Taste gemessen: gleichstufige Stimmung</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n touche(s) mesurée(s), octaves %1</source>
+        <translation>
+            <numerusform>%n Taste gemessen, Oktaven %1</numerusform>
+            <numerusform>%n Tasten gemessen, Oktaven %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

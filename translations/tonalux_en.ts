@@ -203,6 +203,17 @@ See also: man tonalux
     </message>
 </context>
 <context>
+    <name>PianoProfile</name>
+    <message>
+        <source>Le profil de piano « %1 » ne peut pas être lu.</source>
+        <translation>The piano profile &apos;%1&apos; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;est pas un profil de piano.</source>
+        <translation>The file &apos;%1&apos; is not a piano profile.</translation>
+    </message>
+</context>
+<context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
@@ -243,6 +254,66 @@ See also: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>The Scala file &apos;%1&apos; is too large for a scale.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala a %1 notes ; une gamme en a de 1 à %2.</source>
+        <translation>This Scala file has %1 notes; a scale has from 1 to %2.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala annonce %1 notes mais n&apos;en donne que %2.</source>
+        <translation>This Scala file announces %1 notes but gives only %2.</translation>
+    </message>
+    <message>
+        <source>Les notes de ce fichier Scala ne montent pas depuis l&apos;unisson.</source>
+        <translation>The notes of this Scala file do not rise from the unison.</translation>
+    </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, est plus petite qu&apos;un cent.</source>
+        <translation>The last note of this Scala file, its period, is smaller than a cent.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) ne contient pas que du texte.</source>
+        <translation>This Scala keyboard mapping file (.kbm) does not contain only text.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) est incomplet : il lui manque ses sept premiers nombres.</source>
+        <translation>This Scala keyboard mapping file (.kbm) is incomplete: its first seven numbers are missing.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une taille qui ne se lit pas.</source>
+        <translation>This Scala keyboard mapping file (.kbm) has a size that cannot be read.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une note (de 0 à 127) qui ne se lit pas.</source>
+        <translation>This Scala keyboard mapping file (.kbm) has a note (0 to 127) that cannot be read.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une fréquence de référence qui ne se lit pas.</source>
+        <translation>This Scala keyboard mapping file (.kbm) has a reference frequency that cannot be read.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a un degré d&apos;octave qui ne se lit pas.</source>
+        <translation>This Scala keyboard mapping file (.kbm) has an octave degree that cannot be read.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une touche %1 qui ne se lit pas.</source>
+        <translation>This Scala keyboard mapping file (.kbm) has a key %1 that cannot be read.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » ne peut pas être lu.</source>
+        <translation>The Scala keyboard mapping file &apos;%1&apos; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » est trop grand.</source>
+        <translation>The Scala keyboard mapping file &apos;%1&apos; is too large.</translation>
+    </message>
+    <message>
+        <source>La note de référence de ce fichier de clavier Scala (.kbm) n&apos;a pas de degré.</source>
+        <translation>The reference note of this Scala keyboard mapping file (.kbm) has no degree.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
+        <translation>This Scala keyboard mapping file (.kbm) puts the scale outside any frequency.</translation>
     </message>
 </context>
 <context>
@@ -457,6 +528,10 @@ in cents</translation>
         <source>Langue</source>
         <translation>Language</translation>
     </message>
+    <message>
+        <source>Piano et gammes</source>
+        <translation>Piano and scales</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::LanguagePage</name>
@@ -491,6 +566,84 @@ in cents</translation>
     <message>
         <source>Notes</source>
         <translation>Note names</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoKeyLabel</name>
+    <message>
+        <source>Inharmonicité B de la touche jouée (≈ : déduite des touches mesurées autour) et écart de sa cible au tempérament égal</source>
+        <translation>Inharmonicity B of the key played (≈: inferred from the keys measured around it) and its target&apos;s deviation from equal temperament</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoPage</name>
+    <message>
+        <source>Piano</source>
+        <translation>Piano</translation>
+    </message>
+    <message>
+        <source>Accorder un piano : cibles étirées selon l&apos;inharmonicité mesurée</source>
+        <translation>Tune a piano: targets stretched by the measured inharmonicity</translation>
+    </message>
+    <message>
+        <source>2:1 (octaves simples)</source>
+        <translation>2:1 (simple octaves)</translation>
+    </message>
+    <message>
+        <source>4:2 (usuel)</source>
+        <translation>4:2 (usual)</translation>
+    </message>
+    <message>
+        <source>6:3 (plus larges)</source>
+        <translation>6:3 (wider)</translation>
+    </message>
+    <message>
+        <source>Choisir...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>Courbe d&apos;accord...</source>
+        <translation>Tuning curve...</translation>
+    </message>
+    <message>
+        <source>Octaves justes :</source>
+        <translation>Pure octaves:</translation>
+    </message>
+    <message>
+        <source>Profil :</source>
+        <translation>Profile:</translation>
+    </message>
+    <message>
+        <source>Gamme Scala</source>
+        <translation>Scala scale</translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Clavier (.kbm) :</source>
+        <translation>Keyboard mapping (.kbm):</translation>
+    </message>
+    <message>
+        <source>Profil de piano</source>
+        <translation>Piano profile</translation>
+    </message>
+    <message>
+        <source>Profils de piano (*.txt);;Tous les fichiers (*)</source>
+        <translation>Piano profiles (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Clavier Scala</source>
+        <translation>Scala keyboard mapping</translation>
+    </message>
+    <message>
+        <source>Claviers Scala (*.kbm);;Tous les fichiers (*)</source>
+        <translation>Scala keyboard mappings (*.kbm);;All files (*)</translation>
+    </message>
+    <message>
+        <source>aucun : la gamme part de la tonique</source>
+        <translation>none: the scale starts from the tonic</translation>
     </message>
 </context>
 <context>
@@ -668,6 +821,28 @@ in cents</translation>
     <message>
         <source>Fichier Scala...</source>
         <translation>Scala file...</translation>
+    </message>
+    <message>
+        <source>Gamme Scala : %1 (%2 degrés)</source>
+        <translation>Scala scale: %1 (%2 degrees)</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::TuningCurve</name>
+    <message>
+        <source>Courbe d&apos;accord</source>
+        <translation>Tuning curve</translation>
+    </message>
+    <message>
+        <source>Aucune touche mesurée : tempérament égal</source>
+        <translation>No key measured: equal temperament</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n touche(s) mesurée(s), octaves %1</source>
+        <translation>
+            <numerusform>%n key measured, octaves %1</numerusform>
+            <numerusform>%n keys measured, octaves %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

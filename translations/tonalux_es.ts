@@ -207,6 +207,17 @@ Véase también: man tonalux
     </message>
 </context>
 <context>
+    <name>PianoProfile</name>
+    <message>
+        <source>Le profil de piano « %1 » ne peut pas être lu.</source>
+        <translation>El perfil de piano «%1» no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;est pas un profil de piano.</source>
+        <translation>El archivo «%1» no es un perfil de piano.</translation>
+    </message>
+</context>
+<context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
@@ -247,6 +258,66 @@ Véase también: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>El archivo Scala «%1» es demasiado grande para una escala.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala a %1 notes ; une gamme en a de 1 à %2.</source>
+        <translation>Este archivo Scala tiene %1 notas; una escala tiene de 1 a %2.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala annonce %1 notes mais n&apos;en donne que %2.</source>
+        <translation>Este archivo Scala anuncia %1 notas pero solo da %2.</translation>
+    </message>
+    <message>
+        <source>Les notes de ce fichier Scala ne montent pas depuis l&apos;unisson.</source>
+        <translation>Las notas de este archivo Scala no suben desde el unísono.</translation>
+    </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, est plus petite qu&apos;un cent.</source>
+        <translation>La última nota de este archivo Scala, su periodo, es menor que un cent.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) ne contient pas que du texte.</source>
+        <translation>Este archivo de teclado Scala (.kbm) no contiene solo texto.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) est incomplet : il lui manque ses sept premiers nombres.</source>
+        <translation>Este archivo de teclado Scala (.kbm) está incompleto: le faltan sus siete primeros números.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une taille qui ne se lit pas.</source>
+        <translation>Este archivo de teclado Scala (.kbm) tiene un tamaño que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une note (de 0 à 127) qui ne se lit pas.</source>
+        <translation>Este archivo de teclado Scala (.kbm) tiene una nota (de 0 a 127) que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une fréquence de référence qui ne se lit pas.</source>
+        <translation>Este archivo de teclado Scala (.kbm) tiene una frecuencia de referencia que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a un degré d&apos;octave qui ne se lit pas.</source>
+        <translation>Este archivo de teclado Scala (.kbm) tiene un grado de octava que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une touche %1 qui ne se lit pas.</source>
+        <translation>Este archivo de teclado Scala (.kbm) tiene una tecla %1 que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » ne peut pas être lu.</source>
+        <translation>El archivo de teclado Scala «%1» no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » est trop grand.</source>
+        <translation>El archivo de teclado Scala «%1» es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>La note de référence de ce fichier de clavier Scala (.kbm) n&apos;a pas de degré.</source>
+        <translation>La nota de referencia de este archivo de teclado Scala (.kbm) no tiene grado.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
+        <translation>Este archivo de teclado Scala (.kbm) sitúa la escala fuera de toda frecuencia.</translation>
     </message>
 </context>
 <context>
@@ -461,6 +532,10 @@ en cents</translation>
         <source>Langue</source>
         <translation>Idioma</translation>
     </message>
+    <message>
+        <source>Piano et gammes</source>
+        <translation>Piano y escalas</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::LanguagePage</name>
@@ -495,6 +570,84 @@ en cents</translation>
     <message>
         <source>Notes</source>
         <translation>Nombres de las notas</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoKeyLabel</name>
+    <message>
+        <source>Inharmonicité B de la touche jouée (≈ : déduite des touches mesurées autour) et écart de sa cible au tempérament égal</source>
+        <translation>Inarmonicidad B de la tecla tocada (≈: deducida de las teclas medidas a su alrededor) y desviación de su objetivo respecto del temperamento igual</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoPage</name>
+    <message>
+        <source>Piano</source>
+        <translation>Piano</translation>
+    </message>
+    <message>
+        <source>Accorder un piano : cibles étirées selon l&apos;inharmonicité mesurée</source>
+        <translation>Afinar un piano: objetivos estirados según la inarmonicidad medida</translation>
+    </message>
+    <message>
+        <source>2:1 (octaves simples)</source>
+        <translation>2:1 (octavas simples)</translation>
+    </message>
+    <message>
+        <source>4:2 (usuel)</source>
+        <translation>4:2 (habitual)</translation>
+    </message>
+    <message>
+        <source>6:3 (plus larges)</source>
+        <translation>6:3 (más amplias)</translation>
+    </message>
+    <message>
+        <source>Choisir...</source>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>Courbe d&apos;accord...</source>
+        <translation>Curva de afinación...</translation>
+    </message>
+    <message>
+        <source>Octaves justes :</source>
+        <translation>Octavas justas:</translation>
+    </message>
+    <message>
+        <source>Profil :</source>
+        <translation>Perfil:</translation>
+    </message>
+    <message>
+        <source>Gamme Scala</source>
+        <translation>Escala Scala</translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Clavier (.kbm) :</source>
+        <translation>Teclado (.kbm):</translation>
+    </message>
+    <message>
+        <source>Profil de piano</source>
+        <translation>Perfil de piano</translation>
+    </message>
+    <message>
+        <source>Profils de piano (*.txt);;Tous les fichiers (*)</source>
+        <translation>Perfiles de piano (*.txt);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Clavier Scala</source>
+        <translation>Teclado Scala</translation>
+    </message>
+    <message>
+        <source>Claviers Scala (*.kbm);;Tous les fichiers (*)</source>
+        <translation>Teclados Scala (*.kbm);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>aucun : la gamme part de la tonique</source>
+        <translation>ninguno: la escala parte de la tónica</translation>
     </message>
 </context>
 <context>
@@ -672,6 +825,28 @@ en cents</translation>
     <message>
         <source>Fichier Scala...</source>
         <translation>Archivo Scala...</translation>
+    </message>
+    <message>
+        <source>Gamme Scala : %1 (%2 degrés)</source>
+        <translation>Escala Scala: %1 (%2 grados)</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::TuningCurve</name>
+    <message>
+        <source>Courbe d&apos;accord</source>
+        <translation>Curva de afinación</translation>
+    </message>
+    <message>
+        <source>Aucune touche mesurée : tempérament égal</source>
+        <translation>Ninguna tecla medida: temperamento igual</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n touche(s) mesurée(s), octaves %1</source>
+        <translation>
+            <numerusform>%n tecla medida, octavas %1</numerusform>
+            <numerusform>%n teclas medidas, octavas %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

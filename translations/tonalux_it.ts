@@ -205,6 +205,17 @@ Vedi anche: man tonalux
     </message>
 </context>
 <context>
+    <name>PianoProfile</name>
+    <message>
+        <source>Le profil de piano « %1 » ne peut pas être lu.</source>
+        <translation>Il profilo di pianoforte «%1» non può essere letto.</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;est pas un profil de piano.</source>
+        <translation>Il file «%1» non è un profilo di pianoforte.</translation>
+    </message>
+</context>
+<context>
     <name>ScalaFile</name>
     <message>
         <source>Ce fichier n&apos;est pas un fichier Scala : il ne contient pas que du texte.</source>
@@ -245,6 +256,66 @@ Vedi anche: man tonalux
     <message>
         <source>Le fichier Scala « %1 » est trop grand pour une gamme.</source>
         <translation>Il file Scala «%1» è troppo grande per una scala.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala a %1 notes ; une gamme en a de 1 à %2.</source>
+        <translation>Questo file Scala ha %1 note; una scala ne ha da 1 a %2.</translation>
+    </message>
+    <message>
+        <source>Ce fichier Scala annonce %1 notes mais n&apos;en donne que %2.</source>
+        <translation>Questo file Scala annuncia %1 note ma ne dà solo %2.</translation>
+    </message>
+    <message>
+        <source>Les notes de ce fichier Scala ne montent pas depuis l&apos;unisson.</source>
+        <translation>Le note di questo file Scala non salgono dall&apos;unisono.</translation>
+    </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, est plus petite qu&apos;un cent.</source>
+        <translation>L&apos;ultima nota di questo file Scala, il suo periodo, è più piccola di un cent.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) ne contient pas que du texte.</source>
+        <translation>Questo file di tastiera Scala (.kbm) non contiene solo testo.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) est incomplet : il lui manque ses sept premiers nombres.</source>
+        <translation>Questo file di tastiera Scala (.kbm) è incompleto: gli mancano i primi sette numeri.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une taille qui ne se lit pas.</source>
+        <translation>Questo file di tastiera Scala (.kbm) ha una dimensione illeggibile.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une note (de 0 à 127) qui ne se lit pas.</source>
+        <translation>Questo file di tastiera Scala (.kbm) ha una nota (da 0 a 127) illeggibile.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une fréquence de référence qui ne se lit pas.</source>
+        <translation>Questo file di tastiera Scala (.kbm) ha una frequenza di riferimento illeggibile.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a un degré d&apos;octave qui ne se lit pas.</source>
+        <translation>Questo file di tastiera Scala (.kbm) ha un grado d&apos;ottava illeggibile.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) a une touche %1 qui ne se lit pas.</source>
+        <translation>Questo file di tastiera Scala (.kbm) ha un tasto %1 illeggibile.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » ne peut pas être lu.</source>
+        <translation>Il file di tastiera Scala «%1» non può essere letto.</translation>
+    </message>
+    <message>
+        <source>Le fichier de clavier Scala « %1 » est trop grand.</source>
+        <translation>Il file di tastiera Scala «%1» è troppo grande.</translation>
+    </message>
+    <message>
+        <source>La note de référence de ce fichier de clavier Scala (.kbm) n&apos;a pas de degré.</source>
+        <translation>La nota di riferimento di questo file di tastiera Scala (.kbm) non ha grado.</translation>
+    </message>
+    <message>
+        <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
+        <translation>Questo file di tastiera Scala (.kbm) pone la scala fuori da ogni frequenza.</translation>
     </message>
 </context>
 <context>
@@ -459,6 +530,10 @@ in cent</translation>
         <source>Langue</source>
         <translation>Lingua</translation>
     </message>
+    <message>
+        <source>Piano et gammes</source>
+        <translation>Pianoforte e scale</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::LanguagePage</name>
@@ -493,6 +568,84 @@ in cent</translation>
     <message>
         <source>Notes</source>
         <translation>Nomi delle note</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoKeyLabel</name>
+    <message>
+        <source>Inharmonicité B de la touche jouée (≈ : déduite des touches mesurées autour) et écart de sa cible au tempérament égal</source>
+        <translation>Inarmonicità B del tasto suonato (≈: dedotta dai tasti misurati intorno) e scarto del suo obiettivo dal temperamento equabile</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PianoPage</name>
+    <message>
+        <source>Piano</source>
+        <translation>Pianoforte</translation>
+    </message>
+    <message>
+        <source>Accorder un piano : cibles étirées selon l&apos;inharmonicité mesurée</source>
+        <translation>Accordare un pianoforte: obiettivi allargati secondo l&apos;inarmonicità misurata</translation>
+    </message>
+    <message>
+        <source>2:1 (octaves simples)</source>
+        <translation>2:1 (ottave semplici)</translation>
+    </message>
+    <message>
+        <source>4:2 (usuel)</source>
+        <translation>4:2 (consueto)</translation>
+    </message>
+    <message>
+        <source>6:3 (plus larges)</source>
+        <translation>6:3 (più larghe)</translation>
+    </message>
+    <message>
+        <source>Choisir...</source>
+        <translation>Scegli...</translation>
+    </message>
+    <message>
+        <source>Courbe d&apos;accord...</source>
+        <translation>Curva d&apos;accordatura...</translation>
+    </message>
+    <message>
+        <source>Octaves justes :</source>
+        <translation>Ottave giuste:</translation>
+    </message>
+    <message>
+        <source>Profil :</source>
+        <translation>Profilo:</translation>
+    </message>
+    <message>
+        <source>Gamme Scala</source>
+        <translation>Scala (formato Scala)</translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>Clavier (.kbm) :</source>
+        <translation>Tastiera (.kbm):</translation>
+    </message>
+    <message>
+        <source>Profil de piano</source>
+        <translation>Profilo di pianoforte</translation>
+    </message>
+    <message>
+        <source>Profils de piano (*.txt);;Tous les fichiers (*)</source>
+        <translation>Profili di pianoforte (*.txt);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Clavier Scala</source>
+        <translation>Tastiera Scala</translation>
+    </message>
+    <message>
+        <source>Claviers Scala (*.kbm);;Tous les fichiers (*)</source>
+        <translation>Tastiere Scala (*.kbm);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>aucun : la gamme part de la tonique</source>
+        <translation>nessuno: la scala parte dalla tonica</translation>
     </message>
 </context>
 <context>
@@ -670,6 +823,28 @@ in cent</translation>
     <message>
         <source>Fichier Scala...</source>
         <translation>File Scala...</translation>
+    </message>
+    <message>
+        <source>Gamme Scala : %1 (%2 degrés)</source>
+        <translation>File Scala: %1 (%2 gradi)</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::TuningCurve</name>
+    <message>
+        <source>Courbe d&apos;accord</source>
+        <translation>Curva d&apos;accordatura</translation>
+    </message>
+    <message>
+        <source>Aucune touche mesurée : tempérament égal</source>
+        <translation>Nessun tasto misurato: temperamento equabile</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n touche(s) mesurée(s), octaves %1</source>
+        <translation>
+            <numerusform>%n tasto misurato, ottave %1</numerusform>
+            <numerusform>%n tasti misurati, ottave %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -163,11 +163,17 @@ TEST_P(LanguageWindowTest, EveryTextFitsItsControl)
     const std::vector<std::string> window_faults = Overflows(&window.form);
     EXPECT_TRUE(window_faults.empty()) << "in " << GetParam() << ":" << Lines(window_faults);
 
+    // Every page of the preferences, each shown in turn.
     PreferencesDialog& preferences = window.form.Preferences();
     preferences.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
-    const std::vector<std::string> preferences_faults = Overflows(&preferences);
-    EXPECT_TRUE(preferences_faults.empty()) << "in " << GetParam() << ":" << Lines(preferences_faults);
+    for (int page = 0; page < preferences.Pages()->count(); ++page) {
+        preferences.Pages()->setCurrentIndex(page);
+        QApplication::processEvents();
+        const std::vector<std::string> faults = Overflows(&preferences);
+        EXPECT_TRUE(faults.empty()) << "in " << GetParam() << ", page " << preferences.Pages()->tabText(page).toStdString()
+                                    << ":" << Lines(faults);
+    }
     preferences.hide();
 }
 
@@ -192,6 +198,11 @@ TEST(LanguageScreenshotTest, EnglishAndGermanWindows)
             preferences.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
             ASSERT_TRUE(preferences.grab().toImage().save(stem + QStringLiteral("_language.png")));
+            for (int page = 0; page < preferences.Pages()->count(); ++page) {
+                preferences.Pages()->setCurrentIndex(page);
+                QApplication::processEvents();
+                ASSERT_TRUE(preferences.grab().toImage().save(stem + QStringLiteral("_preferences%1.png").arg(page)));
+            }
             std::printf("window pictures: %s*.png\n", stem.toStdString().c_str());
             EXPECT_EQ(window.form.NoteReadout()->text(), QStringLiteral("A4"));
         }

@@ -1,10 +1,6 @@
 #include "capture/Audio.h"
 #include "capture/WindowCycle.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
-
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -300,13 +296,19 @@ struct Audio::Device {
 // One recording. The callback gets it as its user data, so a stopped run can
 // be handed to the device thread whole while the next one starts.
 struct Audio::Run {
-    Run(int bytes, int samplesPerSecond, int eventfd)
-        : rate(samplesPerSecond), windows(bytes, samplesPerSecond, WindowCycle::BlockFrames(samplesPerSecond, bytes), eventfd)
+    Run(int size, int samplesPerSecond, int eventfd)
+        : rate(samplesPerSecond), blockFrames(WindowCycle::BlockFrames(samplesPerSecond, size)),
+          windows(size, samplesPerSecond, blockFrames, eventfd), block(std::make_unique<float[]>(blockFrames))
     {
     }
 
     const int rate;
+    const unsigned long blockFrames;
     WindowCycle windows; // filled by the audio callback
+    // The stream's samples: float, or 16-bit ones made float in `block`.
+    // Set before the stream opens.
+    PaSampleFormat format = paFloat32;
+    std::unique_ptr<float[]> block;
 
     // Set when the user-interface thread lets go of the run; the callback
     // then touches nothing more.
@@ -358,19 +360,27 @@ void GiveUpStream(PaStream** stream)
 
 // What PortAudio needs to open and start one stream. With the turn.
 PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsigned long framesPerBlock,
-                   PaStreamCallback* callback, void* run)
+                   PaStreamCallback* callback, void* run, PaSampleFormat& format)
 {
     PaStreamParameters input{};
     input.device = InputDevice(chosen);
     if (input.device == paNoDevice)
         return paDeviceUnavailable;
     input.channelCount = 1;
-    input.sampleFormat = paUInt8;
+    input.sampleFormat = paFloat32;
     input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
     PaError result;
     {
+        // Float whenever PortAudio can make it of what the device gives;
+        // asked once, with the stream itself, as asking apart opens the
+        // device once more.
         QuietProbe quiet;
+        format = input.sampleFormat;
         result = Pa_OpenStream(stream, &input, nullptr, rate, framesPerBlock, paClipOff | paDitherOff, callback, run);
+        if (result == paSampleFormatNotSupported) {
+            input.sampleFormat = format = paInt16;
+            result = Pa_OpenStream(stream, &input, nullptr, rate, framesPerBlock, paClipOff | paDitherOff, callback, run);
+        }
     }
     if (result != paNoError) {
         *stream = nullptr;
@@ -387,16 +397,11 @@ PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsig
 
 } // namespace
 
-Audio::Audio(Messages& messages, std::chrono::milliseconds startPatience)
-    : messages_(messages), startPatience_(startPatience)
-{
-}
+Audio::Audio(Messages& messages, std::chrono::milliseconds startPatience) : CaptureSession(messages, startPatience) {}
 
 Audio::~Audio()
 {
     StopCapture();
-    notifier_.reset();
-    patience_.reset();
     if (!device_)
         return;
     {
@@ -420,12 +425,16 @@ Audio::~Audio()
     }
 }
 
-bool Audio::StartCapture(int rate, int size)
+bool Audio::StartCapture(int rate, int size) { return Begin(rate, size, false); }
+
+// `told`: the frame cycle hears of the start's end through the start
+// handler, even when it ends before this returns.
+bool Audio::Begin(int rate, int size, bool told)
 {
     StopCapture();
 
     DeviceThread();
-    WatchSignal();
+    const bool watched = Watch(device_->signal);
 
     auto start = std::make_shared<Start>();
     start->run = std::make_shared<Run>(size, rate, device_->signal);
@@ -439,17 +448,17 @@ bool Audio::StartCapture(int rate, int size)
 
     // Without an event loop nothing could end the start later: wait for it
     // here, as long as the patience allows.
-    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
+    const auto wait = StartWait();
     bool done;
     {
         std::unique_lock lock(start->mutex);
         done = start->finished.wait_for(lock, wait, [&] { return start->done; });
     }
-    if (done || !patience_)
-        return EndStart();
+    if (done || !watched)
+        return EndStart(told);
     // Slow, not failed: the window goes on while the device thread keeps at
     // it, and the run ends if it is not recording within the patience.
-    patience_->start(static_cast<int>((startPatience_ - std::min(kStartWait, startPatience_)).count()));
+    StartPatience(startPatience_ - wait);
     return true;
 }
 
@@ -463,24 +472,12 @@ Audio::Device& Audio::DeviceThread()
     return *device_;
 }
 
-// The notifier needs an event loop; without one, BufferDone() and Sources()
-// still work.
-void Audio::WatchSignal()
-{
-    if (notifier_ || device_->signal < 0 || !QCoreApplication::instance())
-        return;
-    notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnBufferSignal(); });
-    patience_ = std::make_unique<QTimer>();
-    patience_->setSingleShot(true);
-    patience_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] { OnStartPatienceOver(); });
-}
+WindowCycle* Audio::Windows() const { return run_ ? &run_->windows : nullptr; }
 
 void Audio::FindSources()
 {
     Device& device = DeviceThread();
-    WatchSignal();
+    Watch(device.signal);
     device.Post([&device] { Scan(device); });
 }
 
@@ -505,26 +502,21 @@ void Audio::ChooseSource(const std::string& name)
     // analysis as a start that fails late does.
     const int rate = run_->rate;
     const int size = run_->windows.Size();
-    const bool started = StartCapture(rate, size);
-    if (!started || !Starting())
-        NotifyStartDone(started);
+    Begin(rate, size, true);
 }
 
 // User-interface thread: the start of run_ has ended, or has run out of
-// patience. True when recording.
-bool Audio::EndStart()
+// patience. True when recording. `told`: the frame cycle waits to hear.
+bool Audio::EndStart(bool told)
 {
     const std::shared_ptr<Start> start = std::move(starting_);
-    if (patience_)
-        patience_->stop();
+    StopPatience();
     if (!start)
         return static_cast<bool>(run_);
     // The device thread gives up on stuck closes before it opens the next
     // stream: by the end of this start it has given up on any before it.
-    if (!toldClosesHeld_ && ClosesHeld()) {
-        toldClosesHeld_ = true;
-        messages_.ShowMessage(kClosesHeldText);
-    }
+    const bool tellClosesHeld = !toldClosesHeld_ && ClosesHeld();
+    toldClosesHeld_ = toldClosesHeld_ || tellClosesHeld;
     std::string error;
     {
         std::lock_guard lock(start->mutex);
@@ -537,11 +529,11 @@ bool Audio::EndStart()
             error = start->error; // a failed start closed its stream
         }
     }
-    if (error.empty())
-        return true;
-    run_.reset();
-    messages_.ShowMessage(error);
-    return false;
+    if (!error.empty()) {
+        Retire(run_->windows);
+        run_.reset();
+    }
+    return EndOfStart(error, told, tellClosesHeld ? kClosesHeldText : "");
 }
 
 bool Audio::Starting() const { return static_cast<bool>(starting_); }
@@ -549,41 +541,21 @@ bool Audio::Starting() const { return static_cast<bool>(starting_); }
 void Audio::OnStartPatienceOver()
 {
     if (starting_)
-        NotifyStartDone(EndStart());
-}
-
-bool Audio::BufferDone() const
-{
-    return run_ && run_->windows.Done(0);
-}
-
-int Audio::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
-
-long Audio::WindowsDropped() const
-{
-    return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0);
-}
-
-void Audio::NextBuffer(std::uint8_t* samples)
-{
-    if (!BufferDone())
-        return;
-    run_->windows.Take(samples);
+        EndStart(true);
 }
 
 void Audio::StopCapture()
 {
     bool opened = static_cast<bool>(run_);
     if (const std::shared_ptr<Start> start = std::move(starting_)) {
-        if (patience_)
-            patience_->stop();
+        StopPatience();
         std::lock_guard lock(start->mutex);
         if (!start->done)
             start->abandoned = true; // the device thread closes what it opens
         opened = start->done && start->error.empty();
     }
     if (run_) {
-        droppedBefore_ += run_->windows.Dropped();
+        Retire(run_->windows);
         run_->stopped.store(true, std::memory_order_release);
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
@@ -641,7 +613,7 @@ void Audio::Open(Device& device, Start& start)
                 device.Found(InputSources(ScannedDevices()));
             }
             lifecycle.unlock();
-            error = OpenStream(&run.stream, start.input, run.rate, WindowCycle::BlockFrames(run.rate, run.windows.Size()), &Audio::Record, &run);
+            error = OpenStream(&run.stream, start.input, run.rate, run.blockFrames, &Audio::Record, &run, run.format);
             if (error != paNoError)
                 errorText = ErrorText(error); // before Pa_Terminate clears the host's text
             if (error != paNoError && run.stream) {
@@ -816,7 +788,7 @@ bool Audio::ClosesHeld()
     return life.abandoned >= kMostAbandonedCloses;
 }
 
-void Audio::OnBufferSignal()
+void Audio::OnSignal()
 {
     std::uint64_t count;
     while (read(device_->signal, &count, sizeof count) == sizeof count) {
@@ -830,7 +802,7 @@ void Audio::OnBufferSignal()
             done = starting_->done;
         }
         if (done)
-            NotifyStartDone(EndStart());
+            EndStart(true);
     }
     if (BufferDone())
         NotifyBufferDone();
@@ -843,8 +815,22 @@ int Audio::Record(const void* input, void*, unsigned long frames, const PaStream
     Run& run = *static_cast<Run*>(data);
     if (run.stopped.load(std::memory_order_acquire))
         return paAbort;
-    run.windows.Block(static_cast<const std::uint8_t*>(input), frames, time ? time->inputBufferAdcTime : 0.0,
-                      (flags & paInputOverflow) != 0);
+    const double at = time ? time->inputBufferAdcTime : 0.0;
+    const bool overflow = (flags & paInputOverflow) != 0;
+    if (run.format == paFloat32 || !input) {
+        run.windows.Block(static_cast<const float*>(input), frames, at, overflow);
+        return paContinue;
+    }
+    // 16-bit sound, made float a block at a time.
+    const auto* sound = static_cast<const std::int16_t*>(input);
+    for (unsigned long done = 0; done < frames;) {
+        const unsigned long count = std::min(frames - done, run.blockFrames);
+        for (unsigned long i = 0; i < count; ++i)
+            run.block[i] = static_cast<float>(sound[done + i]) * (1.0f / 32768.0f);
+        run.windows.Block(run.block.get(), count, at > 0.0 ? at + static_cast<double>(done) / run.rate : 0.0,
+                          overflow && done == 0);
+        done += count;
+    }
     return paContinue;
 }
 

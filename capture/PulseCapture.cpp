@@ -1,8 +1,6 @@
 #include "capture/PulseCapture.h"
 #include "capture/WindowCycle.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <poll.h>
@@ -61,7 +59,7 @@ private:
 struct PulseCapture::Run {
     Run(int size, int rate, int signal)
         : rate(rate), blockFrames(WindowCycle::BlockFrames(rate, size)), windows(size, rate, blockFrames, signal),
-          block(std::make_unique<std::uint8_t[]>(blockFrames))
+          block(std::make_unique<float[]>(blockFrames))
     {
     }
 
@@ -79,7 +77,7 @@ struct PulseCapture::Run {
     std::string nextDevice; // the input `next` was asked for
     // The server hands sound over in pieces of any length; they are gathered
     // into blocks of blockFrames, so windows end at the end of a block.
-    std::unique_ptr<std::uint8_t[]> block;
+    std::unique_ptr<float[]> block;
     unsigned long filled = 0;
 
     // The paced waits (PaceFor): how much later than its rate says the
@@ -99,18 +97,18 @@ struct PulseCapture::Run {
         windows.Block(nullptr, 0, 0.0, true);
     }
 
-    // `after`: bytes of sound queued in the stream behind these, which came
-    // later; a block is dated by when its last sample came, about.
-    void Feed(const std::uint8_t* data, std::size_t bytes, std::size_t after)
+    // `after`: samples queued in the stream behind these, which came later;
+    // a block is dated by when its last sample came, about.
+    void Feed(const float* data, std::size_t frames, std::size_t after)
     {
-        while (bytes > 0) {
-            const std::size_t count = std::min<std::size_t>(bytes, blockFrames - filled);
+        while (frames > 0) {
+            const std::size_t count = std::min<std::size_t>(frames, blockFrames - filled);
             std::copy_n(data, count, block.get() + filled);
             filled += count;
             data += count;
-            bytes -= count;
+            frames -= count;
             if (filled == blockFrames) {
-                const double later = static_cast<double>(bytes + after) / rate;
+                const double later = static_cast<double>(frames + after) / rate;
                 windows.Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later);
                 filled = 0;
             }
@@ -119,7 +117,7 @@ struct PulseCapture::Run {
 };
 
 PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
-    : messages_(messages), startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+    : CaptureSession(messages, startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
 {
     if (!loop_ || attention_ < 0) {
@@ -138,8 +136,6 @@ PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPa
 PulseCapture::~PulseCapture()
 {
     StopCapture();
-    notifier_.reset();
-    patience_.reset();
     reconnect_.reset();
     if (loop_) {
         {
@@ -227,19 +223,21 @@ bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
 }
 
 // The notifier needs an event loop; without one, BufferDone() still works.
-void PulseCapture::WatchSignal()
+WindowCycle* PulseCapture::Windows() const { return run_ ? &run_->windows : nullptr; }
+
+void PulseCapture::OnStartPatienceOver()
 {
-    if (notifier_ || signal_ < 0 || !QCoreApplication::instance())
-        return;
-    notifier_ = std::make_unique<QSocketNotifier>(signal_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnSignal(); });
-    patience_ = std::make_unique<QTimer>();
-    patience_->setSingleShot(true);
-    patience_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] {
-        if (starting_)
-            NotifyStartDone(EndStart());
-    });
+    if (starting_)
+        EndStart(true);
+}
+
+// True when a start can be left to end later.
+bool PulseCapture::WatchSignal()
+{
+    if (!Watch(signal_))
+        return false;
+    if (reconnect_)
+        return true;
     reconnect_ = std::make_unique<QTimer>();
     reconnect_->setSingleShot(true);
     QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
@@ -247,16 +245,15 @@ void PulseCapture::WatchSignal()
         if (ContextGone(contextState_.load()) || !context_)
             Connect();
     });
+    return true;
 }
 
 bool PulseCapture::StartCapture(int rate, int size)
 {
     StopCapture();
-    if (!loop_) {
-        messages_.ShowMessage(ErrorText(PA_ERR_INTERNAL));
-        return false;
-    }
-    WatchSignal();
+    if (!loop_)
+        return EndOfStart(ErrorText(PA_ERR_INTERNAL), false);
+    const bool watched = WatchSignal();
     const auto began = std::chrono::steady_clock::now();
     auto run = std::make_unique<Run>(size, rate, signal_);
     {
@@ -278,32 +275,34 @@ bool PulseCapture::StartCapture(int rate, int size)
 
     // Without an event loop nothing could end the start later: wait for it
     // here, as long as the patience allows.
-    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
+    const auto wait = StartWait();
     {
         std::unique_lock lock(stateMutex_);
         stateChanged_.wait_for(lock, wait, [this] { return run_->phase.load() != kConnecting; });
     }
-    if (run_->phase.load() != kConnecting || !patience_)
-        return EndStart();
+    if (run_->phase.load() != kConnecting || !watched)
+        return EndStart(false);
     // Slow, not failed: the window goes on, and the run ends if it is not
     // recording within the patience.
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-    patience_->start(static_cast<int>(std::max(startPatience_ - spent, std::chrono::milliseconds(0)).count()));
+    StartPatience(std::chrono::duration_cast<std::chrono::milliseconds>(
+        startPatience_ - (std::chrono::steady_clock::now() - began)));
     return true;
 }
 
 // User-interface thread: the start of run_ has ended, or has run out of
-// patience. True when recording.
-bool PulseCapture::EndStart()
+// patience. True when recording. `told`: the frame cycle waits to hear.
+bool PulseCapture::EndStart(bool told)
 {
     starting_ = false;
-    if (patience_)
-        patience_->stop();
-    if (!run_)
+    StopPatience();
+    if (!run_) {
+        if (told)
+            NotifyStartDone(false);
         return false;
+    }
     const int phase = run_->phase.load();
     if (phase == kRecording)
-        return true;
+        return EndOfStart({}, told);
     const std::string text = phase == kFailed ? ErrorText(run_->error.load()) : kDeviceNotRespondingText;
     DropRun();
     if (phase == kConnecting) {
@@ -313,24 +312,14 @@ bool PulseCapture::EndStart()
         if (contextState_.load() != PA_CONTEXT_READY)
             Connect();
     }
-    messages_.ShowMessage(text);
-    return false;
-}
-
-bool PulseCapture::BufferDone() const { return run_ && run_->windows.Done(0); }
-
-void PulseCapture::NextBuffer(std::uint8_t* samples)
-{
-    if (BufferDone())
-        run_->windows.Take(samples);
+    return EndOfStart(text, told);
 }
 
 void PulseCapture::StopCapture()
 {
     if (starting_) {
         starting_ = false;
-        if (patience_)
-            patience_->stop();
+        StopPatience();
     }
     DropRun();
 }
@@ -347,13 +336,9 @@ void PulseCapture::DropRun()
         live_ = nullptr;
         pace_.store(false, std::memory_order_relaxed);
     }
-    droppedBefore_ += run_->windows.Dropped();
+    Retire(run_->windows);
     run_.reset();
 }
-
-int PulseCapture::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
-
-long PulseCapture::WindowsDropped() const { return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0); }
 
 std::string PulseCapture::RecordedSource() const
 {
@@ -402,7 +387,7 @@ void PulseCapture::OnSignal()
     while (read(signal_, &count, sizeof count) == sizeof count) {
     }
     if (starting_ && run_ && run_->phase.load() != kConnecting)
-        NotifyStartDone(EndStart());
+        EndStart(true);
     if (sourceGone_.exchange(false) && run_)
         messages_.ShowMessage(kSourceGoneText);
     if (contextLost_.exchange(false) && reconnect_)
@@ -466,7 +451,7 @@ void PulseCapture::DropContext()
 void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
 {
     pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_U8;
+    spec.format = PA_SAMPLE_FLOAT32NE;
     spec.rate = static_cast<std::uint32_t>(run.rate);
     spec.channels = 1;
     pa_proplist* properties = pa_proplist_new();
@@ -488,7 +473,7 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
         attributes.tlength = static_cast<std::uint32_t>(-1);
         attributes.prebuf = static_cast<std::uint32_t>(-1);
         attributes.minreq = static_cast<std::uint32_t>(-1);
-        attributes.fragsize = static_cast<std::uint32_t>(run.blockFrames);
+        attributes.fragsize = static_cast<std::uint32_t>(run.blockFrames * sizeof(float));
         if (pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &attributes,
                                      PA_STREAM_ADJUST_LATENCY)
             < 0)
@@ -720,8 +705,8 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
     const unsigned long handOvers = ours ? run->windows.HandOvers() : 0;
-    if (ours && run->filled + readable < run->blockFrames) {
-        self.PaceFor(*run, readable);
+    if (ours && run->filled + readable / sizeof(float) < run->blockFrames) {
+        self.PaceFor(*run, readable / sizeof(float));
         return;
     }
     while (readable > 0) {
@@ -730,8 +715,10 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
         if (pa_stream_peek(stream, &sound, &bytes) < 0 || bytes == 0)
             return;
         if (ours) {
+            // The server hands whole samples over.
             if (sound)
-                run->Feed(static_cast<const std::uint8_t*>(sound), bytes, readable - std::min(bytes, readable));
+                run->Feed(static_cast<const float*>(sound), bytes / sizeof(float),
+                          (readable - std::min(bytes, readable)) / sizeof(float));
             else
                 run->Gap(); // the read index jumped: sound is missing
         }
@@ -746,7 +733,7 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
 }
 
 // The next wait of the loop listens for requests only until the block that
-// hands the next window over is due, `queued` bytes of sound being already
+// hands the next window over is due, `queued` samples being already
 // in the stream: due by the run's rate, and for the first wait for that
 // block, later by the run's margin (HandedOver). A wait that ends with the
 // block still short is followed by waits by the rate alone.

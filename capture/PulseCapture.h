@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/Capture.h"
+#include "capture/CaptureSession.h"
 #include "control/Messages.h"
 
 #include <atomic>
@@ -20,7 +20,6 @@ struct pa_server_info;
 struct pa_source_info;
 struct pa_stream;
 
-class QSocketNotifier;
 class QTimer;
 
 namespace tonalux {
@@ -33,9 +32,9 @@ inline constexpr const char* kSourceGoneText =
 inline constexpr const char* kStreamName = "Analyse du son";
 
 // Records straight from the sound server (PulseAudio, or PipeWire through
-// pipewire-pulse) with libpulse, 8-bit unsigned mono at the run's rate (the
-// server converts), in blocks of WindowCycle::BlockFrames, into the
-// two-buffer cycle described by Capture.
+// pipewire-pulse) with libpulse, in the server's 32-bit float, mono at the
+// run's rate (the server converts), in blocks of WindowCycle::BlockFrames,
+// into the two-buffer cycle described by Capture.
 //
 // Everything that talks to the server runs on libpulse's main loop, on a
 // thread of its own started once for the object's lifetime. No other thread
@@ -57,10 +56,8 @@ inline constexpr const char* kStreamName = "Analyse du son";
 // their descriptions; the list follows sources appearing and going. A chosen
 // input that is absent when a run starts gives the default, quietly; one that
 // goes away while it records gives the default with one message.
-class PulseCapture final : public Capture {
+class PulseCapture final : public CaptureSession {
 public:
-    static constexpr std::chrono::milliseconds kStartWait{250};
-    static constexpr std::chrono::milliseconds kStartPatience{10000};
     // How often a connection to a server that went away is tried again while
     // nothing records, so the input list comes back with the server.
     static constexpr std::chrono::milliseconds kReconnectPeriod{1000};
@@ -77,19 +74,10 @@ public:
 
     bool StartCapture(int rate, int size) override;
     bool Starting() const override { return starting_; }
-    bool BufferDone() const override;
-    void NextBuffer(std::uint8_t* samples) override;
     void StopCapture() override;
 
     std::vector<SoundSource> Sources() const override;
     void ChooseSource(const std::string& name) override;
-
-    // Bytes per buffer of the current run; 0 when nothing is recording.
-    int BufferSize() const;
-
-    // Windows dropped because sound was lost while they were filled, over
-    // this object's lifetime.
-    long WindowsDropped() const;
 
     // The input the current run records from: its name, or empty for the
     // default (also when nothing records).
@@ -126,13 +114,13 @@ private:
     static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
 
     // User-interface thread.
-    void WatchSignal();
-    void OnSignal();
-    bool EndStart();
+    WindowCycle* Windows() const override;
+    void OnSignal() override;
+    void OnStartPatienceOver() override;
+    bool WatchSignal();
+    bool EndStart(bool told);
     void DropRun();
 
-    Messages& messages_;
-    const std::chrono::milliseconds startPatience_;
     const int signal_; // eventfd: windows handed over and answers from the server
     const int attention_; // eventfd: requests to the loop, which end a paced wait
     pa_mainloop* loop_ = nullptr;
@@ -171,9 +159,6 @@ private:
     // User-interface thread.
     std::unique_ptr<Run> run_;
     bool starting_ = false;
-    long droppedBefore_ = 0;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    std::unique_ptr<QTimer> patience_;
     std::unique_ptr<QTimer> reconnect_;
 };
 

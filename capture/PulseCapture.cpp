@@ -142,6 +142,7 @@ PulseCapture::~PulseCapture()
             Lock lock(mutex_, attention_);
             DropContext();
             // Wakes the loop, whose thread never waits on the server.
+            quitting_ = true;
             pa_mainloop_quit(loop_, 0);
         }
         loopThread_.join();
@@ -161,6 +162,23 @@ void PulseCapture::RunLoop()
     Lock lock(mutex_);
     int result = 0;
     pa_mainloop_run(loop_, &result);
+    // The loop also returns when its wait fails (poll() refused, the
+    // process out of descriptors): nothing would answer the program from
+    // then on, so the user-interface thread runs it again (ReviveLoop).
+    if (!quitting_) {
+        loopEnded_.store(true);
+        Wake();
+    }
+}
+
+// User-interface thread: a loop that returned on an error runs again, on a
+// thread of its own as before; the loop keeps its context and streams.
+void PulseCapture::ReviveLoop()
+{
+    if (!loopEnded_.exchange(false))
+        return;
+    loopThread_.join();
+    loopThread_ = std::thread([this] { RunLoop(); });
 }
 
 // The main loop's wait, with the lock let go.
@@ -253,6 +271,7 @@ bool PulseCapture::StartCapture(int rate, int size)
     StopCapture();
     if (!loop_)
         return EndOfStart(ErrorText(PA_ERR_INTERNAL), false);
+    ReviveLoop();
     const bool watched = WatchSignal();
     const auto began = std::chrono::steady_clock::now();
     auto run = std::make_unique<Run>(size, rate, signal_);
@@ -386,6 +405,7 @@ void PulseCapture::OnSignal()
     std::uint64_t count;
     while (read(signal_, &count, sizeof count) == sizeof count) {
     }
+    ReviveLoop();
     if (starting_ && run_ && run_->phase.load() != kConnecting)
         EndStart(true);
     if (sourceGone_.exchange(false) && run_)

@@ -100,6 +100,7 @@ private:
 
     // Main-loop thread.
     void RunLoop();
+    void ReviveLoop();
     static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
     void PaceFor(Run& run, std::size_t queued);
     void HandedOver(Run& run);
@@ -127,6 +128,8 @@ private:
     // The main loop's lock: held by its thread except while it waits.
     mutable std::recursive_mutex mutex_;
     std::thread loopThread_;
+    bool quitting_ = false; // under the lock: the end asked the loop to return
+    std::atomic<bool> loopEnded_{false}; // it returned without being asked
     // A run records: the loop's waits may be paced.
     std::atomic<bool> pace_{false};
     // Main-loop thread: the server takes paced waits. PipeWire's PulseAudio

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -219,6 +220,7 @@ struct Audio::Device {
     bool done = false;
     std::thread thread;
     int signal = -1; // eventfd written by the runs' callbacks and by late starts
+    int signalError = 0; // why it could not be made
 
     // Device thread only: PortAudio is initialised, with the devices it found.
     bool initialized = false;
@@ -228,7 +230,7 @@ struct Audio::Device {
     std::vector<SoundSource> sources;
     std::atomic<bool> sourcesChanged{false};
 
-    Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), signalError(signal < 0 ? errno : 0) {}
 
     // Runs are freed by the thread before it ends, but for one whose close
     // never ended; that one is stopped, and its callback writes nothing.
@@ -433,7 +435,11 @@ bool Audio::Begin(int rate, int size, bool told)
 {
     StopCapture();
 
-    DeviceThread();
+    // Without its eventfd the device thread could tell nothing: no window,
+    // and no end of a slow start, which would hold this thread for the
+    // whole patience.
+    if (const int error = DeviceThread(); error != 0)
+        return EndOfStart(std::strerror(error), told);
     const bool watched = Watch(device_->signal);
 
     auto start = std::make_shared<Start>();
@@ -462,21 +468,26 @@ bool Audio::Begin(int rate, int size, bool told)
     return true;
 }
 
-Audio::Device& Audio::DeviceThread()
+// 0, or why the device thread has no eventfd; the next call tries again.
+int Audio::DeviceThread()
 {
     if (!device_) {
         auto device = std::make_shared<Device>();
+        if (device->signal < 0)
+            return device->signalError;
         device->thread = std::thread(&Device::Loop, device);
         device_ = std::move(device);
     }
-    return *device_;
+    return 0;
 }
 
 WindowCycle* Audio::Windows() const { return run_ ? &run_->windows : nullptr; }
 
 void Audio::FindSources()
 {
-    Device& device = DeviceThread();
+    if (DeviceThread() != 0)
+        return;
+    Device& device = *device_;
     Watch(device.signal);
     device.Post([&device] { Scan(device); });
 }

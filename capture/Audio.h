@@ -112,7 +112,7 @@ private:
     void OnSignal() override;
     void OnStartPatienceOver() override;
 
-    Device& DeviceThread();
+    int DeviceThread();
     bool Begin(int rate, int size, bool told);
     bool EndStart(bool told);
 

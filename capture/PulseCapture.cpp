@@ -120,7 +120,7 @@ PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPa
     : CaptureSession(messages, startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
 {
-    if (!loop_ || attention_ < 0) {
+    if (!loop_ || signal_ < 0 || attention_ < 0) {
         if (loop_)
             pa_mainloop_free(loop_);
         loop_ = nullptr;

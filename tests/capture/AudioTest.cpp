@@ -19,9 +19,13 @@
 
 #include <portaudio.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -498,6 +502,44 @@ TEST_F(AudioInputTest, ChoosingAnotherInputWhileRecordingMovesTheRun)
     EXPECT_EQ(ends, std::vector<bool>(2, true));
     device->SetStartHandler(nullptr);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+
+// With no descriptor to be had, a start fails at once with the system's
+// reason rather than going on without a way to tell the window of its
+// windows; the next start, with descriptors again, records and tells.
+TEST(AudioDescriptorTest, AStartWithNoDescriptorLeftFailsAtOnceAndTheNextRecords)
+{
+    ASSERT_TRUE(UsePulseServer()) << "no test sound server: run scripts/pulse-test-server.sh start ("
+                                  << PulseDir() << "/env)";
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    MessageRecorder messages;
+    Audio audio(messages, kLoadedMachinePatience);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    QElapsedTimer timer;
+    timer.start();
+    const bool started = audio.StartCapture(32768, 4096);
+    const qint64 took = timer.elapsed();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(started);
+    EXPECT_LT(took, 1000);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], std::strerror(EMFILE));
+
+    ASSERT_TRUE(StartCaptureAndWait(audio, 32768, 4096, kLoadedMachinePatience));
+    for (int i = 0; i < 3; ++i) {
+        const qint64 waited = WaitForCaptureWindow(audio, 3000);
+        EXPECT_GE(waited, 0);
+        EXPECT_LT(waited, 1500) << "window " << i << " was not told";
+        std::vector<std::uint8_t> window(4096);
+        audio.NextBuffer(window.data());
+    }
+    EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 } // namespace

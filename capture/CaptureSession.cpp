@@ -51,8 +51,12 @@ bool CaptureSession::EndOfStart(const std::string& failure, bool told, const cha
     if (told)
         NotifyStartDone(started);
     if (*note)
-        messages_.ShowMessage(note);
-    if (!started)
+        messages_.ShowText({"Messages", note, {}});
+    // The program's own text is translated; a library's reason is shown as
+    // the library gives it.
+    if (failure == kDeviceNotRespondingText)
+        messages_.ShowText({"Messages", kDeviceNotRespondingText, {}});
+    else if (!started)
         messages_.ShowMessage(failure);
     return started;
 }

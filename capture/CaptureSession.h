@@ -73,8 +73,8 @@ protected:
     // The end of a start, `failure` empty when recording. `told`: the frame
     // cycle waits to hear of it through the start handler (a start that had
     // returned true while still going, or one the session began itself).
-    // Shows `note` when not empty, then the failure, once the frame cycle
-    // has heard. True when recording.
+    // Shows `note` (a text of the program's, translated) when not empty,
+    // then the failure, once the frame cycle has heard. True when recording.
     bool EndOfStart(const std::string& failure, bool told, const char* note = "");
 
     Messages& messages_;

@@ -1,6 +1,7 @@
 #include "capture/PulseCapture.h"
 #include "capture/WindowCycle.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <poll.h>
@@ -117,7 +118,9 @@ struct PulseCapture::Run {
 };
 
 PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
-    : CaptureSession(messages, startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+    : CaptureSession(messages, startPatience),
+      streamName_(QCoreApplication::translate("Messages", kStreamName).toStdString()),
+      signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
 {
     if (!loop_ || signal_ < 0 || attention_ < 0) {
@@ -409,7 +412,7 @@ void PulseCapture::OnSignal()
     if (starting_ && run_ && run_->phase.load() != kConnecting)
         EndStart(true);
     if (sourceGone_.exchange(false) && run_)
-        messages_.ShowMessage(kSourceGoneText);
+        messages_.ShowText({"Messages", kSourceGoneText, {}});
     if (contextLost_.exchange(false) && reconnect_)
         reconnect_->start(static_cast<int>(kReconnectPeriod.count()));
     if (sourcesChanged_.exchange(false))
@@ -475,12 +478,12 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
     spec.rate = static_cast<std::uint32_t>(run.rate);
     spec.channels = 1;
     pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, kStreamName);
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, streamName_.c_str());
     // The role of programs that work on sound rather than play it for
     // listening: the server leaves it alone when it ducks or corks others.
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "production");
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, TONALUX_APP_ID);
-    pa_stream* stream = pa_stream_new_with_proplist(context_, kStreamName, &spec, nullptr, properties);
+    pa_stream* stream = pa_stream_new_with_proplist(context_, streamName_.c_str(), &spec, nullptr, properties);
     pa_proplist_free(properties);
     if (stream) {
         pa_stream_set_state_callback(stream, &PulseCapture::OnStreamState, this);

@@ -154,6 +154,8 @@ void Form1::showEvent(QShowEvent* event)
 // shown over a run still going (and ending) under it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // Stopped first: a box saying the settings could not be written must not
+    // have the analysis running under it.
     tuningControls_->TakeReference();
     controller_->Stop();
     SaveSettingsFile();
@@ -166,8 +168,12 @@ void Form1::SaveSettingsFile()
 {
     const auto file = filesDirectory_ / kSettingsFileName;
     std::error_code error;
-    if (!SaveSettings(file, settings_, error))
-        messages_.ShowMessage(WriteFailureText(file, error));
+    if (SaveSettings(file, settings_, error))
+        return;
+    if (const auto name = TooLongSetting(settings_); name && error == std::errc::value_too_large)
+        messages_.ShowText(TooLongSettingText(file, *name));
+    else
+        messages_.ShowText(WriteFailure(file, error));
 }
 
 } // namespace tonalux

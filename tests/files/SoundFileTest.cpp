@@ -409,7 +409,7 @@ TEST_F(SoundFileTest, ANanOrAnInfinityTouchesOnlyItsOwnPlace)
         int worst;       // the 8-bit sample at its place, at the analysis rate
     } cases[] = {{kRate, std::numeric_limits<float>::quiet_NaN(), 128},
                  {kRate, std::numeric_limits<float>::infinity(), 255},
-                 {kRate, -std::numeric_limits<float>::infinity(), 0},
+                 {kRate, -std::numeric_limits<float>::infinity(), 1}, // -1: the capture's lowest step
                  {44100, std::numeric_limits<float>::quiet_NaN(), -1},
                  {48000, -std::numeric_limits<float>::infinity(), -1}};
     for (const auto& c : cases) {

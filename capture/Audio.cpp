@@ -2,7 +2,7 @@
 #include "capture/WindowCycle.h"
 
 #include <alsa/asoundlib.h>
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -27,38 +28,52 @@ namespace {
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// ALSA and JACK report every device they probe and cannot use on standard
-// error while PortAudio looks for devices; none of it concerns the user. The
-// quiet spell covers only the calls that probe, never a running stream.
+// Probes under way, on any device thread.
+std::atomic<int> gProbes{0};
+
+// JACK's messages go to standard error, as JACK's own default sends them,
+// but while PortAudio probes.
+void JackMessage(const char* text)
+{
+    if (gProbes.load(std::memory_order_relaxed) == 0)
+        std::fprintf(stderr, "%s\n", text);
+}
+
+// JACK is PortAudio's own dependency, without a header here: its two
+// message hooks are looked up in the process.
+void RouteJackMessages()
+{
+    static const bool routed = [] {
+        for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
+            if (void* set = dlsym(RTLD_DEFAULT, name))
+                reinterpret_cast<void (*)(void (*)(const char*))>(set)(&JackMessage);
+        return true;
+    }();
+    static_cast<void>(routed);
+}
+
+// ALSA and JACK report every device they probe and cannot use while
+// PortAudio looks for devices; none of it concerns the user. Their own
+// message hooks are quieted, not the process's standard error, which the
+// program's other threads go on writing to meanwhile. The quiet spell
+// covers only the calls that probe, never a running stream.
 class QuietProbe {
 public:
     QuietProbe()
     {
-        snd_lib_error_set_handler(&IgnoreAlsaError);
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0)
-            dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            close(null);
+        RouteJackMessages();
+        if (gProbes.fetch_add(1) == 0)
+            snd_lib_error_set_handler(&IgnoreAlsaError);
     }
 
     ~QuietProbe()
     {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-        snd_lib_error_set_handler(nullptr);
+        if (gProbes.fetch_sub(1) == 1)
+            snd_lib_error_set_handler(nullptr);
     }
 
     QuietProbe(const QuietProbe&) = delete;
     QuietProbe& operator=(const QuietProbe&) = delete;
-
-private:
-    int saved_ = -1;
 };
 
 std::string ErrorText(PaError error)

@@ -339,13 +339,9 @@ struct Audio::Run {
 // the user-interface thread still waited passes to it; the device thread
 // closes any other.
 struct Audio::Start {
+    std::shared_ptr<StartState> state;
     std::shared_ptr<Run> run;
     std::string input; // the input chosen when it was asked for; empty for the default
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;      // the device thread has finished with it
-    bool abandoned = false; // the user-interface thread no longer waits
-    std::string error;      // empty when recording
 };
 
 namespace {
@@ -442,46 +438,25 @@ Audio::~Audio()
     }
 }
 
-bool Audio::StartCapture(int rate, int size) { return Begin(rate, size, false); }
-
-// `told`: the frame cycle hears of the start's end through the start
-// handler, even when it ends before this returns.
-bool Audio::Begin(int rate, int size, bool told)
+std::string Audio::OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> state)
 {
-    StopCapture();
-
     // Without its eventfd the device thread could tell nothing: no window,
-    // and no end of a slow start, which would hold this thread for the
-    // whole patience.
+    // and no end of a slow start, which would hold the caller for the whole
+    // patience.
     if (const int error = DeviceThread(); error != 0)
-        return EndOfStart(std::strerror(error), told);
-    const bool watched = Watch(device_->signal);
-
+        return std::strerror(error);
     auto start = std::make_shared<Start>();
+    start->state = std::move(state);
     start->run = std::make_shared<Run>(size, rate, device_->signal);
-    start->input = chosen_;
-
+    start->input = source;
     // Queued behind any run still being closed, so a start never overlaps a
     // close.
     device_->Post([device = device_.get(), start] { Open(*device, *start); });
     run_ = start->run;
-    starting_ = start;
-
-    // Without an event loop nothing could end the start later: wait for it
-    // here, as long as the patience allows.
-    const auto wait = StartWait();
-    bool done;
-    {
-        std::unique_lock lock(start->mutex);
-        done = start->finished.wait_for(lock, wait, [&] { return start->done; });
-    }
-    if (done || !watched)
-        return EndStart(told);
-    // Slow, not failed: the window goes on while the device thread keeps at
-    // it, and the run ends if it is not recording within the patience.
-    StartPatience(startPatience_ - wait);
-    return true;
+    return {};
 }
+
+int Audio::Signal() const { return device_ ? device_->signal : -1; }
 
 // 0, or why the device thread has no eventfd; the next call tries again.
 int Audio::DeviceThread()
@@ -515,12 +490,9 @@ std::vector<SoundSource> Audio::Sources() const
     return device_->sources;
 }
 
-void Audio::ChooseSource(const std::string& name)
+void Audio::SourceChosen(bool changed)
 {
-    if (name == chosen_)
-        return;
-    chosen_ = name;
-    if (!run_)
+    if (!changed || !run_)
         return;
     // A stream records from the device it was opened on: the run starts
     // again on the new one, and its next window comes from there. The start
@@ -531,57 +503,23 @@ void Audio::ChooseSource(const std::string& name)
     Begin(rate, size, true);
 }
 
-// User-interface thread: the start of run_ has ended, or has run out of
-// patience. True when recording. `told`: the frame cycle waits to hear.
-bool Audio::EndStart(bool told)
+// The device thread gives up on stuck closes before it opens the next
+// stream: by the end of a start it has given up on any before it.
+const char* Audio::StartNote()
 {
-    const std::shared_ptr<Start> start = std::move(starting_);
-    StopPatience();
-    if (!start)
-        return static_cast<bool>(run_);
-    // The device thread gives up on stuck closes before it opens the next
-    // stream: by the end of this start it has given up on any before it.
-    const bool tellClosesHeld = !toldClosesHeld_ && ClosesHeld();
-    toldClosesHeld_ = toldClosesHeld_ || tellClosesHeld;
-    std::string error;
-    {
-        std::lock_guard lock(start->mutex);
-        if (!start->done) {
-            // The device thread closes whatever this start opens, if it
-            // ever does.
-            start->abandoned = true;
-            error = kDeviceNotRespondingText;
-        } else {
-            error = start->error; // a failed start closed its stream
-        }
-    }
-    if (!error.empty()) {
-        Retire(run_->windows);
-        run_.reset();
-    }
-    return EndOfStart(error, told, tellClosesHeld ? kClosesHeldText : "");
+    if (toldClosesHeld_ || !ClosesHeld())
+        return "";
+    toldClosesHeld_ = true;
+    return kClosesHeldText;
 }
 
-bool Audio::Starting() const { return static_cast<bool>(starting_); }
+// The device thread closes whatever an abandoned start opens, if it ever
+// does, and a failed start has closed its stream.
+void Audio::StartFailed(bool) { run_.reset(); }
 
-void Audio::OnStartPatienceOver()
+void Audio::CloseRun(bool opened)
 {
-    if (starting_)
-        EndStart(true);
-}
-
-void Audio::StopCapture()
-{
-    bool opened = static_cast<bool>(run_);
-    if (const std::shared_ptr<Start> start = std::move(starting_)) {
-        StopPatience();
-        std::lock_guard lock(start->mutex);
-        if (!start->done)
-            start->abandoned = true; // the device thread closes what it opens
-        opened = start->done && start->error.empty();
-    }
     if (run_) {
-        Retire(run_->windows);
         run_->stopped.store(true, std::memory_order_release);
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
@@ -604,10 +542,7 @@ void Audio::StopCapture()
 // Device thread.
 void Audio::Open(Device& device, Start& start)
 {
-    const auto abandoned = [&start] {
-        std::lock_guard lock(start.mutex);
-        return start.abandoned;
-    };
+    const auto abandoned = [&start] { return start.state->Abandoned(); };
     if (abandoned())
         return; // nobody waits for it any more: never open it
     Run& run = *start.run;
@@ -679,14 +614,7 @@ void Audio::Open(Device& device, Start& start)
         life.Give(&device);
     }
 
-    bool keep;
-    {
-        std::lock_guard lock(start.mutex);
-        start.done = true;
-        start.error = errorText;
-        keep = errorText.empty() && !start.abandoned;
-    }
-    start.finished.notify_one();
+    const bool keep = start.state->Finish(errorText) && errorText.empty();
     if (!keep) {
         run.stopped.store(true, std::memory_order_release);
         Close(start.run);
@@ -821,15 +749,7 @@ void Audio::OnSignal()
     }
     if (device_->sourcesChanged.exchange(false))
         NotifySourcesChanged();
-    if (starting_) {
-        bool done;
-        {
-            std::lock_guard lock(starting_->mutex);
-            done = starting_->done;
-        }
-        if (done)
-            EndStart(true);
-    }
+    CheckStart();
     if (BufferDone())
         NotifyBufferDone();
 }

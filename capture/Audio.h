@@ -45,12 +45,8 @@ std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& device
 // Opening, starting and closing the device can block for a minute when the
 // sound server hangs, so they run on a device thread of their own and the
 // user-interface thread never waits on the device for long: StopCapture hands
-// the run away and returns; StartCapture waits kStartWait, which covers a
-// start on a machine that is not overloaded, and otherwise returns true with
-// the start still going (Starting()). The start then has until the patience
-// given at construction to begin recording, while the window goes on; its end
-// reaches the start handler. Without a Qt event loop to learn of that end,
-// StartCapture waits the whole patience instead. A close that has not ended
+// the run away and returns, and a start is waited for as CaptureSession
+// says, the device thread ending its StartState. A close that has not ended
 // within a couple of seconds (a sound server that died can leave it stuck for
 // good) is left to finish apart, so the next start is not held up behind it;
 // up to kMostAbandonedCloses of them, after which the next stuck close is
@@ -88,13 +84,8 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    bool StartCapture(int rate, int size) override;
-    bool Starting() const override;
-    void StopCapture() override;
-
     void FindSources() override;
     std::vector<SoundSource> Sources() const override;
-    void ChooseSource(const std::string& name) override;
 
 private:
     struct Run;    // one recording: buffers, queue and stream
@@ -109,13 +100,16 @@ private:
     // True when kMostAbandonedCloses closes are stuck.
     static bool ClosesHeld();
 
+    std::string OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start) override;
+    int Signal() const override;
     WindowCycle* Windows() const override;
+    void CloseRun(bool opened) override;
+    void StartFailed(bool answered) override;
+    const char* StartNote() override;
+    void SourceChosen(bool changed) override;
     void OnSignal() override;
-    void OnStartPatienceOver() override;
 
     int DeviceThread();
-    bool Begin(int rate, int size, bool told);
-    bool EndStart(bool told);
 
     // Created by the first start; the device thread holds it too, so it
     // outlives this object when the thread is left behind at exit.
@@ -123,9 +117,6 @@ private:
     // The run being recorded. Once stopped it belongs to the device thread,
     // which frees it after the stream is closed.
     std::shared_ptr<Run> run_;
-    // The start of run_ while the device thread is still on it.
-    std::shared_ptr<Start> starting_;
-    std::string chosen_;     // the input asked for; empty for the default
     bool toldClosesHeld_ = false;
 };
 

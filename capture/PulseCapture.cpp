@@ -69,7 +69,20 @@ struct PulseCapture::Run {
     WindowCycle windows;
 
     std::atomic<int> phase{kConnecting};
-    std::atomic<int> error{0};
+    // Ended once, when the phase leaves kConnecting.
+    std::shared_ptr<StartState> start;
+
+    void Recording()
+    {
+        phase.store(kRecording);
+        start->Finish({});
+    }
+
+    void Fail(int error)
+    {
+        phase.store(kFailed);
+        start->Finish(ErrorText(error));
+    }
 
     // Under the main loop's lock.
     pa_stream* stream = nullptr;
@@ -243,22 +256,15 @@ bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
     return contextState_.load() == PA_CONTEXT_READY;
 }
 
-// The notifier needs an event loop; without one, BufferDone() still works.
 WindowCycle* PulseCapture::Windows() const { return run_ ? &run_->windows : nullptr; }
 
-void PulseCapture::OnStartPatienceOver()
-{
-    if (starting_)
-        EndStart(true);
-}
+int PulseCapture::Signal() const { return signal_; }
 
-// True when a start can be left to end later.
-bool PulseCapture::WatchSignal()
+// The notifier needs an event loop; without one, BufferDone() still works.
+void PulseCapture::WatchSignal()
 {
-    if (!Watch(signal_))
-        return false;
-    if (reconnect_)
-        return true;
+    if (!Watch(signal_) || reconnect_)
+        return;
     reconnect_ = std::make_unique<QTimer>();
     reconnect_->setSingleShot(true);
     QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
@@ -266,85 +272,45 @@ bool PulseCapture::WatchSignal()
         if (ContextGone(contextState_.load()) || !context_)
             Connect();
     });
-    return true;
 }
 
-bool PulseCapture::StartCapture(int rate, int size)
+std::string PulseCapture::OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start)
 {
-    StopCapture();
     if (!loop_)
-        return EndOfStart(ErrorText(PA_ERR_INTERNAL), false);
+        return ErrorText(PA_ERR_INTERNAL);
     ReviveLoop();
-    const bool watched = WatchSignal();
-    const auto began = std::chrono::steady_clock::now();
+    WatchSignal();
     auto run = std::make_unique<Run>(size, rate, signal_);
+    run->start = std::move(start);
     {
         Lock lock(mutex_, attention_);
         if (!context_ || ContextGone(contextState_.load()))
             Connect();
-        run->device = Present(chosen_) ? chosen_ : std::string();
+        run->device = Present(source) ? source : std::string();
         live_ = run.get();
         if (contextState_.load() == PA_CONTEXT_READY)
             OpenStream(*run, run->device, false);
-        else if (ContextGone(contextState_.load())) {
-            run->error.store(context_ ? pa_context_errno(context_) : PA_ERR_INTERNAL);
-            run->phase.store(kFailed);
-        }
+        else if (ContextGone(contextState_.load()))
+            run->Fail(context_ ? pa_context_errno(context_) : PA_ERR_INTERNAL);
     }
     pace_.store(true, std::memory_order_relaxed);
     run_ = std::move(run);
-    starting_ = true;
-
-    // Without an event loop nothing could end the start later: wait for it
-    // here, as long as the patience allows.
-    const auto wait = StartWait();
-    {
-        std::unique_lock lock(stateMutex_);
-        stateChanged_.wait_for(lock, wait, [this] { return run_->phase.load() != kConnecting; });
-    }
-    if (run_->phase.load() != kConnecting || !watched)
-        return EndStart(false);
-    // Slow, not failed: the window goes on, and the run ends if it is not
-    // recording within the patience.
-    StartPatience(std::chrono::duration_cast<std::chrono::milliseconds>(
-        startPatience_ - (std::chrono::steady_clock::now() - began)));
-    return true;
+    return {};
 }
 
-// User-interface thread: the start of run_ has ended, or has run out of
-// patience. True when recording. `told`: the frame cycle waits to hear.
-bool PulseCapture::EndStart(bool told)
+void PulseCapture::StartFailed(bool answered)
 {
-    starting_ = false;
-    StopPatience();
-    if (!run_) {
-        if (told)
-            NotifyStartDone(false);
-        return false;
-    }
-    const int phase = run_->phase.load();
-    if (phase == kRecording)
-        return EndOfStart({}, told);
-    const std::string text = phase == kFailed ? ErrorText(run_->error.load()) : kDeviceNotRespondingText;
     DropRun();
-    if (phase == kConnecting) {
+    if (!answered) {
         // A server that never answered: connect afresh, so the input list
         // comes back when it does.
         Lock lock(mutex_, attention_);
         if (contextState_.load() != PA_CONTEXT_READY)
             Connect();
     }
-    return EndOfStart(text, told);
 }
 
-void PulseCapture::StopCapture()
-{
-    if (starting_) {
-        starting_ = false;
-        StopPatience();
-    }
-    DropRun();
-}
+void PulseCapture::CloseRun(bool) { DropRun(); }
 
 void PulseCapture::DropRun()
 {
@@ -358,7 +324,6 @@ void PulseCapture::DropRun()
         live_ = nullptr;
         pace_.store(false, std::memory_order_relaxed);
     }
-    Retire(run_->windows);
     run_.reset();
 }
 
@@ -378,16 +343,15 @@ std::vector<SoundSource> PulseCapture::Sources() const
     return sources_;
 }
 
-void PulseCapture::ChooseSource(const std::string& name)
+void PulseCapture::SourceChosen(bool)
 {
     if (!loop_)
         return;
     Lock lock(mutex_, attention_);
-    chosen_ = name;
     if (!live_ || contextState_.load() != PA_CONTEXT_READY)
         return;
     Run& run = *live_;
-    const std::string device = Present(name) ? name : std::string();
+    const std::string device = Present(Chosen()) ? Chosen() : std::string();
     if (run.phase.load() != kRecording) {
         // Not recording yet: start over on the new input.
         if (run.stream && device != run.device) {
@@ -409,8 +373,7 @@ void PulseCapture::OnSignal()
     while (read(signal_, &count, sizeof count) == sizeof count) {
     }
     ReviveLoop();
-    if (starting_ && run_ && run_->phase.load() != kConnecting)
-        EndStart(true);
+    CheckStart();
     if (sourceGone_.exchange(false) && run_)
         messages_.ShowText({"Messages", kSourceGoneText, {}});
     if (contextLost_.exchange(false) && reconnect_)
@@ -510,8 +473,7 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
     run.stream = stream;
     run.device = device;
     if (!stream && run.phase.load() == kConnecting) {
-        run.error.store(pa_context_errno(context_));
-        run.phase.store(kFailed);
+        run.Fail(pa_context_errno(context_));
         Wake();
     }
 }
@@ -593,8 +555,7 @@ void PulseCapture::OnContextState(pa_context* context, void* data)
             self.OpenStream(*self.live_, self.live_->device, false);
     } else if (ContextGone(state)) {
         if (Run* run = self.live_; run && run->phase.load() == kConnecting) {
-            run->error.store(pa_context_errno(context));
-            run->phase.store(kFailed);
+            run->Fail(pa_context_errno(context));
         }
         // A recording on the lost server delivers nothing more; the frame
         // cycle ends it when it notices.
@@ -673,7 +634,7 @@ void PulseCapture::OnStreamState(pa_stream* stream, void* data)
         return;
     if (state == PA_STREAM_READY) {
         if (run->phase.load() == kConnecting) {
-            run->phase.store(kRecording);
+            run->Recording();
             self.Wake();
         }
         return;
@@ -688,8 +649,7 @@ void PulseCapture::OnStreamState(pa_stream* stream, void* data)
             self.OpenStream(*run, {}, false);
             return;
         }
-        run->error.store(pa_context_errno(self.context_));
-        run->phase.store(kFailed);
+        run->Fail(pa_context_errno(self.context_));
         self.Wake();
         return;
     }

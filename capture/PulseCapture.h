@@ -42,11 +42,10 @@ inline constexpr const char* kStreamName = QT_TRANSLATE_NOOP("Messages", "Analys
 // loop's lock, which the loop holds just while it runs a callback or sends a
 // request (it never waits on the server while holding it), to ask for
 // something, and learns of the answers from the callbacks, through an eventfd
-// watched by a QSocketNotifier. Streams are disconnected without waiting for the server's
-// reply. A dead, frozen or restarting server can therefore hold no call of the
-// program: a start that has no answer after kStartWait goes on with the
-// window running (Starting()), and one with no answer within the patience
-// ends with "ne répond pas".
+// watched by a QSocketNotifier. Streams are disconnected without waiting for
+// the server's reply. A dead, frozen or restarting server can therefore hold
+// no call of the program; a start with no answer within the patience ends
+// with "ne répond pas" (CaptureSession).
 //
 // A window is one unbroken stretch of sound: a hole in what the stream
 // delivers (its read index jumped), a move to another source and a change of
@@ -72,12 +71,7 @@ public:
     // construction: true once it has, false when it refused or did not answer.
     bool ServerAnswers(std::chrono::milliseconds wait);
 
-    bool StartCapture(int rate, int size) override;
-    bool Starting() const override { return starting_; }
-    void StopCapture() override;
-
     std::vector<SoundSource> Sources() const override;
-    void ChooseSource(const std::string& name) override;
 
     // The input the current run records from: its name, or empty for the
     // default (also when nothing records).
@@ -115,11 +109,14 @@ private:
     static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
 
     // User-interface thread.
+    std::string OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start) override;
+    int Signal() const override;
     WindowCycle* Windows() const override;
+    void CloseRun(bool opened) override;
+    void StartFailed(bool answered) override;
+    void SourceChosen(bool changed) override;
     void OnSignal() override;
-    void OnStartPatienceOver() override;
-    bool WatchSignal();
-    bool EndStart(bool told);
+    void WatchSignal();
     void DropRun();
 
     // kStreamName in the interface's language.
@@ -150,7 +147,6 @@ private:
     std::vector<SoundSource> sources_;
     std::vector<SoundSource> arriving_; // a list being received
     bool sourcesKnown_ = false;
-    std::string chosen_; // the input asked for; empty for the default
 
     // Set by the main loop, read by anyone.
     std::atomic<int> contextState_{0};
@@ -163,7 +159,6 @@ private:
 
     // User-interface thread.
     std::unique_ptr<Run> run_;
-    bool starting_ = false;
     std::unique_ptr<QTimer> reconnect_;
 };
 

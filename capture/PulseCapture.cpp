@@ -188,7 +188,7 @@ void PulseCapture::RunLoop()
 }
 
 // User-interface thread: a loop that returned on an error runs again, on a
-// thread of its own as before; the loop keeps its context and streams.
+// new thread of its own; the loop keeps its context and streams.
 void PulseCapture::ReviveLoop()
 {
     if (!loopEnded_.exchange(false))
@@ -208,12 +208,11 @@ void PulseCapture::ReviveLoop()
 // listens only to the loop's attention eventfd until that block is due by
 // the run's rate, and a margin the run learns of how late the server is
 // (OnRead() sets when, see PaceFor()); the pieces meanwhile queue in the
-// stream, and are then taken together. The thread wakes about once a window
-// instead of once a block or more, and a window is handed over a few
-// milliseconds later at most. A request from another thread (a start, a
-// stop, a move, the end) ends that wait at once through the attention
-// eventfd, and a timer of the loop due sooner ends it then. A server that is
-// late is waited for as any wait would.
+// stream, and are then taken together. The thread wakes about once a window,
+// and a window is handed over a few milliseconds later at most. A request
+// from another thread (a start, a stop, a move, the end) ends that wait at
+// once through the attention eventfd, and a timer of the loop due sooner
+// ends it then. A server that is late is waited for as any wait would.
 int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
     auto& self = *static_cast<PulseCapture*>(data);
@@ -739,8 +738,8 @@ void PulseCapture::PaceFor(Run& run, std::size_t queued)
 
 // A window has been handed over. A server hands sound over in bursts, so the
 // block that hands a window over often comes some milliseconds after the
-// rate says, and the wait for it ended too soon: the loop woke again for
-// the rest, two or three wakeups a window instead of one. When the first
+// rate says, and a wait for it by the rate alone ends too soon, so the loop
+// would wake again for the rest. When the first
 // wait for this window ended too soon, the margin becomes how late the block
 // came after it was due, at most a block's time (the window is then handed
 // over that much later at most); when it did not, the margin shrinks by a

@@ -133,8 +133,8 @@ private:
     std::atomic<bool> pace_{false};
     // Main-loop thread: the server takes paced waits. PipeWire's PulseAudio
     // server stops handing a recording sound when its client leaves the
-    // connection unread for some tens of milliseconds at a time (at low rates
-    // the recording then stalls), so with it every wait listens to the server.
+    // connection unread for a while, so with it every wait listens to the
+    // server.
     bool serverPaces_ = true;
     // Main-loop thread: the next wait listens for requests only until then.
     std::chrono::steady_clock::time_point pacedUntil_{};

@@ -50,9 +50,8 @@ public:
     // Samples per block for windows of `size` samples at `rate`: blocks that
     // divide the window evenly, at least two to a window and none longer than
     // about 30 ms. A window then ends exactly at the end of a block, so none
-    // of its sound is left over, and the recording threads wake some 30 to 60
-    // times a second instead of every few milliseconds, which was most of what
-    // an analysis cost.
+    // of its sound is left over, and the recording threads wake a few dozen
+    // times a second at most: each wakeup costs more than the copying.
     static unsigned long BlockFrames(int rate, int size);
 
     // Seconds on a clock that never goes back; the steady clock in the

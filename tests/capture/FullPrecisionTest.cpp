@@ -152,6 +152,10 @@ protected:
 // the server's own 8-bit recording, and its float samples are those played.
 TEST_F(FullPrecisionTest, TheEightBitWindowsAreTheBytesTheServerRecords)
 {
+    if (ServerIsPipeWire())
+        GTEST_SKIP() << "PipeWire runs a sink at its own rate, so the sound is resampled on the way, and makes "
+                        "8-bit sound by a rule of its own (128 steps a side); the capture's 8-bit samples follow "
+                        "PulseAudio's";
     ExactSound sound;
     ASSERT_TRUE(sound.Loaded()) << "pactl load-module module-null-sink failed";
     const auto recorded = std::filesystem::temp_directory_path() / ("tonalux-u8-" + std::to_string(getpid()) + ".raw");

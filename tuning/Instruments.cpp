@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/NumberText.h"
+#include "common/Translate.h"
 #include "notes/NoteTables.h"
 
 namespace tonalux {
@@ -11,24 +12,24 @@ namespace tonalux {
 // a guitar's low MI is MI 1, 82.41 Hz). The banjo's short fifth string comes
 // first, as banjo players list it.
 const std::array<InstrumentPreset, kPresetCount> kInstrumentPresets{{
-    {"chromatique", "Chromatique", ""},
-    {"guitare", "Guitare", "MI 1, LA 1, RE 2, SOL 2, SI 2, MI 3"},
-    {"guitare_demi_ton", "Guitare, un demi-ton plus bas", "MIb 1, SOL# 1, DO# 2, FA# 2, SIb 2, MIb 3"},
-    {"guitare_drop_d", "Guitare, drop D (RE)", "RE 1, LA 1, RE 2, SOL 2, SI 2, MI 3"},
-    {"guitare_dadgad", "Guitare, DADGAD", "RE 1, LA 1, RE 2, SOL 2, LA 2, RE 3"},
-    {"guitare_open_g", "Guitare, open G (SOL)", "RE 1, SOL 1, RE 2, SOL 2, SI 2, RE 3"},
-    {"guitare_open_d", "Guitare, open D (RE)", "RE 1, LA 1, RE 2, FA# 2, LA 2, RE 3"},
-    {"guitare7", "Guitare 7 cordes", "SI 0, MI 1, LA 1, RE 2, SOL 2, SI 2, MI 3"},
-    {"basse4", "Basse 4 cordes", "MI 0, LA 0, RE 1, SOL 1"},
-    {"basse5", "Basse 5 cordes", "SI -1, MI 0, LA 0, RE 1, SOL 1"},
-    {"ukulele", "Ukulélé (SOL aigu)", "SOL 3, DO 3, MI 3, LA 3"},
-    {"ukulele_grave", "Ukulélé (SOL grave)", "SOL 2, DO 3, MI 3, LA 3"},
-    {"violon", "Violon", "SOL 2, RE 3, LA 3, MI 4"},
-    {"alto", "Alto", "DO 2, SOL 2, RE 3, LA 3"},
-    {"violoncelle", "Violoncelle", "DO 1, SOL 1, RE 2, LA 2"},
-    {"contrebasse", "Contrebasse", "MI 0, LA 0, RE 1, SOL 1"},
-    {"mandoline", "Mandoline", "SOL 2, RE 3, LA 3, MI 4"},
-    {"banjo", "Banjo 5 cordes (open G)", "SOL 3, RE 2, SOL 2, SI 2, RE 3"},
+    {"chromatique", QT_TRANSLATE_NOOP("Instruments", "Chromatique"), ""},
+    {"guitare", QT_TRANSLATE_NOOP("Instruments", "Guitare"), "MI 1, LA 1, RE 2, SOL 2, SI 2, MI 3"},
+    {"guitare_demi_ton", QT_TRANSLATE_NOOP("Instruments", "Guitare, un demi-ton plus bas"), "MIb 1, SOL# 1, DO# 2, FA# 2, SIb 2, MIb 3"},
+    {"guitare_drop_d", QT_TRANSLATE_NOOP("Instruments", "Guitare, drop D (RE)"), "RE 1, LA 1, RE 2, SOL 2, SI 2, MI 3"},
+    {"guitare_dadgad", QT_TRANSLATE_NOOP("Instruments", "Guitare, DADGAD"), "RE 1, LA 1, RE 2, SOL 2, LA 2, RE 3"},
+    {"guitare_open_g", QT_TRANSLATE_NOOP("Instruments", "Guitare, open G (SOL)"), "RE 1, SOL 1, RE 2, SOL 2, SI 2, RE 3"},
+    {"guitare_open_d", QT_TRANSLATE_NOOP("Instruments", "Guitare, open D (RE)"), "RE 1, LA 1, RE 2, FA# 2, LA 2, RE 3"},
+    {"guitare7", QT_TRANSLATE_NOOP("Instruments", "Guitare 7 cordes"), "SI 0, MI 1, LA 1, RE 2, SOL 2, SI 2, MI 3"},
+    {"basse4", QT_TRANSLATE_NOOP("Instruments", "Basse 4 cordes"), "MI 0, LA 0, RE 1, SOL 1"},
+    {"basse5", QT_TRANSLATE_NOOP("Instruments", "Basse 5 cordes"), "SI -1, MI 0, LA 0, RE 1, SOL 1"},
+    {"ukulele", QT_TRANSLATE_NOOP("Instruments", "Ukulélé (SOL aigu)"), "SOL 3, DO 3, MI 3, LA 3"},
+    {"ukulele_grave", QT_TRANSLATE_NOOP("Instruments", "Ukulélé (SOL grave)"), "SOL 2, DO 3, MI 3, LA 3"},
+    {"violon", QT_TRANSLATE_NOOP("Instruments", "Violon"), "SOL 2, RE 3, LA 3, MI 4"},
+    {"alto", QT_TRANSLATE_NOOP("Instruments", "Alto"), "DO 2, SOL 2, RE 3, LA 3"},
+    {"violoncelle", QT_TRANSLATE_NOOP("Instruments", "Violoncelle"), "DO 1, SOL 1, RE 2, LA 2"},
+    {"contrebasse", QT_TRANSLATE_NOOP("Instruments", "Contrebasse"), "MI 0, LA 0, RE 1, SOL 1"},
+    {"mandoline", QT_TRANSLATE_NOOP("Instruments", "Mandoline"), "SOL 2, RE 3, LA 3, MI 4"},
+    {"banjo", QT_TRANSLATE_NOOP("Instruments", "Banjo 5 cordes (open G)"), "SOL 3, RE 2, SOL 2, SI 2, RE 3"},
 }};
 
 namespace {

@@ -33,7 +33,8 @@ struct Instrument {
     bool operator==(const Instrument&) const = default;
 };
 
-// A built-in instrument: its settings key, its name in the list, and its
+// A built-in instrument: its settings key, its name in the list (a source
+// text of the "Instruments" translations), and its
 // strings as a player lists them, from the last string to string 1 (the
 // lowest first on a guitar), in the note spelling of the readouts.
 struct InstrumentPreset {

@@ -9,6 +9,7 @@ void StringDetector::SetInstrument(const Instrument& instrument)
     instrument_ = instrument;
     locked_ = 0;
     followed_ = 0;
+    last_ = 0;
     prepared_ = false;
 }
 
@@ -56,6 +57,7 @@ StringReading StringDetector::Read(double f, const Tuning& tuning)
     }
     // Unlocked, the string kept is followed from there.
     followed_ = number;
+    last_ = number;
     return {number, (octave - octaves_[number - 1]) * 1200.0};
 }
 

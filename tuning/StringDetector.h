@@ -39,6 +39,10 @@ public:
 
     StringReading Read(double f, const Tuning& tuning);
 
+    // The string of the last reading that found one, kept through frames
+    // without a frequency; 0 before any, or after a new instrument.
+    int LastRead() const { return last_; }
+
     // The cents from string `number`'s pitch to `f`, or 0 without a
     // frequency.
     double CentsFrom(double f, int number, const Tuning& tuning);
@@ -49,6 +53,7 @@ private:
     Instrument instrument_;
     int locked_ = 0;
     int followed_ = 0;
+    int last_ = 0;
     // Each string's pitch in octaves (log2 of hertz), for the tuning they
     // were worked out for.
     std::array<double, kMaxStrings> octaves_{};

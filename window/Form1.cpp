@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QIcon>
 #include <QLocale>
@@ -14,7 +15,9 @@
 #include "files/SettingsFile.h"
 #include "window/PanelPlaces.h"
 #include "window/PreferencesDialog.h"
+#include "window/InstrumentPage.h"
 #include "window/ScopeBox.h"
+#include "window/StringControls.h"
 #include "window/TuningControls.h"
 
 namespace tonalux {
@@ -66,7 +69,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     keyboard_->move(Px(2760), Px(4740));
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
-                                               *staff_, *keyboard_, *fullScreen_);
+                                               *staff_, *keyboard_, *fullScreen_, header_.StringLabel());
     tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     controller_ = std::make_unique<AnalysisController>(
@@ -81,6 +84,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
     BuildPreferences();
+    BuildInstrument();
 
     panel_->ShowSettings();
 }
@@ -90,6 +94,7 @@ Form1::~Form1()
     // The panel's fields outlive the settings and the tuning by a moment;
     // a field losing focus then must change neither.
     delete tuningControls_;
+    delete stringControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
     capture_.SetSourcesHandler({});
@@ -135,6 +140,22 @@ void Form1::BuildPreferences()
                                   : QKeySequence(QKeySequence::Preferences);
     connect(new QShortcut(keys, this), &QShortcut::activated, this, open);
 }
+
+// The instrument's page in the preferences, the string list and "Écouter"
+// on the panel; the note presenter reads the strings.
+void Form1::BuildInstrument()
+{
+    instrumentPage_ = new InstrumentPage(settings_, strings_, messages_);
+    preferences_->AddPage(instrumentPage_, tr("Instrument"));
+    stringControls_ = new StringControls(strings_, tuning_, *notes_, *instrumentPage_, messages_, panel_);
+    notes_->SetStrings(&strings_);
+    connect(instrumentPage_, &InstrumentPage::InstrumentChanged, stringControls_, &StringControls::ShowInstrument);
+    // The list names the strings as the readouts do, transposed.
+    connect(tuningControls_->TranspositionList(), &QComboBox::activated, stringControls_,
+            &StringControls::ShowInstrument);
+}
+
+void Form1::SetTonePlayer(TonePlayer* player) { stringControls_->SetPlayer(player); }
 
 void Form1::showEvent(QShowEvent* event)
 {

@@ -11,6 +11,7 @@
 
 #include "files/FileAnalysis.h"
 #include "files/SettingsFile.h"
+#include "tuning/InstrumentSettings.h"
 #include "tuning/NoteReading.h"
 #include "tuning/TuningSettings.h"
 #include "window/TrackPlot.h"
@@ -23,6 +24,7 @@ constexpr std::size_t kOutputBlock = 64 * 1024;
 
 class TableOutput : public TrackSink {
 public:
+    explicit TableOutput(bool strings) : strings_(strings) {}
     void Begin(std::string_view file, std::vector<TrackPoint>* track)
     {
         file_ = file;
@@ -30,7 +32,7 @@ public:
     }
     void Row(const TrackRow& row) override
     {
-        AppendTableRow(text_, file_, row);
+        AppendTableRow(text_, file_, row, strings_);
         if (text_.size() >= kOutputBlock)
             Flush();
         if (track_)
@@ -50,6 +52,7 @@ public:
     }
 
 private:
+    bool strings_;
     std::string text_;
     std::string_view file_;
     std::vector<TrackPoint>* track_ = nullptr;
@@ -110,9 +113,19 @@ int RunAnalyseCommand(const CommandRequest& request)
     if (!problem.empty())
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName), problem);
 
+    // So is the instrument, whose strings the rows follow as the window's
+    // readouts do; an instrument file that cannot be used gives the
+    // chromatic table.
+    UserText instrumentProblem;
+    const Instrument instrument = InstrumentFromSettings(panel.Added, instrumentProblem);
+    if (instrumentProblem.source[0] != '\0')
+        Report(panel.Added.Get(kInstrumentFileName).value_or(kSettingsFileName), French(instrumentProblem));
+
     FileAnalyser analyser(panel, tuning);
-    TableOutput table;
-    table.Write(TableHeader());
+    analyser.SetInstrument(instrument);
+    const bool strings = instrument.Count > 0;
+    TableOutput table(strings);
+    table.Write(TableHeader(strings));
     std::vector<TrackPoint> track;
     bool failed = false;
     bool firstAnalysed = false;

@@ -26,6 +26,7 @@
 
 #include "capture/MakeCapture.h"
 #include "files/SettingsFile.h"
+#include "playback/PortAudioPlayback.h"
 #include "playback/PulsePlayback.h"
 #include "tests/capture/PulseServer.h"
 #include "window/Form1.h"
@@ -126,7 +127,7 @@ protected:
             << rate << "\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n0\r\n" << added;
         capture = MakeCapture(messages, CapturePath::SoundServer);
         form = std::make_unique<Form1>(*capture, messages, files.path().toStdString());
-        form->SetTonePlayer(&player);
+        form->SetTonePlayer(player.get());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -178,9 +179,18 @@ protected:
         return heard;
     }
 
+    // "Écouter" with the settings `added` and string `lock` kept (or none),
+    // recorded and measured against `hertz`.
+    struct Case {
+        const char* added;
+        int lock;
+        double hertz;
+    };
+    void ListenTo(const std::string& added, int lock, double hertz);
+
     MessageLog messages;
     QTemporaryDir files;
-    PulsePlayback player;
+    std::unique_ptr<TonePlayer> player = std::make_unique<PulsePlayback>();
     std::unique_ptr<Capture> capture;
     std::unique_ptr<Form1> form;
 };
@@ -235,11 +245,6 @@ TEST_F(ToneLiveTest, AToneUnderTheLowStringShowsString6AndMinus140Cents)
 // stream the server lists as Tonalux's.
 TEST_F(ToneLiveTest, ReferenceToneRecordedWithinFiveHundredthsOfACent)
 {
-    struct Case {
-        const char* added;
-        int lock; // a string to keep, or 0
-        double hertz;
-    };
     const Case cases[] = {
         {"instrument=guitare\r\n", 6, 82.4069},
         {"instrument=guitare\r\ndiapason=442.0\r\n", 1, 442.0 * std::exp2(-5.0 / 12.0)},
@@ -247,7 +252,25 @@ TEST_F(ToneLiveTest, ReferenceToneRecordedWithinFiveHundredthsOfACent)
         {"instrument=violon\r\nson_reference=pince\r\n", 4, 195.9977},
         {"instrument=violon\r\ntemperament=mesotonique\r\n", 2, 440.0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+        ListenTo(c.added, c.lock, c.hertz);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+}
+
+// The PortAudio output, for the program that records through PortAudio: here
+// ALSA's default device, which the test server plays.
+TEST_F(ToneLiveTest, PortAudioReferenceToneRecordedWithinFiveHundredthsOfACent)
+{
+    player = std::make_unique<PortAudioPlayback>();
+    ListenTo("instrument=guitare\r\n", 6, 82.4069);
+    ListenTo("diapason=442.0\r\n", 0, 442.0);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+}
+
+void ToneLiveTest::ListenTo(const std::string& added, int lock, double hertz)
+{
+    {
+        const Case c{added.c_str(), lock, hertz};
         SCOPED_TRACE(c.added);
         Open(c.added);
         if (c.lock > 0) {
@@ -262,12 +285,15 @@ TEST_F(ToneLiveTest, ReferenceToneRecordedWithinFiveHundredthsOfACent)
                     form->Strings().ListenFrequency(), heard.hertz, error, heard.startMs);
         EXPECT_NEAR(error, 0.0, 0.05);
         EXPECT_GE(heard.startMs, 0.0);
-        EXPECT_NE(heard.inputs.find("media.name = \"Tonalux\""), std::string::npos) << heard.inputs;
-        EXPECT_NE(heard.inputs.find("application.icon_name = \"arpa.home.tonalux.Tonalux\""), std::string::npos);
+        // The sound server's own stream is named for the program; PortAudio's
+        // goes through ALSA, which names it as it does any.
+        if (dynamic_cast<PulsePlayback*>(player.get())) {
+            EXPECT_NE(heard.inputs.find("media.name = \"Tonalux\""), std::string::npos) << heard.inputs;
+            EXPECT_NE(heard.inputs.find("application.icon_name = \"arpa.home.tonalux.Tonalux\""), std::string::npos);
+        }
         form.reset();
         capture.reset();
     }
-    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 }
 
 // The tone ends by itself after its longest time.

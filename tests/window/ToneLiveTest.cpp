@@ -57,6 +57,20 @@ public:
         ::close(fd);
     }
     bool Started() const { return recorder_->Started(); }
+    // Whether sound (above `level`) has reached the file since the last
+    // call; reads only what is new.
+    bool SoundSince(float level)
+    {
+        std::ifstream in(path_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(read_));
+        float sample = 0.0f;
+        bool heard = false;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+            read_ += sizeof sample;
+            heard = heard || std::fabs(sample) > level;
+        }
+        return heard;
+    }
     std::vector<float> Stop()
     {
         recorder_.reset();
@@ -70,6 +84,7 @@ public:
 private:
     std::string path_;
     std::unique_ptr<Child> recorder_;
+    std::size_t read_ = 0;
 };
 
 // The frequency of the tone in `x`, near `nominal`: the phase of each tenth
@@ -152,11 +167,12 @@ protected:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
 
-    // Plays "Écouter" for about 1.6 s, recording the output; the tone's
+    // Plays "Écouter" for about 2.5 s, recording the output; the tone's
     // measured frequency and the start delay.
     struct Heard {
         double hertz = 0.0;
-        double startMs = -1.0;
+        double startMs = -1.0; // to the output's report that it started
+        double heardMs = -1.0; // to the tone's first samples in the recording
         std::string inputs;
     };
     Heard ListenAndRecord()
@@ -165,13 +181,26 @@ protected:
         Recording recording(files.path().toStdString() + "/out.raw");
         EXPECT_TRUE(recording.Started());
         Pause(300);
+        recording.SoundSince(0.01f);
         const double before = form->Strings().LastStartDelayMs();
+        QElapsedTimer clicked;
+        clicked.start();
         Listen()->click();
         EXPECT_TRUE(Listen()->isChecked());
+        // The recorder writes every 10 ms or so: the first write that holds
+        // the tone bounds the delay from above.
+        bool sounded = false;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                sounded = sounded || recording.SoundSince(0.01f);
+                return sounded;
+            },
+            5000));
+        heard.heardMs = static_cast<double>(clicked.nsecsElapsed()) / 1e6;
         EXPECT_TRUE(WaitFor([&] { return form->Strings().LastStartDelayMs() != before; }, 5000)) << "no start";
         heard.startMs = form->Strings().LastStartDelayMs();
         heard.inputs = CommandOutput({"pactl", "list", "sink-inputs"});
-        Pause(1600);
+        Pause(2500);
         Listen()->click();
         EXPECT_TRUE(WaitFor([&] { return !Listen()->isChecked(); }, 5000));
         Pause(200);
@@ -281,8 +310,9 @@ void ToneLiveTest::ListenTo(const std::string& added, int lock, double hertz)
         EXPECT_NEAR(form->Strings().ListenFrequency(), c.hertz, 1e-3);
         const Heard heard = ListenAndRecord();
         const double error = 1200.0 * std::log2(heard.hertz / form->Strings().ListenFrequency());
-        std::printf("tone %.4f Hz: measured %.5f Hz, error %+.4f c, start %.1f ms after the click\n",
-                    form->Strings().ListenFrequency(), heard.hertz, error, heard.startMs);
+        std::printf("tone %.4f Hz: measured %.5f Hz, error %+.4f c, started %.1f ms and heard %.1f ms after the "
+                    "click\n",
+                    form->Strings().ListenFrequency(), heard.hertz, error, heard.startMs, heard.heardMs);
         EXPECT_NEAR(error, 0.0, 0.05);
         EXPECT_GE(heard.startMs, 0.0);
         // The sound server's own stream is named for the program; PortAudio's

@@ -45,37 +45,42 @@ private:
     double start_;
 };
 
-std::string OpenFailure(int error)
+UserText Reason(const char* source, std::string value = {})
+{
+    return {"SoundFile", source, {std::move(value)}};
+}
+
+UserText OpenFailure(int error)
 {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return "fichier introuvable";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier introuvable"));
     case EACCES:
     case EPERM:
-        return "lecture non autorisée";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "lecture non autorisée"));
     case ELOOP:
-        return "trop de liens symboliques";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "trop de liens symboliques"));
     case ENAMETOOLONG:
-        return "nom trop long";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "nom trop long"));
     default:
-        return "ouverture impossible (" + std::string(std::strerror(error)) + ")";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "ouverture impossible (%1)"), std::strerror(error));
     }
 }
 
-std::string DecoderFailure(int error)
+UserText DecoderFailure(int error)
 {
     switch (error) {
     case SF_ERR_UNRECOGNISED_FORMAT:
-        return "ce n'est pas un fichier son reconnu";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "ce n'est pas un fichier son reconnu"));
     case SF_ERR_SYSTEM:
-        return "erreur de lecture";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "erreur de lecture"));
     case SF_ERR_MALFORMED_FILE:
-        return "fichier son mal formé";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier son mal formé"));
     case SF_ERR_UNSUPPORTED_ENCODING:
-        return "codage du son non pris en charge";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "codage du son non pris en charge"));
     default:
-        return "en-tête du fichier son invalide";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "en-tête du fichier son invalide"));
     }
 }
 
@@ -86,6 +91,19 @@ std::string SecondsText(long long frames, int rate)
     std::string fraction = std::to_string(ms % 1000);
     fraction.insert(0, 3 - fraction.size(), '0');
     return std::to_string(ms / 1000) + "," + fraction + " s";
+}
+
+// A damaged file of floating-point samples may hold NaN or infinities; the
+// resampler would spread each over its whole filter. Made finite before it:
+// NaN is silence, an infinity the end of the scale it points to, as the
+// 8-bit step would clip it.
+float Finite(float value)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    if (std::isinf(value))
+        return value > 0.0f ? 1.0f : -1.0f;
+    return value;
 }
 
 } // namespace
@@ -116,9 +134,9 @@ void SoundReader::Close()
     fd_ = -1;
 }
 
-bool SoundReader::Fail(std::string reason)
+bool SoundReader::Fail(UserText reason)
 {
-    error_ = std::move(reason);
+    failure_ = std::move(reason);
     Close();
     return false;
 }
@@ -126,7 +144,7 @@ bool SoundReader::Fail(std::string reason)
 bool SoundReader::Open(const std::filesystem::path& file, int rate)
 {
     Close();
-    error_.clear();
+    failure_ = {};
     // Non-blocking: opening a pipe for reading would otherwise wait for a
     // writer. Only a regular file goes on to be read.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -138,7 +156,7 @@ bool SoundReader::Open(const std::filesystem::path& file, int rate)
 bool SoundReader::OpenDescriptor(int fd, int rate)
 {
     Close();
-    error_.clear();
+    failure_ = {};
     fd_ = fd;
     rate_ = rate;
     declaredFrames_ = framesRead_ = 0;
@@ -151,11 +169,11 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
     if (::fstat(fd_, &info) != 0)
         return Fail(OpenFailure(errno));
     if (S_ISDIR(info.st_mode))
-        return Fail("c'est un dossier");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "c'est un dossier")));
     if (!S_ISREG(info.st_mode))
-        return Fail("ce n'est pas un fichier ordinaire");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "ce n'est pas un fichier ordinaire")));
     if (info.st_size == 0)
-        return Fail("fichier vide");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier vide")));
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
@@ -172,11 +190,11 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
     declaredFrames_ = format.frames;
     mpeg_ = (format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     if (fileRate_ < kMinRate || fileRate_ > kMaxRate)
-        return Fail("fréquence d'échantillonnage invalide (" + std::to_string(fileRate_) + " Hz)");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "fréquence d'échantillonnage invalide (%1 Hz)"), std::to_string(fileRate_)));
     if (channels_ < 1 || channels_ > kMaxChannels)
-        return Fail("nombre de voies invalide (" + std::to_string(channels_) + ")");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "nombre de voies invalide (%1)"), std::to_string(channels_)));
     if (declaredFrames_ <= 0)
-        return Fail("aucun son dans le fichier");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "aucun son dans le fichier")));
 
     // libsndfile reads as far as the file goes when a header announces more
     // (or less) than is there, and says so in its log as "(should be N)".
@@ -191,12 +209,12 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
         soxr_error_t error = nullptr;
         resampler_ = soxr_create(fileRate_, rate_, 1, &error, nullptr, &quality, nullptr);
         if (!resampler_ || error)
-            return Fail("rééchantillonnage impossible");
+            return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "rééchantillonnage impossible")));
         resampled_.assign(static_cast<std::size_t>(std::ceil(double(kBlockFrames) * rate_ / fileRate_)) + 64, 0.0f);
     } else {
         resampled_.clear();
     }
-    pending_.assign(std::max<std::size_t>(resampled_.size(), kBlockFrames), 0);
+    pending_.assign(std::max<std::size_t>(resampled_.size(), kBlockFrames), 0.0f);
     return true;
 }
 
@@ -221,7 +239,7 @@ bool SoundReader::Refill()
                     float sum = 0.0f;
                     for (int c = 0; c < channels_; ++c)
                         sum += frame[c];
-                    mono_[static_cast<std::size_t>(i)] = channels_ == 1 ? sum : sum * scale;
+                    mono_[static_cast<std::size_t>(i)] = Finite(channels_ == 1 ? sum : sum * scale);
                 }
                 monoStart_ = 0;
                 monoEnd_ = static_cast<std::size_t>(got);
@@ -231,8 +249,9 @@ bool SoundReader::Refill()
         if (!resampler_) {
             if (monoStart_ == monoEnd_)
                 return false;
-            for (std::size_t i = monoStart_; i < monoEnd_; ++i)
-                pending_[pendingEnd_++] = EightBitSample(mono_[i]);
+            std::copy(mono_.begin() + static_cast<std::ptrdiff_t>(monoStart_),
+                      mono_.begin() + static_cast<std::ptrdiff_t>(monoEnd_), pending_.begin());
+            pendingEnd_ = monoEnd_ - monoStart_;
             monoStart_ = monoEnd_;
             return true;
         }
@@ -240,21 +259,30 @@ bool SoundReader::Refill()
         std::size_t made = 0;
         {
             ScopeTimer timer(timing_, resampleSeconds_);
+            soxr_error_t error = nullptr;
             if (monoStart_ < monoEnd_) {
                 std::size_t used = 0;
-                soxr_process(resampler_, mono_.data() + monoStart_, monoEnd_ - monoStart_, &used,
-                             resampled_.data(), resampled_.size(), &made);
+                error = soxr_process(resampler_, mono_.data() + monoStart_, monoEnd_ - monoStart_, &used,
+                                     resampled_.data(), resampled_.size(), &made);
+                // Input waiting and room for output, yet nothing taken and
+                // nothing given: asking again would give the same.
+                if (!error && used == 0 && made == 0)
+                    error = "no progress";
                 monoStart_ += used;
             } else if (ended_ && !flushed_) {
                 // No more input: the resampler gives out what its filter holds.
-                soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size(), &made);
+                error = soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size(), &made);
                 flushed_ = made == 0;
             } else {
                 return false;
             }
+            if (error) {
+                Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "rééchantillonnage impossible")));
+                return false;
+            }
         }
-        for (std::size_t i = 0; i < made; ++i)
-            pending_[pendingEnd_++] = EightBitSample(resampled_[i]);
+        std::copy(resampled_.begin(), resampled_.begin() + static_cast<std::ptrdiff_t>(made), pending_.begin());
+        pendingEnd_ = made;
         if (made > 0)
             return true;
     }
@@ -267,9 +295,24 @@ void SoundReader::CheckLength()
     // reason to give.
     const long long slack = mpeg_ ? kMpegLengthSlack : 0;
     if (lengthFault_ || framesRead_ + slack < declaredFrames_)
-        error_ = "fichier tronqué ou en-tête incohérent : son lu jusqu'à " + SecondsText(framesRead_, fileRate_);
+        failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier tronqué ou en-tête incohérent : son lu jusqu'à %1"),
+                          SecondsText(framesRead_, fileRate_));
     else if (sf_error(file_) != SF_ERR_NO_ERROR)
-        error_ = "erreur de décodage après " + SecondsText(framesRead_, fileRate_);
+        failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1"), SecondsText(framesRead_, fileRate_));
+}
+
+std::size_t SoundReader::Read(float* samples, std::size_t count)
+{
+    std::size_t filled = 0;
+    while (filled < count) {
+        if (pendingStart_ == pendingEnd_ && !Refill())
+            break;
+        const std::size_t take = std::min(count - filled, pendingEnd_ - pendingStart_);
+        std::memcpy(samples + filled, pending_.data() + pendingStart_, take * sizeof(float));
+        pendingStart_ += take;
+        filled += take;
+    }
+    return filled;
 }
 
 std::size_t SoundReader::Read(std::uint8_t* samples, std::size_t count)
@@ -279,7 +322,8 @@ std::size_t SoundReader::Read(std::uint8_t* samples, std::size_t count)
         if (pendingStart_ == pendingEnd_ && !Refill())
             break;
         const std::size_t take = std::min(count - filled, pendingEnd_ - pendingStart_);
-        std::memcpy(samples + filled, pending_.data() + pendingStart_, take);
+        for (std::size_t i = 0; i < take; ++i)
+            samples[filled + i] = EightBitSample(pending_[pendingStart_ + i]);
         pendingStart_ += take;
         filled += take;
     }

@@ -9,12 +9,16 @@
 typedef struct sf_private_tag SNDFILE;
 typedef struct soxr* soxr_t;
 
+#include "common/Translate.h"
+
 namespace tonalux {
 
 // Reads a sound file as the frame cycle takes sound from the capture: one
 // channel (the file's channels averaged), at the analysis rate (resampled by
-// libsoxr when the file's rate differs), 8-bit unsigned around 128. Decoding
-// is libsndfile's, so WAV, AIFF, FLAC, Ogg Vorbis, Opus and MP3 are read.
+// libsoxr when the file's rate differs), in full precision (-1 to 1) or as
+// the 8-bit unsigned samples around 128 the capture records (EightBitSample
+// of the same values). Decoding is libsndfile's, so WAV, AIFF, FLAC, Ogg
+// Vorbis, Opus and MP3 are read.
 //
 // The file is streamed a block at a time through buffers made at Open and
 // sized by the block and the channel count only: memory does not grow with
@@ -48,13 +52,16 @@ public:
 
     // Fills samples[0 .. count-1] with the next samples; returns how many it
     // filled, fewer than `count` only at the end of the sound or on a fault
-    // (Error() then says which). Never blocks on anything but the disk.
+    // (Error() then says which). Never blocks on anything but the disk. The
+    // two may be mixed: each takes the samples that follow the last read.
+    std::size_t Read(float* samples, std::size_t count);
     std::size_t Read(std::uint8_t* samples, std::size_t count);
 
     // Empty while all is well; the reason after a failed Open or a fault
     // found while reading (a file shorter than its header says, a decoding
     // error).
-    const std::string& Error() const { return error_; }
+    std::string Error() const { return French(failure_); }
+    const UserText& Failure() const { return failure_; }
 
     void Close();
 
@@ -69,7 +76,7 @@ public:
     void SetTiming(bool timing) { timing_ = timing; }
 
 private:
-    bool Fail(std::string reason);
+    bool Fail(UserText reason);
     // Decodes one block and resamples it into pending_; false at the end.
     bool Refill();
     void CheckLength();
@@ -89,14 +96,14 @@ private:
     bool timing_ = false;
     double decodeSeconds_ = 0.0;
     double resampleSeconds_ = 0.0;
-    std::string error_;
+    UserText failure_;
 
     std::vector<float> interleaved_; // kBlockFrames × channels
     std::vector<float> mono_;        // kBlockFrames
     std::size_t monoStart_ = 0;
     std::size_t monoEnd_ = 0;
     std::vector<float> resampled_;   // what one block can give at the analysis rate
-    std::vector<std::uint8_t> pending_;
+    std::vector<float> pending_;     // decoded, mono, at the analysis rate
     std::size_t pendingStart_ = 0;
     std::size_t pendingEnd_ = 0;
 };

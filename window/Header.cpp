@@ -87,12 +87,12 @@ Header::Header(QWidget* window, const Clock& clock)
     // On the filler, a gap after the frequency's " Hz": how far the frequency
     // lies from the note, in cents. Its text stands on the frequency's
     // baseline, and it stops above the trace and well short of the duration.
-    deviation_ = MakeLabel(window, "Label8C", "", kDeviationLeft, 0, kDeviationWidth, 360);
+    deviation_ = MakeLabel(window, "CentsReadout", "", kDeviationLeft, 0, kDeviationWidth, 360);
     Paint(deviation_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
 
     // Over the deviation readout's box, where its text never reaches; shown
     // only with an instrument.
-    string_ = MakeLabel(window, "Label8S", "", kStringLeft, 0, kStringWidth, 360);
+    string_ = MakeLabel(window, "StringReadout", "", kStringLeft, 0, kStringWidth, 360);
     Paint(string_, colours::ReadoutGreen, kArial, 7.5, Qt::AlignRight);
     string_->setContentsMargins(0, Px(15), 0, 0);
     string_->hide();

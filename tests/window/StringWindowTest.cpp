@@ -110,7 +110,7 @@ protected:
             ASSERT_EQ(form->Controller().FramesRun(), before + 1);
         }
     }
-    int CentsShown() const { return Text("Label8C").chopped(2).toInt(); }
+    int CentsShown() const { return Text("CentsReadout").chopped(2).toInt(); }
 
     SyntheticTone tone{442.0};
     MessageLog messages;
@@ -144,7 +144,7 @@ TEST_F(StringWindow, ChromaticByDefaultWithTheControlsInTheirPlaces)
     // The chromatic reading as before: no string readout, the note's cents.
     Frames(Pitch(45, 23.45));
     EXPECT_EQ(form->NoteReadout()->text(), "LA  3");
-    EXPECT_TRUE(Label("Label8S")->isHidden());
+    EXPECT_TRUE(Label("StringReadout")->isHidden());
     EXPECT_NEAR(CentsShown(), 23, 2);
     Close();
     EXPECT_EQ(ReadText(ini).find("instrument"), std::string::npos) << "nothing chosen, nothing written";
@@ -163,25 +163,25 @@ TEST_F(StringWindow, GuitarShowsTheStringAndItsDeviationPastFiftyCents)
     // Twice the frequency (string 4, RE 2, 60 c above it), so the estimate of
     // the default settings lands within a cent.
     Frames(Pitch(28, -140.0), 3);
-    EXPECT_EQ(Text("Label8S"), "corde 4\nRE  2");
+    EXPECT_EQ(Text("StringReadout"), "corde 4\nRE  2");
     EXPECT_NEAR(CentsShown(), 60, 4);
     Frames(Pitch(16, -140.0) * 2.0 * 2.0, 1); // MI 3 at -140 c: string 1
-    EXPECT_EQ(Text("Label8S"), "corde 1\nMI  3");
+    EXPECT_EQ(Text("StringReadout"), "corde 1\nMI  3");
     EXPECT_NEAR(CentsShown(), -140, 2);
-    EXPECT_TRUE(Text("Label8C").startsWith('-'));
+    EXPECT_TRUE(Text("CentsReadout").startsWith('-'));
     EXPECT_EQ(form->NoteReadout()->text(), "MIb  3") << "the sounding note";
     EXPECT_NEAR(form->Gauge()->Cents(), -140.0, 2.0);
     EXPECT_TRUE(form->Gauge()->Shown());
-    EXPECT_FALSE(Label("Label8S")->isHidden());
+    EXPECT_FALSE(Label("StringReadout")->isHidden());
 
     // The readout sits on the filler, right of the widest deviation a
     // string gives and short of the gauge; the picture shows its text there.
-    const QRect place = Label("Label8S")->geometry();
+    const QRect place = Label("StringReadout")->geometry();
     EXPECT_TRUE(Label("Label8D")->geometry().contains(place));
     EXPECT_FALSE(place.intersects(form->Gauge()->geometry()));
-    const QFontMetrics deviation(Label("Label8C")->font());
-    EXPECT_LE(Label("Label8C")->x() + deviation.horizontalAdvance("-1200 c"), place.x());
-    const QFontMetrics string(Label("Label8S")->font());
+    const QFontMetrics deviation(Label("CentsReadout")->font());
+    EXPECT_LE(Label("CentsReadout")->x() + deviation.horizontalAdvance("-1200 c"), place.x());
+    const QFontMetrics string(Label("StringReadout")->font());
     for (const char* line : {"corde 12", "SOL#  -1"})
         EXPECT_LE(string.horizontalAdvance(line), place.width()) << line;
     const QImage shot = form->grab().toImage();
@@ -209,16 +209,16 @@ TEST_F(StringWindow, ALockedStringAndAutoAgain)
     ASSERT_EQ(form->StringReader().Locked(), 1);
     // Not 440 itself: a tone on a bin's centre gives the estimate nothing.
     Frames(Pitch(45, 5.0), 2);
-    EXPECT_EQ(Text("Label8S"), "corde 1\nMI  4");
+    EXPECT_EQ(Text("StringReadout"), "corde 1\nMI  4");
     EXPECT_NEAR(CentsShown(), -695, 3);
     Pick(StringList(), "auto");
     Frames(Pitch(45, 5.0), 2);
-    EXPECT_EQ(Text("Label8S"), "corde 2\nLA  3");
+    EXPECT_EQ(Text("StringReadout"), "corde 2\nLA  3");
     EXPECT_NEAR(CentsShown(), 5, 3);
     // Back to chromatic: the readout goes, the cents are the note's.
     Pick(Instruments(), "Chromatique");
     Frames(Pitch(45, 20.0), 2);
-    EXPECT_TRUE(Label("Label8S")->isHidden());
+    EXPECT_TRUE(Label("StringReadout")->isHidden());
     EXPECT_NEAR(CentsShown(), 20, 2);
     EXPECT_FALSE(StringList()->isEnabled());
 }

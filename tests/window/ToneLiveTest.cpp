@@ -243,8 +243,8 @@ TEST_F(ToneLiveTest, AToneUnderTheLowStringShowsString6AndMinus140Cents)
         if (form->Controller().FramesRun() <= seen)
             continue;
         seen = form->Controller().FramesRun();
-        strings.push_back(Text("Label8S"));
-        cents.push_back(Text("Label8C"));
+        strings.push_back(Text("StringReadout"));
+        cents.push_back(Text("CentsReadout"));
         notes.push_back(Text("Label10"));
     }
     form->Controller().Stop();

@@ -88,7 +88,10 @@ void PortAudioPlayback::Start(double hertz, ToneKind kind)
     output.device = device;
     output.channelCount = 1;
     output.sampleFormat = paFloat32;
-    output.suggestedLatency = info->defaultLowOutputLatency;
+    // The high latency: an output that runs dry leaves a hole in the tone,
+    // which the ear hears as a click; the tone starts some tens of
+    // milliseconds later instead.
+    output.suggestedLatency = info->defaultHighOutputLatency;
     PaStream* stream = nullptr;
     PaError error = Pa_OpenStream(&stream, nullptr, &output, rate, paFramesPerBufferUnspecified, paNoFlag,
                                   &PortAudioPlayback::OnSamples, this);

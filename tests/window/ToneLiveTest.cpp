@@ -88,9 +88,11 @@ private:
 };
 
 // The frequency of the tone in `x`, near `nominal`: the phase of each tenth
-// of a second against `nominal`, and the straight line through those phases,
-// over the middle of the stretch that holds sound (0.2 s kept off either
-// end). 0 when there is too little sound.
+// of a second against `nominal` (Hann-weighted), and how far it turns from one tenth to the
+// next, over the middle of the stretch that holds sound (0.2 s kept off
+// either end). The median of those turns: a hole that a busy machine leaves
+// in the sound moves the phase of one tenth, not the tone's frequency. 0
+// when there is too little sound.
 double MeasuredHertz(const std::vector<float>& x, double nominal)
 {
     std::size_t first = 0, last = x.size();
@@ -101,34 +103,25 @@ double MeasuredHertz(const std::vector<float>& x, double nominal)
     const std::size_t margin = kRecordRate / 5, block = kRecordRate / 10;
     if (last < first + 2 * margin + 5 * block)
         return 0.0;
-    std::vector<double> times, phases;
-    double unwrapped = 0.0, previous = 0.0;
+    std::vector<double> phases;
     for (std::size_t start = first + margin; start + block <= last - margin; start += block) {
         std::complex<double> z = 0.0;
-        for (std::size_t n = start; n < start + block; ++n)
-            z += static_cast<double>(x[n]) * std::polar(1.0, -2.0 * std::numbers::pi * nominal * n / kRecordRate);
-        const double phase = std::arg(z);
-        if (!phases.empty()) {
-            double step = phase - previous;
-            step -= 2.0 * std::numbers::pi * std::round(step / (2.0 * std::numbers::pi));
-            unwrapped += step;
-        } else {
-            unwrapped = phase;
+        // Hann-weighted, so the tone's mirror image at -nominal leaks
+        // nothing into the phase.
+        for (std::size_t n = start; n < start + block; ++n) {
+            const double weight = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n - start) / block);
+            z += weight * x[n] * std::polar(1.0, -2.0 * std::numbers::pi * nominal * n / kRecordRate);
         }
-        previous = phase;
-        times.push_back(static_cast<double>(start + block / 2) / kRecordRate);
-        phases.push_back(unwrapped);
+        phases.push_back(std::arg(z));
     }
-    const double n = static_cast<double>(times.size());
-    double st = 0, sp = 0, stt = 0, stp = 0;
-    for (std::size_t k = 0; k < times.size(); ++k) {
-        st += times[k];
-        sp += phases[k];
-        stt += times[k] * times[k];
-        stp += times[k] * phases[k];
+    std::vector<double> offsets;
+    for (std::size_t k = 1; k < phases.size(); ++k) {
+        double step = phases[k] - phases[k - 1];
+        step -= 2.0 * std::numbers::pi * std::round(step / (2.0 * std::numbers::pi));
+        offsets.push_back(step / (2.0 * std::numbers::pi) * kRecordRate / static_cast<double>(block));
     }
-    const double slope = (n * stp - st * sp) / (n * stt - st * st);
-    return nominal + slope / (2.0 * std::numbers::pi);
+    std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+    return nominal + offsets[offsets.size() / 2];
 }
 
 class ToneLiveTest : public testing::Test {

@@ -23,7 +23,8 @@ InstrumentPage::InstrumentPage(PanelSettings& settings, StringDetector& strings,
     : QWidget(parent), settings_(settings), strings_(strings), messages_(messages)
 {
     setObjectName("InstrumentPage");
-    auto* layout = new QFormLayout(this);
+    layout_ = new QFormLayout(this);
+    auto* layout = layout_;
     instruments_ = new QComboBox(this);
     instruments_->setObjectName("InstrumentList");
     for (const InstrumentPreset& preset : kInstrumentPresets)
@@ -109,6 +110,8 @@ void InstrumentPage::ShowInstrument()
                                           .arg(strings_.Current().Count)
                                     : QString());
     fileLabel_->setToolTip(preset_ < 0 ? filePath_ : QString());
+    // The file's row only for a file.
+    layout_->setRowVisible(fileLabel_, preset_ < 0);
 }
 
 } // namespace tonalux

@@ -8,6 +8,7 @@
 #include "tuning/StringDetector.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 
 namespace tonalux {
@@ -50,6 +51,7 @@ private:
     Messages& messages_;
     int preset_ = 0; // the index in kInstrumentPresets; -1 for a file
     QString filePath_;
+    QFormLayout* layout_ = nullptr;
     QComboBox* instruments_ = nullptr;
     QComboBox* tones_ = nullptr;
     QLabel* fileLabel_ = nullptr;

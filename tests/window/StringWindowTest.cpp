@@ -160,6 +160,14 @@ TEST_F(StringWindow, GuitarShowsTheStringAndItsDeviationPastFiftyCents)
     EXPECT_EQ(StringList()->itemText(1), "1  MI  3");
     EXPECT_EQ(StringList()->itemText(6), "6  MI  1");
     EXPECT_TRUE(StringList()->isEnabled());
+    // The page as the user sees it, for a look.
+    QTabWidget* pages = form->Preferences().Pages();
+    form->Preferences().show();
+    pages->setCurrentWidget(&form->Instruments());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form->Preferences()));
+    ASSERT_TRUE(form->Preferences().grab().toImage().save(TONALUX_SCREENSHOT_INSTRUMENT_PAGE));
+    std::printf("page picture: %s\n", TONALUX_SCREENSHOT_INSTRUMENT_PAGE);
+    form->Preferences().hide();
     // Twice the frequency (string 4, RE 2, 60 c above it), so the estimate of
     // the default settings lands within a cent.
     Frames(Pitch(28, -140.0), 3);

@@ -42,7 +42,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
             views_.SetDeviationText(DeviationText(string.Cents));
             views_.ShowGauge(string.Cents, colours::Grey);
         } else {
-            views_.SetDeviationText(strings ? std::string() : reading.deviation);
+            views_.SetDeviationText(reading.deviation);
             views_.HideGauge();
         }
         views_.HideNoteHead();

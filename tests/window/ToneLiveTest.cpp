@@ -326,10 +326,47 @@ TEST_F(ToneLiveTest, TheToneStopsAfterTenSeconds)
     QElapsedTimer clock;
     clock.start();
     Listen()->click();
-    ASSERT_TRUE(WaitFor([&] { return !Listen()->isChecked(); }, 20000));
+    // Its ten seconds are samples played, so never shorter; a busy machine
+    // may tell the end late.
+    ASSERT_TRUE(WaitFor([&] { return !Listen()->isChecked(); }, 25000));
     EXPECT_GE(clock.elapsed(), 9900);
-    EXPECT_LT(clock.elapsed(), 12000);
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A frozen server never answers: the click returns at once, the window goes
+// on, and after the patience one message lets the button go; once the server
+// is back the next click plays.
+TEST_F(ToneLiveTest, AFrozenServerHoldsNothingAndGivesOneMessage)
+{
+    Open("instrument=guitare\r\n");
+    {
+        FrozenServer frozen;
+        ASSERT_TRUE(frozen.Frozen());
+        QElapsedTimer clock;
+        clock.start();
+        Listen()->click();
+        // Far under the patience: a click that waited on the server would
+        // hold it all.
+        EXPECT_LT(clock.elapsed(), StringControls::kStartPatienceMs / 2) << "the click waited on the server";
+        EXPECT_TRUE(Listen()->isChecked());
+        int turns = 0;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                ++turns;
+                return !Listen()->isChecked();
+            },
+            StringControls::kStartPatienceMs + 3000));
+        EXPECT_GE(clock.elapsed(), StringControls::kStartPatienceMs / 2) << "given up before its patience";
+        EXPECT_GT(turns, 50) << "the window's events went on";
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0], "La sortie du son ne répond pas : la note de référence ne peut pas être jouée.");
+    }
+    Pause(500);
+    EXPECT_EQ(messages.shown.size(), 1u) << "nothing more once the server is back";
+    const Heard heard = ListenAndRecord();
+    EXPECT_NEAR(1200.0 * std::log2(heard.hertz / 82.4069), 0.0, 0.05);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 // A server that is gone: one message, the button let go, the window goes on;

@@ -70,7 +70,7 @@ void PortAudioPlayback::Start(double hertz, ToneKind kind)
     const auto fail = [this](PaError error) {
         Close();
         Tell(ToneEvent::Failed, {kToneContext,
-                                 QT_TRANSLATE_NOOP("TonePlayer", "La note de référence ne peut pas être jouée : %1."),
+                                 kToneCannotPlayText,
                                  {Pa_GetErrorText(error)}});
     };
     if (!initialised_) {

@@ -43,7 +43,7 @@ PulsePlayback::~PulsePlayback()
 void PulsePlayback::Play(double hertz, ToneKind kind)
 {
     if (!loop_) {
-        Tell(ToneEvent::Failed, {kToneContext, QT_TRANSLATE_NOOP("TonePlayer", "La note de référence ne peut pas être jouée : %1."),
+        Tell(ToneEvent::Failed, {kToneContext, kToneCannotPlayText,
                                  {pa_strerror(PA_ERR_INTERNAL)}});
         return;
     }
@@ -94,13 +94,12 @@ void PulsePlayback::Connect()
     context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Tonalux", properties);
     pa_proplist_free(properties);
     if (!context_) {
-        Fail(QT_TRANSLATE_NOOP("TonePlayer", "La note de référence ne peut pas être jouée : %1."), PA_ERR_INTERNAL);
+        Fail(kToneCannotPlayText, PA_ERR_INTERNAL);
         return;
     }
     pa_context_set_state_callback(context_, &PulsePlayback::OnContextState, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        Fail(QT_TRANSLATE_NOOP("TonePlayer", "Le serveur de son ne répond pas : la note de référence ne peut pas être "
-                                             "jouée (%1)."),
+        Fail(kToneServerGoneText,
              pa_context_errno(context_));
 }
 
@@ -128,7 +127,7 @@ void PulsePlayback::OpenStream()
     stream_ = pa_stream_new_with_proplist(context_, kToneStreamName, &spec, nullptr, properties);
     pa_proplist_free(properties);
     if (!stream_) {
-        Fail(QT_TRANSLATE_NOOP("TonePlayer", "La note de référence ne peut pas être jouée : %1."),
+        Fail(kToneCannotPlayText,
              pa_context_errno(context_));
         return;
     }
@@ -147,7 +146,7 @@ void PulsePlayback::OpenStream()
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) < 0)
-        Fail(QT_TRANSLATE_NOOP("TonePlayer", "La note de référence ne peut pas être jouée : %1."),
+        Fail(kToneCannotPlayText,
              pa_context_errno(context_));
 }
 
@@ -183,8 +182,7 @@ void PulsePlayback::OnContextState(pa_context* context, void* data)
     if (state == PA_CONTEXT_READY && self.wanted_ && !self.stream_)
         self.OpenStream();
     else if (!PA_CONTEXT_IS_GOOD(state))
-        self.Fail(QT_TRANSLATE_NOOP("TonePlayer", "Le serveur de son ne répond pas : la note de référence ne peut pas "
-                                                  "être jouée (%1)."),
+        self.Fail(kToneServerGoneText,
                   pa_context_errno(context));
 }
 
@@ -192,7 +190,7 @@ void PulsePlayback::OnStreamState(pa_stream* stream, void* data)
 {
     auto& self = *static_cast<PulsePlayback*>(data);
     if (pa_stream_get_state(stream) == PA_STREAM_FAILED)
-        self.Fail(QT_TRANSLATE_NOOP("TonePlayer", "La note de référence ne peut pas être jouée : %1."),
+        self.Fail(kToneCannotPlayText,
                   pa_context_errno(self.context_));
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Translate.h"
+#include "control/ToneTexts.h"
 
 namespace tonalux {
 
@@ -53,8 +54,5 @@ private:
     std::mutex handlerMutex_;
     Handler handler_;
 };
-
-// The text a player gives when its output cannot play at all.
-inline constexpr const char* kToneContext = "TonePlayer";
 
 } // namespace tonalux

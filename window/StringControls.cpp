@@ -43,8 +43,7 @@ StringControls::StringControls(StringDetector& strings, const Tuning& tuning, co
             player_->Stop();
         Unpress();
         messages_.ShowText({kToneContext,
-                            QT_TRANSLATE_NOOP("TonePlayer", "La sortie du son ne répond pas : la note de référence "
-                                                            "ne peut pas être jouée."),
+                            kToneNoAnswerText,
                             {}});
     });
 }

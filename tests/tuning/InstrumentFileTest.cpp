@@ -29,7 +29,7 @@ void PrintTo(const GoodFile& c, std::ostream* out) { *out << c.name; }
 const GoodFile kGood[] = {
     {"NotesFromTheLowest", "Guitare baryton\nSI 0\nMI 1\nLA 1\nRE 2\nFA# 2\nSI 2\n", "Guitare baryton",
      {{35, 0}, {30, 0}, {26, 0}, {21, 0}, {16, 0}, {11, 0}}},
-    {"DesignSpellings", "Essai\nRE 1\nFA# 2\nSIb2\n", "Essai", {{34, 0}, {30, 0}, {14, 0}}},
+    {"ReadoutSpellings", "Essai\nRE 1\nFA# 2\nSIb2\n", "Essai", {{34, 0}, {30, 0}, {14, 0}}},
     {"Frequencies", "Violon baroque\n196.00\n293.66 Hz\n440\n659.3\n", "Violon baroque",
      {{52, 659.3}, {45, 440.0}, {38, 293.66}, {31, 196.0}}},
     {"CrLfAndBlankLines", "Basse\r\n\r\nMI 0\r\n  LA 0  \r\n\r\n", "Basse", {{9, 0}, {4, 0}}},

@@ -243,7 +243,7 @@ TEST_F(ToneLiveTest, AToneUnderTheLowStringShowsString6AndMinus140Cents)
     form->Controller().Stop();
     ASSERT_EQ(cents.size(), 9u) << "frames did not come";
     // Judged by the middle reading, as the chromatic live case is: the
-    // estimate of the design's arithmetic may be a cent off.
+    // peak estimate may be a cent off.
     std::vector<int> values;
     for (std::size_t k = 0; k < cents.size(); ++k) {
         std::printf("reading %zu: \"%s\" \"%s\" \"%s\"\n", k + 1, notes[k].toUtf8().constData(),

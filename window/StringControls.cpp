@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -59,17 +58,11 @@ void StringControls::SetPlayer(TonePlayer* player)
     player_ = player;
     if (!player_)
         return;
-    // Events come from the player's thread; they are handled on this one,
-    // and not at all once these controls are gone.
-    QPointer<StringControls> self(this);
-    player_->SetHandler([self](ToneEvent event, const UserText& text) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, event, text] {
-                if (self)
-                    self->OnEvent(event, text);
-            },
-            Qt::QueuedConnection);
+    // Events come from the player's thread and are handled on this one. The
+    // destructor takes the handler away before anything of this object goes,
+    // and Qt drops the calls still queued for it.
+    player_->SetHandler([this](ToneEvent event, const UserText& text) {
+        QMetaObject::invokeMethod(this, [this, event, text] { OnEvent(event, text); }, Qt::QueuedConnection);
     });
 }
 

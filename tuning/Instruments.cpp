@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/Translate.h"
 #include "notes/NoteTables.h"
+#include "tuning/NoteReading.h"
 
 namespace tonalux {
 
@@ -30,6 +31,8 @@ const std::array<InstrumentPreset, kPresetCount> kInstrumentPresets{{
     {"contrebasse", QT_TRANSLATE_NOOP("Instruments", "Contrebasse"), "MI 0, LA 0, RE 1, SOL 1"},
     {"mandoline", QT_TRANSLATE_NOOP("Instruments", "Mandoline"), "SOL 2, RE 3, LA 3, MI 4"},
     {"banjo", QT_TRANSLATE_NOOP("Instruments", "Banjo 5 cordes (open G)"), "SOL 3, RE 2, SOL 2, SI 2, RE 3"},
+    // No strings to follow: piano mode reads its keys itself.
+    {"piano", QT_TRANSLATE_NOOP("Instruments", "Piano"), ""},
 }};
 
 namespace {
@@ -145,8 +148,8 @@ double StringPitch(const StringNote& string, const Tuning& tuning)
 {
     if (string.Hertz > 0.0)
         return string.Hertz;
-    const double offset = tuning.Offsets[static_cast<std::size_t>(((string.Note % 12) + 12) % 12)] / 100.0;
-    return tuning.Reference * std::exp2((string.Note + offset - 45.0) / 12.0);
+    // The note's pitch as the readouts name it, written as it sounds.
+    return WrittenNotePitch(string.Note + tuning.Transposition, tuning);
 }
 
 } // namespace tonalux

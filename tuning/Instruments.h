@@ -43,8 +43,9 @@ struct InstrumentPreset {
     std::string_view Strings;
 };
 
-// The chromatic reading first (no strings), then the instruments.
-inline constexpr int kPresetCount = 18;
+// The chromatic reading first (no strings), then the instruments; the
+// piano, last, has no strings either.
+inline constexpr int kPresetCount = 19;
 extern const std::array<InstrumentPreset, kPresetCount> kInstrumentPresets;
 
 // The preset's instrument; no strings for the chromatic reading.

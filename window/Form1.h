@@ -17,6 +17,7 @@
 #include "notes/StaffView.h"
 #include "playback/TonePlayer.h"
 #include "tuning/StringDetector.h"
+#include "tuning/PianoMode.h"
 #include "tuning/Tuning.h"
 #include "window/Header.h"
 #include "window/HelpView.h"
@@ -29,6 +30,8 @@ namespace tonalux {
 inline constexpr const char* kSourceSetting = "entree";
 
 class InstrumentPage;
+class PianoKeyLabel;
+class PianoPage;
 class PreferencesDialog;
 class ScopeBox;
 class SettingsPanel;
@@ -64,6 +67,9 @@ public:
     void SetTonePlayer(TonePlayer* player);
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
+    PianoMode& Piano() { return *piano_; }
+    PianoPage& PianoPreferences() { return *pianoPage_; }
+    PianoKeyLabel* PianoReadout() const { return pianoReadout_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     CentsGauge* Gauge() const { return header_.Gauge(); }
@@ -106,6 +112,10 @@ private:
     PreferencesDialog* preferences_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
+    // Between the frames and the notes: piano mode, off unless chosen.
+    PianoKeyLabel* pianoReadout_ = nullptr;
+    std::unique_ptr<PianoMode> piano_;
+    PianoPage* pianoPage_ = nullptr;
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;

@@ -74,9 +74,25 @@ void InstrumentPage::ChooseInstrument(int index)
             ShowInstrument();
         return;
     }
+    const bool piano = kInstrumentPresets[index].Key == kPianoKey;
+    if (SetPiano)
+        SetPiano(piano);
     preset_ = index;
     strings_.SetInstrument(FromPreset(kInstrumentPresets[index]));
     settings_.Added.Set(kInstrumentName, kInstrumentPresets[index].Key);
+    ShowInstrument();
+    emit InstrumentChanged();
+}
+
+void InstrumentPage::ShowPiano(bool on)
+{
+    const int piano = PresetIndex(kPianoKey).value_or(0);
+    if (on == (preset_ == piano))
+        return;
+    // Off from the piano's page: the chromatic reading; off because this
+    // page takes another instrument: that one follows at once.
+    preset_ = on ? piano : 0;
+    strings_.SetInstrument(FromPreset(kInstrumentPresets[preset_]));
     ShowInstrument();
     emit InstrumentChanged();
 }
@@ -90,6 +106,8 @@ bool InstrumentPage::ImportInstrument(const QString& path)
         ShowInstrument();
         return false;
     }
+    if (SetPiano)
+        SetPiano(false);
     preset_ = -1;
     filePath_ = path;
     strings_.SetInstrument(instrument);

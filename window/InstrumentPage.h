@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
 #include "playback/TonePlayer.h"
@@ -32,6 +34,12 @@ public:
     bool ImportInstrument(const QString& path);
 
     ToneKind Kind() const;
+
+    // Piano mode, which reads the same setting and has a page of its own:
+    // the page calls `SetPiano` before it takes another instrument or the
+    // piano, and is told of the mode's changes through ShowPiano.
+    std::function<void(bool)> SetPiano;
+    void ShowPiano(bool on);
 
     QComboBox* InstrumentList() const { return instruments_; }
     QComboBox* ToneList() const { return tones_; }

@@ -71,7 +71,8 @@ TEST(PresetTableTest, ChromaticFirstWithNoStringsAndEveryKeyOnce)
 {
     EXPECT_EQ(kInstrumentPresets[0].Key, "chromatique");
     EXPECT_EQ(FromPreset(kInstrumentPresets[0]).Count, 0);
-    EXPECT_EQ(std::size(kPresets) + 1, kInstrumentPresets.size()) << "every instrument has its published case";
+    EXPECT_EQ(FromPreset(kInstrumentPresets[PresetIndex("piano").value()]).Count, 0) << "piano mode reads its keys";
+    EXPECT_EQ(std::size(kPresets) + 2, kInstrumentPresets.size()) << "every string instrument has its published case";
     for (int k = 0; k < kPresetCount; ++k)
         EXPECT_EQ(PresetIndex(kInstrumentPresets[k].Key), k) << kInstrumentPresets[k].Key;
     EXPECT_FALSE(PresetIndex("fichier").has_value());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "tuning/InstrumentSettings.h"
 #include "window/Form1.h"
 #include "window/InstrumentPage.h"
+#include "window/PianoPage.h"
 #include "window/PanelPlaces.h"
 #include "window/PreferencesDialog.h"
 #include "window/StringControls.h"
@@ -206,6 +208,39 @@ TEST_F(StringWindow, GuitarShowsTheStringAndItsDeviationPastFiftyCents)
     form->Controller().Stop();
     Close();
     EXPECT_NE(ReadText(ini).find("\r\ninstrument=guitare\r\n"), std::string::npos) << ReadText(ini);
+}
+
+// One instrument line for two pages: the piano chosen here checks piano
+// mode's box, a string instrument unchecks it, and the box moves this
+// page's choice; the settings keep the last.
+TEST_F(StringWindow, PianoOnEitherPageIsOneChoice)
+{
+    QCheckBox* box = form->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box, form->findChild<PianoPage*>()->PianoBox());
+    EXPECT_FALSE(box->isChecked());
+    Pick(Instruments(), "Piano");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(StringList()->count(), 1) << "no strings";
+    EXPECT_FALSE(StringList()->isEnabled());
+    EXPECT_EQ(form->Settings().Added.Get("instrument"), "piano");
+    Pick(Instruments(), "Guitare");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(StringList()->count(), 7);
+    EXPECT_EQ(form->Settings().Added.Get("instrument"), "guitare");
+    EXPECT_FALSE(form->CurrentTuning().Stretched);
+    box->setChecked(true);
+    EXPECT_EQ(Instruments()->currentText(), "Piano");
+    EXPECT_EQ(form->StringReader().Current().Count, 0);
+    EXPECT_EQ(form->Settings().Added.Get("instrument"), "piano");
+    box->setChecked(false);
+    EXPECT_EQ(Instruments()->currentText(), "Chromatique");
+    EXPECT_EQ(form->Settings().Added.Get("instrument"), std::nullopt);
+    Pick(Instruments(), "Piano");
+    Close();
+    Open();
+    EXPECT_EQ(Instruments()->currentText(), "Piano");
+    EXPECT_TRUE(form->findChild<PianoPage*>()->PianoBox()->isChecked());
 }
 
 // A kept string reads every pitch from itself; "auto" follows again.

@@ -165,10 +165,135 @@ Siehe auch: man tonalux
     </message>
 </context>
 <context>
+    <name>Header</name>
+    <message>
+        <source>corde %1</source>
+        <translation>Saite %1</translation>
+    </message>
+</context>
+<context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentFile</name>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » n&apos;est pas un fichier texte.</source>
+        <translation>Die Instrumentdatei „%1“ ist keine Textdatei.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : une treizième corde ; un instrument en a 12 au plus.</source>
+        <translation>Zeile %2 der Instrumentdatei „%1“: eine dreizehnte Saite; ein Instrument hat höchstens 12.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la note « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Zeile %2 der Instrumentdatei „%1“: Die Note „%3“ liegt außerhalb des Bereichs der Saiten, 20 Hz bis 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la fréquence « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Zeile %2 der Instrumentdatei „%1“: Die Frequenz „%3“ liegt außerhalb des Bereichs der Saiten, 20 Hz bis 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : « %3 » n&apos;est ni une note (comme RE 1, FA# 2 ou SIb2) ni une fréquence en Hz (comme 73.42).</source>
+        <translation>Zeile %2 der Instrumentdatei „%1“: „%3“ ist weder eine Note (etwa D2, Fis3 oder B3) noch eine Frequenz in Hz (etwa 73.42).</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est vide : sa première ligne donne le nom de l&apos;instrument, les suivantes ses cordes.</source>
+        <translation>Die Instrumentdatei „%1“ ist leer: Ihre erste Zeile nennt das Instrument, die folgenden seine Saiten.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne donne aucune corde : après le nom, une note ou une fréquence par ligne.</source>
+        <translation>Die Instrumentdatei „%1“ nennt keine Saite: Nach dem Namen eine Note oder Frequenz pro Zeile.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne peut pas être lu.</source>
+        <translation>Die Instrumentdatei „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est trop grand pour un instrument.</source>
+        <translation>Die Instrumentdatei „%1“ ist zu groß für ein Instrument.</translation>
+    </message>
+</context>
+<context>
+    <name>Instruments</name>
+    <message>
+        <source>Chromatique</source>
+        <translation>Chromatisch</translation>
+    </message>
+    <message>
+        <source>Guitare</source>
+        <translation>Gitarre</translation>
+    </message>
+    <message>
+        <source>Guitare, un demi-ton plus bas</source>
+        <translation>Gitarre, einen Halbton tiefer</translation>
+    </message>
+    <message>
+        <source>Guitare, drop D (RE)</source>
+        <translation>Gitarre, Drop D</translation>
+    </message>
+    <message>
+        <source>Guitare, DADGAD</source>
+        <translation>Gitarre, DADGAD</translation>
+    </message>
+    <message>
+        <source>Guitare, open G (SOL)</source>
+        <translation>Gitarre, Open G</translation>
+    </message>
+    <message>
+        <source>Guitare, open D (RE)</source>
+        <translation>Gitarre, Open D</translation>
+    </message>
+    <message>
+        <source>Guitare 7 cordes</source>
+        <translation>Siebensaitige Gitarre</translation>
+    </message>
+    <message>
+        <source>Basse 4 cordes</source>
+        <translation>Viersaitiger Bass</translation>
+    </message>
+    <message>
+        <source>Basse 5 cordes</source>
+        <translation>Fünfsaitiger Bass</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL aigu)</source>
+        <translation>Ukulele (hohes G)</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL grave)</source>
+        <translation>Ukulele (tiefes G)</translation>
+    </message>
+    <message>
+        <source>Violon</source>
+        <translation>Violine</translation>
+    </message>
+    <message>
+        <source>Alto</source>
+        <translation>Bratsche</translation>
+    </message>
+    <message>
+        <source>Violoncelle</source>
+        <translation>Violoncello</translation>
+    </message>
+    <message>
+        <source>Contrebasse</source>
+        <translation>Kontrabass</translation>
+    </message>
+    <message>
+        <source>Mandoline</source>
+        <translation>Mandoline</translation>
+    </message>
+    <message>
+        <source>Banjo 5 cordes (open G)</source>
+        <translation>Fünfsaitiges Banjo (Open G)</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Klavier</translation>
     </message>
 </context>
 <context>
@@ -406,6 +531,21 @@ Siehe auch: man tonalux
     </message>
 </context>
 <context>
+    <name>TonePlayer</name>
+    <message>
+        <source>La note de référence ne peut pas être jouée : %1.</source>
+        <translation>Der Referenzton kann nicht gespielt werden: %1.</translation>
+    </message>
+    <message>
+        <source>Le serveur de son ne répond pas : la note de référence ne peut pas être jouée (%1).</source>
+        <translation>Der Soundserver antwortet nicht: Der Referenzton kann nicht gespielt werden (%1).</translation>
+    </message>
+    <message>
+        <source>La sortie du son ne répond pas : la note de référence ne peut pas être jouée.</source>
+        <translation>Die Tonausgabe antwortet nicht: Der Referenzton kann nicht gespielt werden.</translation>
+    </message>
+</context>
+<context>
     <name>TrackPlot</name>
     <message>
         <source>,</source>
@@ -534,6 +674,45 @@ in Cent</translation>
     <message>
         <source>Piano et gammes</source>
         <translation>Klavier und Skalen</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::InstrumentPage</name>
+    <message>
+        <source>Fichier d&apos;instrument...</source>
+        <translation>Instrumentdatei...</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Son pur</source>
+        <translation>Reiner Ton</translation>
+    </message>
+    <message>
+        <source>Corde pincée</source>
+        <translation>Gezupfte Saite</translation>
+    </message>
+    <message>
+        <source>Note de référence</source>
+        <translation>Referenzton</translation>
+    </message>
+    <message>
+        <source>Fichier d&apos;instrument</source>
+        <translation>Instrumentdatei</translation>
+    </message>
+    <message>
+        <source>Instruments (*.txt);;Tous les fichiers (*)</source>
+        <translation>Instrumente (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 cordes)</source>
+        <translation>%1 (%2 Saiten)</translation>
     </message>
 </context>
 <context>
@@ -745,6 +924,21 @@ in Cent</translation>
     <message>
         <source>Couleur</source>
         <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::StringControls</name>
+    <message>
+        <source>Corde</source>
+        <translation>Saite</translation>
+    </message>
+    <message>
+        <source>Écouter</source>
+        <translation>Anhören</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
     </message>
 </context>
 <context>

@@ -162,10 +162,135 @@ See also: man tonalux
     </message>
 </context>
 <context>
+    <name>Header</name>
+    <message>
+        <source>corde %1</source>
+        <translation>string %1</translation>
+    </message>
+</context>
+<context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentFile</name>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » n&apos;est pas un fichier texte.</source>
+        <translation>The instrument file &apos;%1&apos; is not a text file.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : une treizième corde ; un instrument en a 12 au plus.</source>
+        <translation>Line %2 of the instrument file &apos;%1&apos;: a thirteenth string; an instrument has 12 at most.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la note « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Line %2 of the instrument file &apos;%1&apos;: the note &apos;%3&apos; is outside the strings&apos; range, 20 Hz to 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la fréquence « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Line %2 of the instrument file &apos;%1&apos;: the frequency &apos;%3&apos; is outside the strings&apos; range, 20 Hz to 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : « %3 » n&apos;est ni une note (comme RE 1, FA# 2 ou SIb2) ni une fréquence en Hz (comme 73.42).</source>
+        <translation>Line %2 of the instrument file &apos;%1&apos;: &apos;%3&apos; is neither a note (such as D2, F#3 or Bb3) nor a frequency in Hz (such as 73.42).</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est vide : sa première ligne donne le nom de l&apos;instrument, les suivantes ses cordes.</source>
+        <translation>The instrument file &apos;%1&apos; is empty: its first line gives the instrument&apos;s name, the next ones its strings.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne donne aucune corde : après le nom, une note ou une fréquence par ligne.</source>
+        <translation>The instrument file &apos;%1&apos; gives no string: after the name, one note or frequency per line.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne peut pas être lu.</source>
+        <translation>The instrument file &apos;%1&apos; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est trop grand pour un instrument.</source>
+        <translation>The instrument file &apos;%1&apos; is too large for an instrument.</translation>
+    </message>
+</context>
+<context>
+    <name>Instruments</name>
+    <message>
+        <source>Chromatique</source>
+        <translation>Chromatic</translation>
+    </message>
+    <message>
+        <source>Guitare</source>
+        <translation>Guitar</translation>
+    </message>
+    <message>
+        <source>Guitare, un demi-ton plus bas</source>
+        <translation>Guitar, a semitone down</translation>
+    </message>
+    <message>
+        <source>Guitare, drop D (RE)</source>
+        <translation>Guitar, drop D</translation>
+    </message>
+    <message>
+        <source>Guitare, DADGAD</source>
+        <translation>Guitar, DADGAD</translation>
+    </message>
+    <message>
+        <source>Guitare, open G (SOL)</source>
+        <translation>Guitar, open G</translation>
+    </message>
+    <message>
+        <source>Guitare, open D (RE)</source>
+        <translation>Guitar, open D</translation>
+    </message>
+    <message>
+        <source>Guitare 7 cordes</source>
+        <translation>7-string guitar</translation>
+    </message>
+    <message>
+        <source>Basse 4 cordes</source>
+        <translation>4-string bass</translation>
+    </message>
+    <message>
+        <source>Basse 5 cordes</source>
+        <translation>5-string bass</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL aigu)</source>
+        <translation>Ukulele (high G)</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL grave)</source>
+        <translation>Ukulele (low G)</translation>
+    </message>
+    <message>
+        <source>Violon</source>
+        <translation>Violin</translation>
+    </message>
+    <message>
+        <source>Alto</source>
+        <translation>Viola</translation>
+    </message>
+    <message>
+        <source>Violoncelle</source>
+        <translation>Cello</translation>
+    </message>
+    <message>
+        <source>Contrebasse</source>
+        <translation>Double bass</translation>
+    </message>
+    <message>
+        <source>Mandoline</source>
+        <translation>Mandolin</translation>
+    </message>
+    <message>
+        <source>Banjo 5 cordes (open G)</source>
+        <translation>5-string banjo (open G)</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Piano</translation>
     </message>
 </context>
 <context>
@@ -403,6 +528,21 @@ See also: man tonalux
     </message>
 </context>
 <context>
+    <name>TonePlayer</name>
+    <message>
+        <source>La note de référence ne peut pas être jouée : %1.</source>
+        <translation>The reference tone cannot be played: %1.</translation>
+    </message>
+    <message>
+        <source>Le serveur de son ne répond pas : la note de référence ne peut pas être jouée (%1).</source>
+        <translation>The sound server does not respond: the reference tone cannot be played (%1).</translation>
+    </message>
+    <message>
+        <source>La sortie du son ne répond pas : la note de référence ne peut pas être jouée.</source>
+        <translation>The sound output does not respond: the reference tone cannot be played.</translation>
+    </message>
+</context>
+<context>
     <name>TrackPlot</name>
     <message>
         <source>,</source>
@@ -531,6 +671,45 @@ in cents</translation>
     <message>
         <source>Piano et gammes</source>
         <translation>Piano and scales</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::InstrumentPage</name>
+    <message>
+        <source>Fichier d&apos;instrument...</source>
+        <translation>Instrument file...</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Son pur</source>
+        <translation>Pure tone</translation>
+    </message>
+    <message>
+        <source>Corde pincée</source>
+        <translation>Plucked string</translation>
+    </message>
+    <message>
+        <source>Note de référence</source>
+        <translation>Reference tone</translation>
+    </message>
+    <message>
+        <source>Fichier d&apos;instrument</source>
+        <translation>Instrument file</translation>
+    </message>
+    <message>
+        <source>Instruments (*.txt);;Tous les fichiers (*)</source>
+        <translation>Instruments (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 cordes)</source>
+        <translation>%1 (%2 strings)</translation>
     </message>
 </context>
 <context>
@@ -742,6 +921,21 @@ in cents</translation>
     <message>
         <source>Couleur</source>
         <translation>Colour</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::StringControls</name>
+    <message>
+        <source>Corde</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Écouter</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
     </message>
 </context>
 <context>

@@ -166,10 +166,135 @@ Véase también: man tonalux
     </message>
 </context>
 <context>
+    <name>Header</name>
+    <message>
+        <source>corde %1</source>
+        <translation>cuerda %1</translation>
+    </message>
+</context>
+<context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentFile</name>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » n&apos;est pas un fichier texte.</source>
+        <translation>El archivo de instrumento «%1» no es un archivo de texto.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : une treizième corde ; un instrument en a 12 au plus.</source>
+        <translation>Línea %2 del archivo de instrumento «%1»: una decimotercera cuerda; un instrumento tiene 12 como máximo.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la note « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Línea %2 del archivo de instrumento «%1»: la nota «%3» está fuera del ámbito de las cuerdas, de 20 Hz a 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la fréquence « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Línea %2 del archivo de instrumento «%1»: la frecuencia «%3» está fuera del ámbito de las cuerdas, de 20 Hz a 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : « %3 » n&apos;est ni une note (comme RE 1, FA# 2 ou SIb2) ni une fréquence en Hz (comme 73.42).</source>
+        <translation>Línea %2 del archivo de instrumento «%1»: «%3» no es ni una nota (como RE 1, FA# 2 o SIb2) ni una frecuencia en Hz (como 73.42).</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est vide : sa première ligne donne le nom de l&apos;instrument, les suivantes ses cordes.</source>
+        <translation>El archivo de instrumento «%1» está vacío: su primera línea da el nombre del instrumento, las siguientes sus cuerdas.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne donne aucune corde : après le nom, une note ou une fréquence par ligne.</source>
+        <translation>El archivo de instrumento «%1» no da ninguna cuerda: tras el nombre, una nota o una frecuencia por línea.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne peut pas être lu.</source>
+        <translation>El archivo de instrumento «%1» no se puede leer.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est trop grand pour un instrument.</source>
+        <translation>El archivo de instrumento «%1» es demasiado grande para un instrumento.</translation>
+    </message>
+</context>
+<context>
+    <name>Instruments</name>
+    <message>
+        <source>Chromatique</source>
+        <translation>Cromático</translation>
+    </message>
+    <message>
+        <source>Guitare</source>
+        <translation>Guitarra</translation>
+    </message>
+    <message>
+        <source>Guitare, un demi-ton plus bas</source>
+        <translation>Guitarra, un semitono más baja</translation>
+    </message>
+    <message>
+        <source>Guitare, drop D (RE)</source>
+        <translation>Guitarra, drop D (Re)</translation>
+    </message>
+    <message>
+        <source>Guitare, DADGAD</source>
+        <translation>Guitarra, DADGAD</translation>
+    </message>
+    <message>
+        <source>Guitare, open G (SOL)</source>
+        <translation>Guitarra, open G (Sol)</translation>
+    </message>
+    <message>
+        <source>Guitare, open D (RE)</source>
+        <translation>Guitarra, open D (Re)</translation>
+    </message>
+    <message>
+        <source>Guitare 7 cordes</source>
+        <translation>Guitarra de 7 cuerdas</translation>
+    </message>
+    <message>
+        <source>Basse 4 cordes</source>
+        <translation>Bajo de 4 cuerdas</translation>
+    </message>
+    <message>
+        <source>Basse 5 cordes</source>
+        <translation>Bajo de 5 cuerdas</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL aigu)</source>
+        <translation>Ukelele (Sol agudo)</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL grave)</source>
+        <translation>Ukelele (Sol grave)</translation>
+    </message>
+    <message>
+        <source>Violon</source>
+        <translation>Violín</translation>
+    </message>
+    <message>
+        <source>Alto</source>
+        <translation>Viola</translation>
+    </message>
+    <message>
+        <source>Violoncelle</source>
+        <translation>Violonchelo</translation>
+    </message>
+    <message>
+        <source>Contrebasse</source>
+        <translation>Contrabajo</translation>
+    </message>
+    <message>
+        <source>Mandoline</source>
+        <translation>Mandolina</translation>
+    </message>
+    <message>
+        <source>Banjo 5 cordes (open G)</source>
+        <translation>Banjo de 5 cuerdas (open G)</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Piano</translation>
     </message>
 </context>
 <context>
@@ -407,6 +532,21 @@ Véase también: man tonalux
     </message>
 </context>
 <context>
+    <name>TonePlayer</name>
+    <message>
+        <source>La note de référence ne peut pas être jouée : %1.</source>
+        <translation>La nota de referencia no se puede reproducir: %1.</translation>
+    </message>
+    <message>
+        <source>Le serveur de son ne répond pas : la note de référence ne peut pas être jouée (%1).</source>
+        <translation>El servidor de sonido no responde: la nota de referencia no se puede reproducir (%1).</translation>
+    </message>
+    <message>
+        <source>La sortie du son ne répond pas : la note de référence ne peut pas être jouée.</source>
+        <translation>La salida de sonido no responde: la nota de referencia no se puede reproducir.</translation>
+    </message>
+</context>
+<context>
     <name>TrackPlot</name>
     <message>
         <source>,</source>
@@ -535,6 +675,45 @@ en cents</translation>
     <message>
         <source>Piano et gammes</source>
         <translation>Piano y escalas</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrumento</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::InstrumentPage</name>
+    <message>
+        <source>Fichier d&apos;instrument...</source>
+        <translation>Archivo de instrumento...</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrumento</translation>
+    </message>
+    <message>
+        <source>Son pur</source>
+        <translation>Tono puro</translation>
+    </message>
+    <message>
+        <source>Corde pincée</source>
+        <translation>Cuerda pulsada</translation>
+    </message>
+    <message>
+        <source>Note de référence</source>
+        <translation>Nota de referencia</translation>
+    </message>
+    <message>
+        <source>Fichier d&apos;instrument</source>
+        <translation>Archivo de instrumento</translation>
+    </message>
+    <message>
+        <source>Instruments (*.txt);;Tous les fichiers (*)</source>
+        <translation>Instrumentos (*.txt);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 cordes)</source>
+        <translation>%1 (%2 cuerdas)</translation>
     </message>
 </context>
 <context>
@@ -746,6 +925,21 @@ en cents</translation>
     <message>
         <source>Couleur</source>
         <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::StringControls</name>
+    <message>
+        <source>Corde</source>
+        <translation>Cuerda</translation>
+    </message>
+    <message>
+        <source>Écouter</source>
+        <translation>Escuchar</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
     </message>
 </context>
 <context>

@@ -164,10 +164,135 @@ Vedi anche: man tonalux
     </message>
 </context>
 <context>
+    <name>Header</name>
+    <message>
+        <source>corde %1</source>
+        <translation>corda %1</translation>
+    </message>
+</context>
+<context>
     <name>HelpView</name>
     <message>
         <source>Fermer</source>
         <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentFile</name>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » n&apos;est pas un fichier texte.</source>
+        <translation>Il file di strumento «%1» non è un file di testo.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : une treizième corde ; un instrument en a 12 au plus.</source>
+        <translation>Riga %2 del file di strumento «%1»: una tredicesima corda; uno strumento ne ha al massimo 12.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la note « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Riga %2 del file di strumento «%1»: la nota «%3» è fuori dalla gamma delle corde, da 20 Hz a 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : la fréquence « %3 » est hors de la plage des cordes, de 20 Hz à 5 kHz.</source>
+        <translation>Riga %2 del file di strumento «%1»: la frequenza «%3» è fuori dalla gamma delle corde, da 20 Hz a 5 kHz.</translation>
+    </message>
+    <message>
+        <source>Ligne %2 du fichier d&apos;instrument « %1 » : « %3 » n&apos;est ni une note (comme RE 1, FA# 2 ou SIb2) ni une fréquence en Hz (comme 73.42).</source>
+        <translation>Riga %2 del file di strumento «%1»: «%3» non è né una nota (come RE 1, FA# 2 o SIb2) né una frequenza in Hz (come 73.42).</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est vide : sa première ligne donne le nom de l&apos;instrument, les suivantes ses cordes.</source>
+        <translation>Il file di strumento «%1» è vuoto: la prima riga dà il nome dello strumento, le seguenti le sue corde.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne donne aucune corde : après le nom, une note ou une fréquence par ligne.</source>
+        <translation>Il file di strumento «%1» non indica alcuna corda: dopo il nome, una nota o una frequenza per riga.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » ne peut pas être lu.</source>
+        <translation>Il file di strumento «%1» non può essere letto.</translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;instrument « %1 » est trop grand pour un instrument.</source>
+        <translation>Il file di strumento «%1» è troppo grande per uno strumento.</translation>
+    </message>
+</context>
+<context>
+    <name>Instruments</name>
+    <message>
+        <source>Chromatique</source>
+        <translation>Cromatico</translation>
+    </message>
+    <message>
+        <source>Guitare</source>
+        <translation>Chitarra</translation>
+    </message>
+    <message>
+        <source>Guitare, un demi-ton plus bas</source>
+        <translation>Chitarra, un semitono sotto</translation>
+    </message>
+    <message>
+        <source>Guitare, drop D (RE)</source>
+        <translation>Chitarra, drop D (Re)</translation>
+    </message>
+    <message>
+        <source>Guitare, DADGAD</source>
+        <translation>Chitarra, DADGAD</translation>
+    </message>
+    <message>
+        <source>Guitare, open G (SOL)</source>
+        <translation>Chitarra, open G (Sol)</translation>
+    </message>
+    <message>
+        <source>Guitare, open D (RE)</source>
+        <translation>Chitarra, open D (Re)</translation>
+    </message>
+    <message>
+        <source>Guitare 7 cordes</source>
+        <translation>Chitarra a 7 corde</translation>
+    </message>
+    <message>
+        <source>Basse 4 cordes</source>
+        <translation>Basso a 4 corde</translation>
+    </message>
+    <message>
+        <source>Basse 5 cordes</source>
+        <translation>Basso a 5 corde</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL aigu)</source>
+        <translation>Ukulele (Sol acuto)</translation>
+    </message>
+    <message>
+        <source>Ukulélé (SOL grave)</source>
+        <translation>Ukulele (Sol grave)</translation>
+    </message>
+    <message>
+        <source>Violon</source>
+        <translation>Violino</translation>
+    </message>
+    <message>
+        <source>Alto</source>
+        <translation>Viola</translation>
+    </message>
+    <message>
+        <source>Violoncelle</source>
+        <translation>Violoncello</translation>
+    </message>
+    <message>
+        <source>Contrebasse</source>
+        <translation>Contrabbasso</translation>
+    </message>
+    <message>
+        <source>Mandoline</source>
+        <translation>Mandolino</translation>
+    </message>
+    <message>
+        <source>Banjo 5 cordes (open G)</source>
+        <translation>Banjo a 5 corde (open G)</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Pianoforte</translation>
     </message>
 </context>
 <context>
@@ -405,6 +530,21 @@ Vedi anche: man tonalux
     </message>
 </context>
 <context>
+    <name>TonePlayer</name>
+    <message>
+        <source>La note de référence ne peut pas être jouée : %1.</source>
+        <translation>La nota di riferimento non può essere suonata: %1.</translation>
+    </message>
+    <message>
+        <source>Le serveur de son ne répond pas : la note de référence ne peut pas être jouée (%1).</source>
+        <translation>Il server audio non risponde: la nota di riferimento non può essere suonata (%1).</translation>
+    </message>
+    <message>
+        <source>La sortie du son ne répond pas : la note de référence ne peut pas être jouée.</source>
+        <translation>L&apos;uscita audio non risponde: la nota di riferimento non può essere suonata.</translation>
+    </message>
+</context>
+<context>
     <name>TrackPlot</name>
     <message>
         <source>,</source>
@@ -533,6 +673,45 @@ in cent</translation>
     <message>
         <source>Piano et gammes</source>
         <translation>Pianoforte e scale</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Strumento</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::InstrumentPage</name>
+    <message>
+        <source>Fichier d&apos;instrument...</source>
+        <translation>File di strumento...</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Strumento</translation>
+    </message>
+    <message>
+        <source>Son pur</source>
+        <translation>Suono puro</translation>
+    </message>
+    <message>
+        <source>Corde pincée</source>
+        <translation>Corda pizzicata</translation>
+    </message>
+    <message>
+        <source>Note de référence</source>
+        <translation>Nota di riferimento</translation>
+    </message>
+    <message>
+        <source>Fichier d&apos;instrument</source>
+        <translation>File di strumento</translation>
+    </message>
+    <message>
+        <source>Instruments (*.txt);;Tous les fichiers (*)</source>
+        <translation>Strumenti (*.txt);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 cordes)</source>
+        <translation>%1 (%2 corde)</translation>
     </message>
 </context>
 <context>
@@ -744,6 +923,21 @@ in cent</translation>
     <message>
         <source>Couleur</source>
         <translation>Colore</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::StringControls</name>
+    <message>
+        <source>Corde</source>
+        <translation>Corda</translation>
+    </message>
+    <message>
+        <source>Écouter</source>
+        <translation>Ascolta</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
     </message>
 </context>
 <context>

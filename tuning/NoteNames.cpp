@@ -20,15 +20,18 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-// A name's pitch class and the notation it belongs to (so its octave is read
-// in that numbering).
+// A name read: its natural note's pitch class, the accidental's semitones,
+// and the notation it belongs to (so its octave is read in that numbering).
+// The accidental is kept apart so that it moves the note across the octave's
+// edge (B#, Cb) without moving the octave.
 struct NameRead {
-    int pitchClass;
+    int natural;
+    int shift;
     bool solfege;
 };
 
-// The name at the start of `lower` (lower case), the longest that matches,
-// with how many bytes it took.
+// The name at the start of `lower` (lower case), with its accidental, and
+// how many bytes it took.
 std::optional<NameRead> ReadName(std::string_view lower, Notation notation, std::size_t& taken)
 {
     struct Name {
@@ -36,8 +39,8 @@ std::optional<NameRead> ReadName(std::string_view lower, Notation notation, std:
         int pitchClass;
         bool solfege;
     };
-    // Base names; accidentals follow them.
-    // Lower case, "RÉ" too: only ASCII letters are lowered.
+    // Lower case, "RÉ" too: only ASCII letters are lowered. "sol" before
+    // "si", the solfège names before the letters ("do" is not D, "fa" not F).
     static constexpr std::array<Name, 18> kNames{{
         {"sol", 7, true}, {"do", 0, true}, {"ut", 0, true}, {"re", 2, true}, {"ré", 2, true}, {"rÉ", 2, true},
         {"mi", 4, true},  {"fa", 5, true}, {"la", 9, true}, {"si", 11, true},
@@ -48,38 +51,42 @@ std::optional<NameRead> ReadName(std::string_view lower, Notation notation, std:
         if (!lower.starts_with(name.text))
             continue;
         taken = name.text.size();
-        int pc = name.pitchClass;
         const std::string_view rest = lower.substr(taken);
-        if (name.text == "b" && rest.starts_with("b")) {
-            // "Bb": the letter names' B flat, whatever the notation in use.
-            ++taken;
-            return NameRead{10, false};
+        if (name.text == "b") {
+            // "Bb" is the letter names' B flat, whatever the notation in use;
+            // "B" alone is the German B flat, the others' B.
+            if (rest.starts_with("b")) {
+                ++taken;
+                return NameRead{11, -1, false};
+            }
+            if (notation == Notation::German)
+                return NameRead{11, -1, false};
         }
-        if (name.text == "b" && notation == Notation::German)
-            pc = 10;
+        int shift = 0;
+        const bool letter = !name.solfege && name.text != "b" && name.text != "h";
         // German suffixes on letters: cis, dis, fis, gis, ais; es, as, des,
-        // ges, ces, ...; and the sharps and flats of every notation.
-        if (!name.solfege && rest.starts_with("is") && name.text != "b" && name.text != "h") {
+        // ges, ces...; and the sharps and flats of every notation.
+        if ((letter || name.text == "h") && rest.starts_with("is")) {
             taken += 2;
-            ++pc;
-        } else if (!name.solfege && (name.text == "e" || name.text == "a") && rest.starts_with("s")) {
+            shift = 1;
+        } else if (letter && (name.text == "e" || name.text == "a") && rest.starts_with("s")) {
             taken += 1;
-            --pc;
-        } else if (!name.solfege && rest.starts_with("es") && name.text != "b" && name.text != "h") {
+            shift = -1;
+        } else if (letter && rest.starts_with("es")) {
             taken += 2;
-            --pc;
+            shift = -1;
         } else if (rest.starts_with("#") || rest.starts_with("\u266f")) {
             taken += rest.starts_with("#") ? 1 : 3;
-            ++pc;
+            shift = 1;
         } else if (rest.starts_with("\u266d")) {
             taken += 3;
-            --pc;
+            shift = -1;
         } else if (rest.starts_with("b")) {
-            // "Bb", "SIb", "Eb": a flat, not the name "B" of another note.
+            // "SIb", "Eb": a flat, not the name "B" of another note.
             taken += 1;
-            --pc;
+            shift = -1;
         }
-        return NameRead{(pc + 12) % 12, name.solfege};
+        return NameRead{name.pitchClass, shift, name.solfege};
     }
     return std::nullopt;
 }
@@ -140,9 +147,11 @@ std::string PitchClassName(int pitchClass, Notation notation)
 
 std::string NoteName(int a, Notation notation)
 {
+    const int pitchClass = ((a % 12) + 12) % 12;
+    const int octave = (a - pitchClass) / 12;
     if (notation == Notation::Solfege)
-        return NoteText(a);
-    return PitchClassName(PitchClass(a), notation) + std::to_string(Octave(a) + 1);
+        return PitchClassName(pitchClass, notation) + "  " + std::to_string(octave);
+    return PitchClassName(pitchClass, notation) + std::to_string(octave + 1);
 }
 
 std::optional<int> ReadNoteName(std::string_view text, Notation notation)
@@ -162,6 +171,12 @@ std::optional<int> ReadNoteName(std::string_view text, Notation notation)
     skipBlanks();
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
         rest.remove_suffix(1);
+    bool minus = false;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        minus = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    // One or two digits: no instrument reaches past octave 9 or below -9.
     if (rest.empty() || rest.size() > 2)
         return std::nullopt;
     int octave = 0;
@@ -170,12 +185,11 @@ std::optional<int> ReadNoteName(std::string_view text, Notation notation)
             return std::nullopt;
         octave = octave * 10 + (c - '0');
     }
-    const int a = (name->solfege ? octave : octave - 1) * 12 + name->pitchClass;
-    // An accidental can carry a note across the octave's edge (B#, Cb): the
-    // octave number is the name's, as musicians write them.
-    if (!IsShownNote(a))
-        return std::nullopt;
-    return a;
+    if (minus)
+        octave = -octave;
+    // The octave is the name's, as musicians write B#, Cb.
+    const int base = name->solfege ? octave : octave - 1;
+    return base * 12 + name->natural + name->shift;
 }
 
 } // namespace tonalux

@@ -35,17 +35,20 @@ Notation ChooseNotation(const AddedSettings& added, std::string_view language);
 // "Bb", "B".
 std::string PitchClassName(int pitchClass, Notation notation);
 
-// The text of note `a` (0..83; 45 is the LA/A at 440 Hz) as the note readout
-// shows it: "LA  3", "A4", "H4". Everything that names a note for the user
-// names it here.
+// The text of note `a` (45 is the LA/A at 440 Hz) as the note readout shows
+// it: "LA  3", "A4", "H4". Any note number, also off the keyboard: a
+// five-string bass's low SI is "SI  -1", "B0". Everything that names a note
+// for the user names it here.
 std::string NoteName(int a, Notation notation);
 
 // The note a text names, in any of the notations: "LA  3", "la3", "SIb 4",
-// "A4", "Bb4", "C#5", "H4", "Cis5", "Es4", "B♭4"; blanks around and between
-// name and octave are ignored, case too. "B" alone is the only name two
-// notations read differently: B♭ in German, B in the others, so `notation`
-// decides it. An octave is read in the text's own notation's numbering
-// (solfège one lower). Empty when the text names no note in 0..83.
-std::optional<int> ReadNoteName(std::string_view text, Notation notation);
+// "RÉ 3", "A4", "Bb4", "C#5", "H4", "Cis5", "Es4", "B♭4", "SI -1"; blanks
+// around and between name and octave are ignored, case too, and the octave
+// may carry a sign. "B" alone is the only name two notations read
+// differently: B♭ in German, B in the others, so `notation` decides it. An
+// octave is read in the text's own notation's numbering (solfège one lower);
+// an accidental does not change it (SI# 2 is DO 3). Empty when the text is
+// not a note. Every note the program reads from a text is read here.
+std::optional<int> ReadNoteName(std::string_view text, Notation notation = Notation::Solfege);
 
 } // namespace tonalux

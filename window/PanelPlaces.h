@@ -24,7 +24,9 @@ inline const QRect kPianoReadout = TwipRect(10740, 1035, 1275, 825);
 
 // Under the tonic, in its column: the string an instrument's reading keeps.
 inline const QRect kStringCaption = TwipRect(3180, 2100, 795, 255); // "Corde"
-inline const QRect kStringList = TwipRect(4020, 2040, 735, 315);
+// The list runs on past the column into the free space before the Scala
+// label's column, so that "3  SOL  2" shows whole.
+inline const QRect kStringList = TwipRect(4020, 2040, 1395, 315);
 
 } // namespace panel_places
 } // namespace tonalux

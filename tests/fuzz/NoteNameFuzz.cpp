@@ -1,6 +1,6 @@
-// Note names typed by hand (an instrument's strings, a tonic) read in each
-// notation: never fails, and a note read is one of the 84 whose name, in the
-// notation it was read in, reads back as the same note.
+// Note names typed by hand (an instrument's strings) read in each notation:
+// never fails, and a note read has a name, in the notation it was read in,
+// that reads back as the same note.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto note = ReadNoteName(text, notation);
         if (!note)
             continue;
-        if (*note < 0 || *note >= 84 || ReadNoteName(NoteName(*note, notation), notation) != note)
+        // Two digits of octave at most, signed, and an accidental.
+        if (*note < -12 * 100 || *note > 12 * 100 || ReadNoteName(NoteName(*note, notation), notation) != note)
             std::abort();
     }
     return 0;

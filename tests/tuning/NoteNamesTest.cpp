@@ -44,8 +44,12 @@ TEST(NoteNamesTest, NamesASweepOfNotesInEachNotation)
 
 TEST(NoteNamesTest, EveryNameReadsBackAsItsNoteInItsNotation)
 {
+    EXPECT_EQ(NoteName(-1, Notation::Solfege), "SI  -1");
+    EXPECT_EQ(NoteName(-1, Notation::Letters), "B0");
+    EXPECT_EQ(NoteName(-2, Notation::German), "B0");
+    EXPECT_EQ(NoteName(-12, Notation::Letters), "C0");
     for (const Notation notation : kAll)
-        for (int a = 0; a < 84; ++a)
+        for (int a = -40; a < 110; ++a)
             EXPECT_EQ(ReadNoteName(NoteName(a, notation), notation), a)
                 << NoteName(a, notation) << " in " << NotationKey(notation);
 }
@@ -53,7 +57,7 @@ TEST(NoteNamesTest, EveryNameReadsBackAsItsNoteInItsNotation)
 struct ReadCase {
     const char* text;
     Notation notation;
-    int note; // -1: not a note
+    int note; // -100: not a note
 };
 
 TEST(NoteNamesTest, ReadsNamesOfEveryNotationAndRefusesTheRest)
@@ -69,15 +73,22 @@ TEST(NoteNamesTest, ReadsNamesOfEveryNotationAndRefusesTheRest)
         {"RÉ 3", Notation::Solfege, 38},  {"Ré3", Notation::Solfege, 38},   {"UT 4", Notation::Solfege, 48},
         {"SOL#  3", Notation::Solfege, 44}, {"Eb5", Notation::Letters, 51}, {"C1", Notation::Letters, 0},
         {"SI  6", Notation::Solfege, 83}, {"B7", Notation::Letters, 83},
-        // Not notes, or outside the 84 keys.
-        {"", Notation::Letters, -1},      {"A", Notation::Letters, -1},     {"X4", Notation::Letters, -1},
-        {"LA", Notation::Solfege, -1},    {"A4x", Notation::Letters, -1},   {"A 4 4", Notation::Letters, -1},
-        {"C0", Notation::Letters, -1},    {"C8", Notation::Letters, -1},    {"LA 7", Notation::Solfege, -1},
-        {"A-1", Notation::Letters, -1},   {"A100", Notation::Letters, -1},
+        // Off the keyboard: a bass's low B, signed octaves.
+        {"SI -1", Notation::Solfege, -1}, {"B0", Notation::Letters, -1}, {"H0", Notation::German, -1},
+        {"C0", Notation::Letters, -12},   {"C8", Notation::Letters, 84},    {"LA 7", Notation::Solfege, 93},
+        {"A-1", Notation::Letters, -15},  {"LA +3", Notation::Solfege, 45},
+        // The accidental moves the note, not the octave.
+        {"SI# 2", Notation::Solfege, 36}, {"Cb5", Notation::Letters, 47},   {"Ces5", Notation::German, 47},
+        {"His3", Notation::German, 36}, {"E#4", Notation::Letters, 41},
+        // Not notes.
+        {"", Notation::Letters, -100},    {"A", Notation::Letters, -100},   {"X4", Notation::Letters, -100},
+        {"LA", Notation::Solfege, -100},  {"A4x", Notation::Letters, -100}, {"A 4 4", Notation::Letters, -100},
+        {"A100", Notation::Letters, -100}, {"LA#b 3", Notation::Solfege, -100}, {"DOG 3", Notation::Solfege, -100},
+        {"73.42", Notation::Letters, -100}, {"LA 3 Hz", Notation::Solfege, -100},
     };
     for (const ReadCase& c : cases) {
         const auto note = ReadNoteName(c.text, c.notation);
-        EXPECT_EQ(note.value_or(-1), c.note) << "\"" << c.text << "\" in " << NotationKey(c.notation);
+        EXPECT_EQ(note.value_or(-100), c.note) << "\"" << c.text << "\" in " << NotationKey(c.notation);
     }
 }
 

@@ -40,10 +40,24 @@ struct MessageLog : Messages {
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
 };
 
-// The window over a held LA, in the language the test chose.
+// Settings of nine default lines and `added` in `directory`; true when
+// written.
+bool WriteSettings(const QTemporaryDir& directory, const std::string& added)
+{
+    if (added.empty())
+        return true;
+    QFile file(directory.filePath(QStringLiteral("Tonalux.ini")));
+    const std::string text = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n0\r\n" + added;
+    return file.open(QIODevice::WriteOnly) && file.write(text.data(), static_cast<qint64>(text.size())) ==
+                                                  static_cast<qint64>(text.size());
+}
+
+// The window over a held LA, in the language the test chose, with the
+// settings' added lines `added`.
 struct Window {
-    explicit Window(double frequency = 440.4) : tone(frequency)
+    explicit Window(double frequency = 440.4, std::string added = {}) : tone(frequency), written(WriteSettings(files, added))
     {
+        EXPECT_TRUE(written);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.Controller().Analyse();
@@ -54,6 +68,7 @@ struct Window {
     SyntheticTone tone;
     MessageLog messages;
     QTemporaryDir files;
+    bool written;
     Form1 form{tone, messages, files.path().toStdString()};
 };
 
@@ -156,7 +171,8 @@ protected:
 
 TEST_P(LanguageWindowTest, EveryTextFitsItsControl)
 {
-    Window window;
+    // With a guitar, so that the string list holds the strings' names.
+    Window window(440.4, "instrument=guitare\r\n");
     // The help view's button shows only over the help; the lists are
     // checked item by item, shown or not.
     window.form.Help().Show();
@@ -188,7 +204,7 @@ TEST(LanguageScreenshotTest, EnglishAndGermanWindows)
     for (const char* language : {"en", "de"}) {
         ASSERT_TRUE(UseLanguage(language));
         {
-            Window window;
+            Window window(440.4, "instrument=guitare\r\n");
             const QString stem = QStringLiteral(TONALUX_SHOT_DIR "/form1_%1").arg(QLatin1String(language));
             ASSERT_TRUE(window.form.grab().toImage().save(stem + QStringLiteral(".png")));
             window.form.Help().Show();

@@ -189,7 +189,12 @@ std::optional<int> ReadNoteName(std::string_view text, Notation notation)
         octave = -octave;
     // The octave is the name's, as musicians write B#, Cb.
     const int base = name->solfege ? octave : octave - 1;
-    return base * 12 + name->natural + name->shift;
+    const int note = base * 12 + name->natural + name->shift;
+    // Only notes whose name has an octave of two digits in every notation
+    // (solfège counts one lower), so that whatever is read can be written.
+    if (note < -98 * 12 || note >= 99 * 12)
+        return std::nullopt;
+    return note;
 }
 
 } // namespace tonalux

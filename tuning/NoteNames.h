@@ -48,7 +48,8 @@ std::string NoteName(int a, Notation notation);
 // differently: B♭ in German, B in the others, so `notation` decides it. An
 // octave is read in the text's own notation's numbering (solfège one lower);
 // an accidental does not change it (SI# 2 is DO 3). Empty when the text is
-// not a note. Every note the program reads from a text is read here.
+// not a note, or one whose name in some notation would need a third digit of
+// octave (DO 99 is C100). Every note the program reads from a text is read here.
 std::optional<int> ReadNoteName(std::string_view text, Notation notation = Notation::Solfege);
 
 } // namespace tonalux

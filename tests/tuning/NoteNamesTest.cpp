@@ -85,6 +85,8 @@ TEST(NoteNamesTest, ReadsNamesOfEveryNotationAndRefusesTheRest)
         {"LA", Notation::Solfege, -100},  {"A4x", Notation::Letters, -100}, {"A 4 4", Notation::Letters, -100},
         {"A100", Notation::Letters, -100}, {"LA#b 3", Notation::Solfege, -100}, {"DOG 3", Notation::Solfege, -100},
         {"73.42", Notation::Letters, -100}, {"LA 3 Hz", Notation::Solfege, -100},
+        // Octaves whose name another notation could not write back.
+        {"do99", Notation::Letters, -100}, {"C-99", Notation::Letters, -100}, {"SI 98", Notation::Solfege, 1187},
     };
     for (const ReadCase& c : cases) {
         const auto note = ReadNoteName(c.text, c.notation);

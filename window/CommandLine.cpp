@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 3> kQtOptionsWithJoinedValue = {
 };
 
 // Tonalux's own options.
-constexpr std::array<std::string_view, 4> kFlags = {"h", "help", "version", "analyse"};
+constexpr std::array<std::string_view, 5> kFlags = {"h", "help", "version", "analyse", "notes"};
 constexpr std::array<std::string_view, 2> kOptionsWithValue = {"reading", "plot"};
 
 bool Contains(const auto& names, std::string_view name)
@@ -98,7 +98,8 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
     const QCommandLineOption analyse(QStringLiteral("analyse"));
     const QCommandLineOption reading(QStringLiteral("reading"), QString(), QStringLiteral("lecture"));
     const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("image"));
-    parser.addOptions({help, version, analyse, reading, plot});
+    const QCommandLineOption notes(QStringLiteral("notes"));
+    parser.addOptions({help, version, analyse, reading, plot, notes});
 
     CommandRequest request;
     if (!parser.parse(arguments)) {
@@ -117,6 +118,9 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
         for (const std::string& argument : kept) {
             const bool ours = LooksLikeOption(argument) && Contains(kOptionsWithValue, OptionName(argument));
             if (ours)
+                return {CommandAction::Refuse, {}, "« " + argument + " » ne sert qu'avec --analyse", {},
+                        ReadingChoice::Settings, {}};
+            if (LooksLikeOption(argument) && OptionName(argument) == "notes")
                 return {CommandAction::Refuse, {}, "« " + argument + " » ne sert qu'avec --analyse", {},
                         ReadingChoice::Settings, {}};
             if (argument == "--" || (!positional.isEmpty() && argument == first))
@@ -149,6 +153,7 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
             return request;
         }
     }
+    request.notes = parser.isSet(notes);
     for (const QString& file : positional)
         request.files.push_back(file.toLocal8Bit().toStdString());
     if (request.files.empty()) {
@@ -162,7 +167,7 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
 std::string HelpText()
 {
     return "Utilisation : tonalux [--help | --version]\n"
-           "              tonalux --analyse [--reading=peak|fundamental]\n"
+           "              tonalux --analyse [--reading=peak|fundamental] [--notes]\n"
            "                      [--plot=IMAGE.png] FICHIER...\n"
            "\n"
            "Tonalux écoute l'entrée son par défaut, trouve la fréquence la plus forte\n"
@@ -181,6 +186,11 @@ std::string HelpText()
            "  --reading=peak|fundamental\n"
            "               la lecture de l'analyse : le pic dominant ou la\n"
            "               fondamentale (par défaut, celle des réglages)\n"
+           "  --notes      une ligne par note tenue au lieu d'une par fenêtre :\n"
+           "               fichier, début (s), durée (s), note, écart médian en\n"
+           "               cents, vitesse (Hz) et amplitude (cents) du vibrato\n"
+           "               (vides sans vibrato) ; la hauteur est suivie toutes\n"
+           "               les 10 ms au plus\n"
            "  --plot=IMAGE.png\n"
            "               dessine aussi la hauteur du premier fichier au fil du\n"
            "               temps, avec l'écart en cents, dans l'image PNG nommée\n"

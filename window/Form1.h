@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "control/AnalysisController.h"
@@ -26,6 +27,7 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class PitchHistoryWindow;
 class PreferencesDialog;
 class ScopeBox;
 class SettingsPanel;
@@ -54,6 +56,9 @@ public:
     HelpView& Help() { return help_; }
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
+    // "Courbe de hauteur" and its button on the panel.
+    PitchHistoryWindow& History() { return *history_; }
+    QPushButton* HistoryButton() const { return historyButton_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     CentsGauge* Gauge() const { return header_.Gauge(); }
@@ -68,6 +73,8 @@ private:
     void SaveSettingsFile();
     void ConnectSources();
     void BuildPreferences();
+    void BuildHistory();
+    void KeepHistorySettings();
 
     Capture& capture_;
     Messages& messages_;
@@ -89,11 +96,16 @@ private:
     Tuning tuning_;
     TuningControls* tuningControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
+    PitchHistoryWindow* history_ = nullptr;
+    QPushButton* historyButton_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;
+    bool openHistory_ = false;
+    bool openRead_ = false;
+    bool historyShown_ = false;
 };
 
 } // namespace tonalux

@@ -1,0 +1,189 @@
+#include "window/PitchCurve.h"
+
+#include <QFont>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "notes/NoteTables.h"
+#include "notes/QtColour.h"
+
+namespace tonalux {
+namespace {
+
+// The colours of the --plot picture: a dark ground on which every pitch
+// class colour stands out.
+const QColor kGround(18, 18, 22);
+const QColor kPanel(30, 30, 36);
+const QColor kText(225, 225, 230);
+const QColor kDimText(150, 150, 160);
+const QColor kSemitoneLine(48, 48, 58);
+const QColor kNaturalLine(70, 70, 84);
+const QColor kDoLine(110, 110, 128);
+
+const double kPlaceBase = 440.0 * std::exp2(-45.0 / 12.0);
+
+// Semitones shown at least, and the room left above and below the curve.
+constexpr double kLeastSpan = 12.0;
+constexpr double kRoom = 1.5;
+
+bool IsNatural(int note) { return Accidentals[static_cast<std::size_t>(PitchClass(note))].empty(); }
+
+} // namespace
+
+double CurvePlace(double hz) { return 12.0 * std::log2(hz / kPlaceBase); }
+
+void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& scene)
+{
+    const PitchHistory& history = scene.history;
+    painter.save();
+    painter.fillRect(area, kGround);
+    const QRectF plot(area.left() + kCurveLabels, area.top(), std::max(1.0, area.width() - kCurveLabels),
+                      area.height());
+    painter.fillRect(plot, kPanel);
+    painter.setClipRect(area);
+
+    const double start = scene.end - scene.seconds;
+    const std::size_t first = history.FirstAtOrAfter(start);
+    const std::size_t last = history.FirstAtOrAfter(scene.end + 1e-9);
+
+    // The range follows what is played.
+    double low = 1e9, high = -1e9;
+    for (std::size_t i = first; i < last; ++i) {
+        const PitchPoint& p = history.At(i);
+        if (p.Voiced()) {
+            const double place = CurvePlace(p.frequency);
+            low = std::min(low, place);
+            high = std::max(high, place);
+        }
+    }
+    if (low > high)
+        low = high = 45.0;
+    double bottom = std::floor(low - kRoom);
+    double top = std::ceil(high + kRoom);
+    if (top - bottom < kLeastSpan) {
+        const double middle = std::round((top + bottom) / 2.0);
+        bottom = middle - kLeastSpan / 2.0;
+        top = middle + kLeastSpan / 2.0;
+    }
+    const auto yOf = [&](double place) { return plot.top() + (top - place) / (top - bottom) * plot.height(); };
+    const auto xOf = [&](double t) { return plot.left() + (t - start) / scene.seconds * plot.width(); };
+
+    // The spectrum: one column a kept column, rows on the same axis.
+    if (scene.spectrum && scene.scratch && last > first) {
+        const int columns = static_cast<int>((last - first + PitchHistory::kColumnEvery - 1) / PitchHistory::kColumnEvery);
+        const int rows = DenseTrack::kSpectrumRows;
+        if (scene.scratch->width() < columns || scene.scratch->height() != rows
+            || scene.scratch->format() != QImage::Format_RGB32)
+            *scene.scratch = QImage(std::max(columns, 1024), rows, QImage::Format_RGB32);
+        QImage& picture = *scene.scratch;
+        int column = 0;
+        double firstTime = -1.0, lastTime = 0.0;
+        for (std::size_t i = first; i < last && column < columns; ++i) {
+            const std::uint8_t* values = history.ColumnAt(i);
+            if (!values)
+                continue;
+            if (firstTime < 0.0)
+                firstTime = history.At(i).time;
+            lastTime = history.At(i).time;
+            for (int r = 0; r < rows; ++r) {
+                const int v = values[r];
+                // Dark blue through violet to warm white, brighter where louder.
+                reinterpret_cast<QRgb*>(picture.scanLine(rows - 1 - r))[column] =
+                    qRgb(std::min(255, v * 3 / 2), v * v / 300, std::min(255, 40 + v));
+            }
+            ++column;
+        }
+        if (column > 1) {
+            const double rowPlace0 = CurvePlace(DenseTrack::kSpectrumBottom);
+            const double perRow = 1.0 / DenseTrack::kRowsPerNote;
+            // Rows from the top of the picture: row r (from the bottom) is at
+            // place rowPlace0 + r·perRow.
+            const double yTop = yOf(rowPlace0 + (rows - 0.5) * perRow);
+            const double yBottom = yOf(rowPlace0 - 0.5 * perRow);
+            const QRectF target(xOf(firstTime), yTop, std::max(1.0, xOf(lastTime) - xOf(firstTime)), yBottom - yTop);
+            painter.save();
+            painter.setClipRect(plot);
+            painter.drawImage(target, picture, QRectF(0, 0, column, rows));
+            painter.restore();
+        }
+    }
+
+    // A line per note of the tuning; labels on every note while they fit,
+    // else on the natural notes, else on the DOs.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const double semitone = plot.height() / (top - bottom);
+    const int labelled = semitone >= 13.0 ? 0 : semitone >= 7.0 ? 1 : 2;
+    for (int note = 0; note < NoteAxis::kNotes; ++note) {
+        const double place = CurvePlace(scene.axis.Pitch(note));
+        if (place < bottom || place > top)
+            continue;
+        const double y = yOf(place);
+        const bool isDo = PitchClass(note) == 0;
+        painter.setPen(QPen(isDo ? kDoLine : IsNatural(note) ? kNaturalLine : kSemitoneLine, 1.0));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        if ((labelled == 1 && !IsNatural(note)) || (labelled == 2 && !isDo))
+            continue;
+        painter.setPen(IsNatural(note) ? kText : kDimText);
+        painter.drawText(QRectF(area.left(), y - 8, kCurveLabels - 6, 16), Qt::AlignVCenter | Qt::AlignRight,
+                         scene.names[static_cast<std::size_t>(note)]);
+    }
+
+    // A tick a second (or every ten, over a minute), counted back from the end.
+    const double step = scene.seconds > 60.0 ? 10.0 : scene.seconds > 20.0 ? 5.0 : 1.0;
+    painter.setPen(QPen(kSemitoneLine, 1.0, Qt::DotLine));
+    for (double t = std::ceil(start / step) * step; t <= scene.end; t += step) {
+        const double x = xOf(t);
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+
+    // The curve, broken at gaps: a point joins the one before it when both
+    // are voiced and no more than a few hops apart.
+    painter.setClipRect(plot);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double join = 0.05;
+    QPen pen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap);
+    int lastClass = -1;
+    for (std::size_t i = first; i < last; ++i) {
+        const PitchPoint& p = history.At(i);
+        if (!p.Voiced())
+            continue;
+        double cents = 0.0;
+        const int note = scene.axis.Nearest(p.frequency, cents);
+        const int pitchClass = note >= 0 ? PitchClass(note) : -1;
+        if (pitchClass != lastClass) {
+            pen.setColor(scene.colour && pitchClass >= 0 ? ToQColor(NoteColour[static_cast<std::size_t>(pitchClass)])
+                                                         : ToQColor(colours::Grey));
+            painter.setPen(pen);
+            lastClass = pitchClass;
+        }
+        const QPointF here(xOf(p.time), yOf(CurvePlace(p.frequency)));
+        if (i > first) {
+            const PitchPoint& q = history.At(i - 1);
+            if (q.Voiced() && p.time - q.time < join) {
+                painter.drawLine(QPointF(xOf(q.time), yOf(CurvePlace(q.frequency))), here);
+                continue;
+            }
+        }
+        painter.drawPoint(here);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The held notes' names over their notes.
+    painter.setPen(kText);
+    for (std::size_t i = 0; i < history.NoteCount(); ++i) {
+        const HeldNote& n = history.NoteAt(i);
+        if (n.start + n.duration < start || n.start > scene.end || n.note < 0)
+            continue;
+        const double y = yOf(CurvePlace(scene.axis.Pitch(n.note)));
+        const double x0 = std::max(plot.left(), xOf(n.start));
+        painter.drawText(QRectF(x0, y - 26, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                         scene.names[static_cast<std::size_t>(n.note)]);
+    }
+    painter.restore();
+}
+
+} // namespace tonalux

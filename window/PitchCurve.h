@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+
+#include "pitchtrack/PitchHistory.h"
+
+namespace tonalux {
+
+// What one picture of the pitch curve shows: the history's points from
+// `end - seconds` to `end`, on the note lines of `axis`, labelled by
+// `names` (the note readout's texts), with the spectrum under it when
+// `spectrum` is on. `scratch` is the caller's picture for the spectrum,
+// kept between drawings.
+struct CurveScene {
+    const PitchHistory& history;
+    const NoteAxis& axis;
+    const std::array<QString, NoteAxis::kNotes>& names;
+    double end = 0.0;
+    double seconds = 10.0;
+    bool colour = true;
+    bool spectrum = false;
+    QImage* scratch = nullptr;
+};
+
+// The labels' column on the left of the curve, in pixels.
+inline constexpr int kCurveLabels = 64;
+
+// Draws the scene into `area` of `painter`: the note lines and labels, the
+// time ticks, the spectrum if asked, then the curve, in the colour of each
+// point's nearest note (grey when not in colour), broken where the track has
+// gaps, and the held notes' names above them. The live window and the
+// picture of `--analyse --notes --plot` both draw with it.
+void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& scene);
+
+// The place of `hz` on the curve's vertical axis, in semitones above the
+// equal-tempered note 0 at LA 440.
+double CurvePlace(double hz);
+
+} // namespace tonalux

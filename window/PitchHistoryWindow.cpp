@@ -1,0 +1,372 @@
+#include "window/PitchHistoryWindow.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "files/FileAnalysis.h"
+#include "pitchtrack/FileNotes.h"
+#include "tuning/NoteReading.h"
+#include "window/PitchCurve.h"
+
+namespace tonalux {
+namespace {
+
+// How often the window reads the capture's sound and redraws, in ms.
+constexpr int kPullPeriod = 20;
+// The most sound read at once: a second at the highest rate.
+constexpr std::size_t kStreamPiece = 32768;
+
+QString Decimal(double value, int decimals) { return QLocale().toString(value, 'f', decimals); }
+
+} // namespace
+
+int CurveSecondsSetting(const PanelSettings& settings)
+{
+    const auto text = settings.Added.Get(kCurveSecondsSetting);
+    if (!text)
+        return kDefaultCurveSeconds;
+    int value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc{} || result.ptr != text->data() + text->size() || value < kMinCurveSeconds
+        || value > kMaxCurveSeconds)
+        return kDefaultCurveSeconds;
+    return value;
+}
+
+class CurveArea : public QWidget {
+public:
+    explicit CurveArea(PitchHistoryWindow* window) : QWidget(window), window_(window)
+    {
+        setObjectName("HistoryCurve");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(120, 80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        window_->DrawScene(painter, QRectF(rect()));
+    }
+
+private:
+    PitchHistoryWindow* window_;
+};
+
+PitchHistoryWindow::PitchHistoryWindow(Capture& capture, const AnalysisController& controller,
+                                       const PanelSettings& settings, const Tuning& tuning, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      capture_(capture),
+      controller_(controller),
+      settings_(settings),
+      tuning_(tuning),
+      stream_(kStreamPiece),
+      area_(new CurveArea(this))
+{
+    setObjectName("HistoryWindow");
+    setWindowTitle(tr("Courbe de hauteur"));
+    resize(900, 420);
+    seconds_ = CurveSecondsSetting(settings_);
+
+    const auto label = [this](const char* name, int size, bool bold) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        QFont font = l->font();
+        font.setPixelSize(size);
+        font.setBold(bold);
+        l->setFont(font);
+        l->setMinimumWidth(120);
+        return l;
+    };
+    note_ = label("HistoryNote", 26, true);
+    cents_ = label("HistoryCents", 16, false);
+    vibratoRate_ = label("HistoryVibratoRate", 14, false);
+    vibratoExtent_ = label("HistoryVibratoExtent", 14, false);
+    duration_ = label("HistoryDuration", 14, false);
+    state_ = label("HistoryState", 12, false);
+
+    spectrumButton_ = new QPushButton(tr("Spectrogramme"), this);
+    spectrumButton_->setObjectName("HistorySpectrum");
+    spectrumButton_->setCheckable(true);
+    auto* saveTable = new QPushButton(tr("Tableau..."), this);
+    saveTable->setObjectName("HistorySaveTable");
+    auto* savePicture = new QPushButton(tr("Image..."), this);
+    savePicture->setObjectName("HistorySavePicture");
+    // Space is the pause key: no button takes it.
+    for (QPushButton* b : {spectrumButton_, saveTable, savePicture}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+    }
+    scroll_ = new QScrollBar(Qt::Horizontal, this);
+    scroll_->setObjectName("HistoryScroll");
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setEnabled(false);
+
+    auto* side = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{note_, cents_, vibratoRate_, vibratoExtent_, duration_})
+        side->addWidget(w);
+    side->addStretch(1);
+    side->addWidget(state_);
+    side->addWidget(spectrumButton_);
+    side->addWidget(saveTable);
+    side->addWidget(savePicture);
+    auto* curve = new QVBoxLayout;
+    curve->addWidget(area_, 1);
+    curve->addWidget(scroll_);
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->addLayout(curve, 1);
+    top->addLayout(side);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(spectrumButton_, &QPushButton::toggled, this, [this](bool on) { SetSpectrum(on); });
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        back_ = (scroll_->maximum() - value) / 10.0;
+        area_->update();
+    });
+    connect(saveTable, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(this, tr("Enregistrer le tableau"),
+                                                          QStringLiteral("courbe.tsv"), tr("Tableau (*.tsv *.txt)"));
+        if (!file.isEmpty() && !SaveTable(file))
+            QMessageBox::warning(this, tr("Courbe de hauteur"), tr("Écriture du tableau impossible."));
+    });
+    connect(savePicture, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(this, tr("Enregistrer l'image"),
+                                                          QStringLiteral("courbe.png"), tr("Image PNG (*.png)"));
+        if (!file.isEmpty() && !SavePicture(file))
+            QMessageBox::warning(this, tr("Courbe de hauteur"), tr("Écriture de l'image impossible."));
+    });
+    connect(&timer_, &QTimer::timeout, this, [this] { Pull(); });
+
+    history_.Reserve(kCurveKeptSeconds, 1.0 / DenseTrack::kLongestHop * 1.03);
+    UpdateNames();
+    history_.Segmenter().Start(100.0, tuning_);
+    ShowFigures();
+}
+
+PitchHistoryWindow::~PitchHistoryWindow() = default;
+
+void PitchHistoryWindow::UpdateNames()
+{
+    named_ = tuning_;
+    axis_.SetTuning(tuning_);
+    for (int n = 0; n < NoteAxis::kNotes; ++n)
+        names_[static_cast<std::size_t>(n)] = QString::fromStdString(ReadNote(axis_.Pitch(n), tuning_).text);
+}
+
+void PitchHistoryWindow::StartTrack()
+{
+    StartPitchTrack(settings_, tuning_, track_, history_.Segmenter());
+    track_.SetSpectrum(spectrum_);
+    history_.SetSpectrum(spectrum_ ? &track_ : nullptr);
+    history_.Clear();
+    pausedEnd_ = 0.0;
+    running_ = true;
+}
+
+void PitchHistoryWindow::FeedForTest(const float* samples, std::size_t count, bool gap)
+{
+    if (!running_)
+        StartTrack();
+    track_.Feed(samples, count, gap, history_);
+    if (!paused_) {
+        ShowFigures();
+        area_->update();
+    }
+}
+
+void PitchHistoryWindow::Pull()
+{
+    if (!(named_ == tuning_))
+        UpdateNames();
+    if (controller_.State() == AnalysisState::Running) {
+        if (!running_) {
+            StartTrack();
+            bool gap = false;
+            // What was recorded before the window looked is not drawn.
+            while (capture_.ReadStream(stream_.data(), stream_.size(), gap) == stream_.size()) {
+            }
+        }
+        for (;;) {
+            bool gap = false;
+            const std::size_t count = capture_.ReadStream(stream_.data(), stream_.size(), gap);
+            track_.Feed(stream_.data(), count, gap, history_);
+            if (count < stream_.size())
+                break;
+        }
+    } else if (running_) {
+        history_.EndNotes();
+        running_ = false;
+    }
+    if (!paused_) {
+        ShowFigures();
+        area_->update();
+    }
+}
+
+double PitchHistoryWindow::EndTime() const
+{
+    if (paused_)
+        return pausedEnd_ - back_;
+    return EndTimeLive();
+}
+
+double PitchHistoryWindow::EndTimeLive() const
+{
+    const double newest = history_.Size() ? history_.At(history_.Size() - 1).time : 0.0;
+    return std::max(newest, static_cast<double>(seconds_));
+}
+
+void PitchHistoryWindow::DrawScene(QPainter& painter, const QRectF& area) const
+{
+    const CurveScene scene{history_, axis_, names_, EndTime(), static_cast<double>(seconds_),
+                           settings_.ColourMode, spectrum_, &scratch_};
+    DrawPitchCurve(painter, area, scene);
+}
+
+void PitchHistoryWindow::ShowFigures()
+{
+    HeldNote held;
+    if (!running_ || !history_.Segmenter().Current(held) || held.note < 0) {
+        note_->setText(QStringLiteral("---"));
+        cents_->clear();
+        vibratoRate_->clear();
+        vibratoExtent_->clear();
+        duration_->clear();
+        return;
+    }
+    note_->setText(names_[static_cast<std::size_t>(held.note)]);
+    const double cents = std::round(held.cents * 10.0) / 10.0;
+    cents_->setText(tr("%1 c").arg((cents > 0.0 ? QStringLiteral("+") : QString()) + Decimal(cents, 1)));
+    if (held.vibrato) {
+        vibratoRate_->setText(tr("vibrato %1 Hz").arg(Decimal(held.vibratoRate, 1)));
+        vibratoExtent_->setText(tr("± %1 c").arg(Decimal(held.vibratoExtent, 1)));
+    } else {
+        vibratoRate_->setText(tr("sans vibrato"));
+        vibratoExtent_->clear();
+    }
+    duration_->setText(tr("%1 s").arg(Decimal(held.duration, 1)));
+}
+
+void PitchHistoryWindow::SetPaused(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    if (paused_) {
+        pausedEnd_ = EndTimeLive();
+        back_ = 0.0;
+        const double oldest = history_.Size() ? history_.At(0).time : pausedEnd_;
+        const int room = std::max(0, static_cast<int>(std::floor((pausedEnd_ - oldest - seconds_) * 10.0)));
+        scroll_->setRange(0, room);
+        scroll_->setPageStep(seconds_ * 10);
+        scroll_->setValue(room);
+    } else {
+        scroll_->setRange(0, 0);
+    }
+    scroll_->setEnabled(paused_);
+    state_->setText(paused_ ? tr("Pause (Espace pour reprendre)") : QString());
+    area_->update();
+}
+
+void PitchHistoryWindow::ScrollBack(double seconds)
+{
+    if (paused_)
+        scroll_->setValue(scroll_->maximum() - static_cast<int>(std::lround(seconds * 10.0)));
+}
+
+void PitchHistoryWindow::SetSpectrum(bool on)
+{
+    spectrum_ = on;
+    track_.SetSpectrum(on);
+    history_.SetSpectrum(on && running_ ? &track_ : nullptr);
+    if (spectrumButton_->isChecked() != on)
+        spectrumButton_->setChecked(on);
+    area_->update();
+}
+
+void PitchHistoryWindow::SetSeconds(int seconds)
+{
+    seconds_ = std::clamp(seconds, kMinCurveSeconds, kMaxCurveSeconds);
+    area_->update();
+}
+
+bool PitchHistoryWindow::SaveTable(const QString& file) const
+{
+    const double end = EndTime();
+    std::string text = TableHeader();
+    for (std::size_t i = history_.FirstAtOrAfter(end - seconds_); i < history_.Size(); ++i) {
+        const PitchPoint& p = history_.At(i);
+        if (p.time > end)
+            break;
+        TrackRow row;
+        row.start = p.time;
+        row.frequency = p.frequency;
+        row.reading = ReadNote(p.frequency, tuning_);
+        AppendTableRow(text, "courbe", row);
+    }
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(text.data(), static_cast<qint64>(text.size())) ==
+                                                  static_cast<qint64>(text.size()) && out.commit();
+}
+
+QImage PitchHistoryWindow::Picture(QSize size) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawScene(painter, QRectF(image.rect()));
+    return image;
+}
+
+bool PitchHistoryWindow::SavePicture(const QString& file) const
+{
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && Picture(QSize(1600, 600)).save(&out, "PNG") && out.commit();
+}
+
+void PitchHistoryWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        SetPaused(!paused_);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PitchHistoryWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    timer_.start(kPullPeriod);
+}
+
+void PitchHistoryWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timer_.stop();
+    if (running_) {
+        history_.EndNotes();
+        running_ = false;
+    }
+}
+
+void PitchHistoryWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit Closed();
+}
+
+} // namespace tonalux

@@ -11,7 +11,7 @@ namespace {
 // middle: room for the rounding, and the estimator's full resolution.
 constexpr double kScaledPeak = 120.0;
 // Spectrum brightness: this many dB below full scale is black, kTopDb white.
-constexpr double kBottomDb = -90.0;
+constexpr double kBottomDb = -80.0;
 constexpr double kTopDb = -10.0;
 
 } // namespace
@@ -110,15 +110,24 @@ void DenseTrack::Estimate(PitchPoint& point)
 
 void DenseTrack::MakeColumn(double gain)
 {
-    // A cosine of amplitude A gives a bin of A·n/2 (no window function); the
+    // Read through a Hann window, made from the plain transform's bins as
+    // X[k]/2 - (X[k-1] + X[k+1])/4, so a partial does not spread over the
+    // whole column; a cosine of amplitude A then gives A·n/4, and the
     // samples were scaled by `gain` steps.
-    const double toAmplitude = 2.0 / (window_ * gain);
+    const double toAmplitude = 4.0 / (window_ * gain);
+    const auto power = [&](int k) {
+        const Complex& a = spectrum_[k - 1];
+        const Complex& b = spectrum_[k];
+        const Complex& c = spectrum_[k + 1];
+        const double re = 0.5 * b.re - 0.25 * (a.re + c.re), im = 0.5 * b.im - 0.25 * (a.im + c.im);
+        return re * re + im * im;
+    };
     for (int r = 0; r < kSpectrumRows; ++r) {
         const int first = rowBins_[r];
         const int last = std::max<int>(rowBins_[r + 1], first + 1);
         double strongest = 0.0;
-        for (int k = first; k < last && k <= window_ / 2; ++k)
-            strongest = std::max(strongest, spectrum_[k].re * spectrum_[k].re + spectrum_[k].im * spectrum_[k].im);
+        for (int k = first; k < last && k < window_ / 2; ++k)
+            strongest = std::max(strongest, power(k));
         const double amplitude = std::sqrt(strongest) * toAmplitude;
         const double db = amplitude > 0.0 ? 20.0 * std::log10(amplitude) : kBottomDb;
         column_[r] = static_cast<std::uint8_t>(std::clamp((db - kBottomDb) / (kTopDb - kBottomDb), 0.0, 1.0) * 255.0);

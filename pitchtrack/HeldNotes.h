@@ -80,6 +80,13 @@ public:
 
     // The note being held now, with its figures so far; false when none.
     bool Current(HeldNote& note) const;
+    // The same without the figures: the note and when it started.
+    bool CurrentStart(int& note, double& start) const
+    {
+        note = note_;
+        start = noteStart_;
+        return note_ >= 0;
+    }
     const NoteAxis& Axis() const { return axis_; }
 
 private:

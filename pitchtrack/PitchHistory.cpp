@@ -50,6 +50,8 @@ void PitchHistory::Point(const PitchPoint& point)
 const std::uint8_t* PitchHistory::ColumnAt(std::size_t i) const
 {
     const std::size_t slot = (first_ + i) % points_.size();
+    if (slot % kColumnEvery != 0)
+        return nullptr;
     const std::size_t column = slot / kColumnEvery;
     if (column >= hasColumn_.size() || !hasColumn_[column])
         return nullptr;

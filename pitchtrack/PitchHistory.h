@@ -35,7 +35,8 @@ public:
     // Points kept, oldest first: At(0) .. At(Size()-1).
     std::size_t Size() const { return count_; }
     const PitchPoint& At(std::size_t i) const { return points_[(first_ + i) % points_.size()]; }
-    // The spectrum column kept with point i, or null.
+    // The spectrum column kept with point i, or null (only every
+    // kColumnEvery-th point has one).
     const std::uint8_t* ColumnAt(std::size_t i) const;
     // Held notes kept, oldest first.
     std::size_t NoteCount() const { return noteCount_; }

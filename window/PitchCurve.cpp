@@ -91,7 +91,7 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
                 const int v = values[r];
                 // Dark blue through violet to warm white, brighter where louder.
                 reinterpret_cast<QRgb*>(picture.scanLine(rows - 1 - r))[column] =
-                    qRgb(std::min(255, v * 3 / 2), v * v / 300, std::min(255, 40 + v));
+                    qRgb(v, v * v / 320, std::min(255, 24 + v * 2 / 3));
             }
             ++column;
         }
@@ -174,15 +174,22 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
 
     // The held notes' names over their notes.
     painter.setPen(kText);
+    const auto name = [&](int note, double from, double to) {
+        if (to < start || from > scene.end || note < 0)
+            return;
+        const double y = yOf(CurvePlace(scene.axis.Pitch(note)));
+        const double x0 = std::max(plot.left(), xOf(from));
+        painter.drawText(QRectF(x0, y - 26, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                         scene.names[static_cast<std::size_t>(note)]);
+    };
     for (std::size_t i = 0; i < history.NoteCount(); ++i) {
         const HeldNote& n = history.NoteAt(i);
-        if (n.start + n.duration < start || n.start > scene.end || n.note < 0)
-            continue;
-        const double y = yOf(CurvePlace(scene.axis.Pitch(n.note)));
-        const double x0 = std::max(plot.left(), xOf(n.start));
-        painter.drawText(QRectF(x0, y - 26, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         scene.names[static_cast<std::size_t>(n.note)]);
+        name(n.note, n.start, n.start + n.duration);
     }
+    int held = -1;
+    double heldFrom = 0.0;
+    if (history.Segmenter().CurrentStart(held, heldFrom))
+        name(held, heldFrom, heldFrom);
     painter.restore();
 }
 

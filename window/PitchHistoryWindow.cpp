@@ -173,8 +173,8 @@ void PitchHistoryWindow::StartTrack()
     StartPitchTrack(settings_, tuning_, track_, history_.Segmenter());
     track_.SetSpectrum(spectrum_);
     history_.SetSpectrum(spectrum_ ? &track_ : nullptr);
-    history_.Clear();
-    pausedEnd_ = 0.0;
+    shifted_.history = &history_;
+    shifted_.offset = history_.Size() ? history_.At(history_.Size() - 1).time + 1.0 : 0.0;
     running_ = true;
 }
 
@@ -182,7 +182,7 @@ void PitchHistoryWindow::FeedForTest(const float* samples, std::size_t count, bo
 {
     if (!running_)
         StartTrack();
-    track_.Feed(samples, count, gap, history_);
+    track_.Feed(samples, count, gap, shifted_);
     if (!paused_) {
         ShowFigures();
         area_->update();
@@ -204,7 +204,7 @@ void PitchHistoryWindow::Pull()
         for (;;) {
             bool gap = false;
             const std::size_t count = capture_.ReadStream(stream_.data(), stream_.size(), gap);
-            track_.Feed(stream_.data(), count, gap, history_);
+            track_.Feed(stream_.data(), count, gap, shifted_);
             if (count < stream_.size())
                 break;
         }
@@ -240,8 +240,11 @@ void PitchHistoryWindow::DrawScene(QPainter& painter, const QRectF& area) const
 
 void PitchHistoryWindow::ShowFigures()
 {
+    // The note held now, or else the last one held.
     HeldNote held;
-    if (!running_ || !history_.Segmenter().Current(held) || held.note < 0) {
+    if (!(running_ && history_.Segmenter().Current(held)) && history_.NoteCount() > 0)
+        held = history_.NoteAt(history_.NoteCount() - 1);
+    if (held.note < 0) {
         note_->setText(QStringLiteral("---"));
         cents_->clear();
         vibratoRate_->clear();

@@ -100,6 +100,18 @@ private:
 
     DenseTrack track_;
     PitchHistory history_;
+    // Each run's points follow the last run's a second later, so a new run
+    // keeps what came before it.
+    struct Shifted : PointSink {
+        PitchHistory* history = nullptr;
+        double offset = 0.0;
+        void Point(const PitchPoint& point) override
+        {
+            PitchPoint shifted = point;
+            shifted.time += offset;
+            history->Point(shifted);
+        }
+    } shifted_;
     std::vector<float> stream_;
     bool running_ = false;
     bool paused_ = false;

@@ -51,8 +51,10 @@ FileNotesAnalyser::FileNotesAnalyser(const PanelSettings& panel, const Tuning& t
 
 std::string FileNotesAnalyser::Analyse(const std::filesystem::path& file, HeldNoteSink& notes, PointSink* points)
 {
-    if (!reader_.Open(file, panel_.SampleRate()))
+    if (!reader_.Open(file, panel_.SampleRate())) {
+        failure_ = reader_.Failure();
         return reader_.Error();
+    }
     StartPitchTrack(panel_, tuning_, track_, segmenter_);
     struct Both : PointSink {
         HeldNoteSegmenter& segmenter;
@@ -76,6 +78,7 @@ std::string FileNotesAnalyser::Analyse(const std::filesystem::path& file, HeldNo
     }
     segmenter_.Finish(notes);
     std::string error = reader_.Error();
+    failure_ = reader_.Failure();
     reader_.Close();
     return error;
 }

@@ -37,11 +37,14 @@ public:
     std::string Analyse(const std::filesystem::path& file, HeldNoteSink& notes, PointSink* points = nullptr);
 
     const DenseTrack& Track() const { return track_; }
+    // The reason of the last file's fault, to be translated.
+    const UserText& Failure() const { return failure_; }
 
 private:
     const PanelSettings& panel_;
     Tuning tuning_;
     SoundReader reader_;
+    UserText failure_;
     DenseTrack track_;
     HeldNoteSegmenter segmenter_;
     std::array<std::uint8_t, SoundReader::kBlockFrames> bytes_{};

@@ -196,18 +196,31 @@ void PitchHistoryWindow::Pull()
     if (controller_.State() == AnalysisState::Running) {
         if (!running_) {
             StartTrack();
+            streamSeen_ = false;
+            lastFrame_ = controller_.FramesRun();
             bool gap = false;
             // What was recorded before the window looked is not drawn.
             while (capture_.ReadStream(stream_.data(), stream_.size(), gap) == stream_.size()) {
             }
         }
+        std::size_t total = 0;
         for (;;) {
             bool gap = false;
             const std::size_t count = capture_.ReadStream(stream_.data(), stream_.size(), gap);
             track_.Feed(stream_.data(), count, gap, shifted_);
+            total += count;
             if (count < stream_.size())
                 break;
         }
+        streamSeen_ = streamSeen_ || total > 0;
+        // A source that keeps no stream: the frames' windows, which follow
+        // each other when the frames are quick (a gap where one was missed).
+        const long frames = controller_.FramesRun();
+        if (!streamSeen_ && frames != lastFrame_) {
+            track_.Feed(controller_.FullSamples().data(), static_cast<std::size_t>(controller_.WindowSize()),
+                        frames != lastFrame_ + 1, shifted_);
+        }
+        lastFrame_ = frames;
     } else if (running_) {
         history_.EndNotes();
         running_ = false;

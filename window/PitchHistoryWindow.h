@@ -38,8 +38,8 @@ class CurveArea;
 
 // "Courbe de hauteur": the last seconds of the dense track, live, with the
 // held note's figures beside them. While it is open it reads the capture's
-// continuous sound on a timer of its own during a run; the frame cycle
-// goes on as before. Space pauses the drawing; a paused curve scrolls back
+// continuous sound on a timer of its own during a run (or, from a source that
+// keeps no stream, the frames' windows); the frame cycle goes on as before. Space pauses the drawing; a paused curve scrolls back
 // over the kept minutes.
 class PitchHistoryWindow : public QWidget {
     Q_OBJECT
@@ -114,6 +114,8 @@ private:
     } shifted_;
     std::vector<float> stream_;
     bool running_ = false;
+    bool streamSeen_ = false;
+    long lastFrame_ = 0;
     bool paused_ = false;
     bool spectrum_ = false;
     int seconds_ = kDefaultCurveSeconds;

@@ -75,17 +75,18 @@ void DenseTrack::Estimate(PitchPoint& point)
 {
     const float* x = ring_.data() + ringAt_;
     const int n = window_;
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i)
-        sum += x[i];
-    const double mean = sum / n;
-    double squares = 0.0;
-    double peak = 0.0;
+    // One pass: the sums, and the extremes the peak is measured from.
+    double sum = 0.0, power = 0.0;
+    float lowest = x[0], highest = x[0];
     for (int i = 0; i < n; ++i) {
-        const double d = x[i] - mean;
-        squares += d * d;
-        peak = std::max(peak, std::abs(d));
+        sum += x[i];
+        power += static_cast<double>(x[i]) * x[i];
+        lowest = std::min(lowest, x[i]);
+        highest = std::max(highest, x[i]);
     }
+    const double mean = sum / n;
+    const double squares = std::max(0.0, power - sum * mean);
+    const double peak = std::max(highest - mean, mean - lowest);
     const double rms = std::sqrt(squares / n);
     point.level = static_cast<float>(rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0);
     if (point.level < kMinLevelDb || peak <= 0.0) {
@@ -94,10 +95,12 @@ void DenseTrack::Estimate(PitchPoint& point)
         return;
     }
     const double gain = kScaledPeak / peak;
+    // Within kScaledPeak of the middle, so never below 0: truncation rounds.
+    const double offset = 128.5 - mean * gain;
     for (int i = 0; i < n; ++i) {
-        const double v = std::round(128.0 + (x[i] - mean) * gain);
-        bytes_[i] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
-        signal_[i] = {static_cast<double>(bytes_[i]), 0.0};
+        const auto v = static_cast<std::uint8_t>(static_cast<int>(x[i] * gain + offset));
+        bytes_[i] = v;
+        signal_[i] = {static_cast<double>(v), 0.0};
     }
     Transform(signal_.data(), spectrum_.data(), n);
     const double f = estimator_.EstimateFundamental(bytes_.data(), spectrum_.data(), n, rate_, low_, high_);

@@ -213,11 +213,18 @@ void HeldNoteSegmenter::Figures(HeldNote& held) const
     if (n % 2 == 0 && n > 1)
         held.cents = 0.5 * (held.cents + *std::max_element(work_.begin(), middle));
 
-    // The swing around a straight line through the points.
-    const double count = static_cast<double>(n);
+    // The swing around a straight line through the points, over the last
+    // kVibratoSpan seconds of a longer note (the figures of a note held on
+    // are read again and again while it lasts).
+    const std::size_t skip = n > static_cast<std::size_t>(kVibratoSpan * rate_)
+                                 ? n - static_cast<std::size_t>(kVibratoSpan * rate_)
+                                 : 0;
+    const float* swing = cents_.data() + skip;
+    const std::size_t m = n - skip;
+    const double count = static_cast<double>(m);
     double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = static_cast<double>(i), y = cents_[i];
+    for (std::size_t i = 0; i < m; ++i) {
+        const double x = static_cast<double>(i), y = swing[i];
         sx += x;
         sy += y;
         sxx += x * x;
@@ -227,8 +234,8 @@ void HeldNoteSegmenter::Figures(HeldNote& held) const
     const double slope = denominator > 0.0 ? (count * sxy - sx * sy) / denominator : 0.0;
     const double offset = (sy - slope * sx) / count;
     double power = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        work_[i] = cents_[i] - (offset + slope * static_cast<double>(i));
+    for (std::size_t i = 0; i < m; ++i) {
+        work_[i] = swing[i] - (offset + slope * static_cast<double>(i));
         power += work_[i] * work_[i];
     }
     const double rms = std::sqrt(power / count);
@@ -236,12 +243,12 @@ void HeldNoteSegmenter::Figures(HeldNote& held) const
     // Normalised correlation of the swing with itself, at lags of kFastest
     // to kSlowest Hz that fit twice in the note.
     const int shortest = std::max(2, static_cast<int>(std::floor(rate_ / kFastest)));
-    const int longest = std::min(static_cast<int>(std::ceil(rate_ / kSlowest)), static_cast<int>(n / 2));
+    const int longest = std::min(static_cast<int>(std::ceil(rate_ / kSlowest)), static_cast<int>(m / 2));
     if (longest < shortest + 1 || rms <= 0.0)
         return;
     const auto correlation = [&](int lag) {
         double r = 0.0, a = 0.0, b = 0.0;
-        for (std::size_t i = 0; i + static_cast<std::size_t>(lag) < n; ++i) {
+        for (std::size_t i = 0; i + static_cast<std::size_t>(lag) < m; ++i) {
             const double u = work_[i], v = work_[i + static_cast<std::size_t>(lag)];
             r += u * v;
             a += u * u;
@@ -286,17 +293,17 @@ void HeldNoteSegmenter::Figures(HeldNote& held) const
     // A median of the swinging pitch leans to where the last, unfinished
     // period lies; the median of its means over whole periods does not.
     const auto period = static_cast<std::size_t>(std::lround(lag));
-    if (period < 2 || period >= n)
+    if (period < 2 || period >= m)
         return;
     double sum = 0.0;
     for (std::size_t i = 0; i < period; ++i)
-        sum += cents_[i];
+        sum += swing[i];
     std::size_t means = 0;
     for (std::size_t i = period; ; ++i) {
         work_[means++] = sum / static_cast<double>(period);
-        if (i == n)
+        if (i == m)
             break;
-        sum += cents_[i] - cents_[i - period];
+        sum += swing[i] - swing[i - period];
     }
     const auto mid = work_.begin() + static_cast<std::ptrdiff_t>(means / 2);
     std::nth_element(work_.begin(), mid, work_.begin() + static_cast<std::ptrdiff_t>(means));

@@ -57,7 +57,8 @@ private:
 // estimator's stretch; below kMinExtent cents a note has none.
 //
 // Notes longer than kMaxNote seconds keep the figures of their first
-// kMaxNote seconds. Everything is allocated by Start().
+// kMaxNote seconds, and the vibrato is read over the last kVibratoSpan
+// seconds of them. Everything is allocated by Start().
 class HeldNoteSegmenter {
 public:
     static constexpr double kSmoothing = 0.25;
@@ -70,6 +71,7 @@ public:
     static constexpr double kMinExtent = 5.0;
     static constexpr double kMinPeriodicity = 0.5;
     static constexpr double kMaxNote = 60.0;
+    static constexpr double kVibratoSpan = 20.0;
 
     // `pointRate` points a second; `stretchSeconds` the span each point's
     // estimate averages over.

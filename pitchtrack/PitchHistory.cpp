@@ -20,7 +20,6 @@ void PitchHistory::Reserve(double seconds, double pointRate)
 void PitchHistory::Clear()
 {
     first_ = count_ = 0;
-    added_ = 0;
     noteFirst_ = noteCount_ = 0;
     std::fill(hasColumn_.begin(), hasColumn_.end(), 0);
 }

@@ -34,6 +34,8 @@ public:
 
     // Points kept, oldest first: At(0) .. At(Size()-1).
     std::size_t Size() const { return count_; }
+    // Points ever added: changes whenever a point comes.
+    std::uint64_t Added() const { return added_; }
     const PitchPoint& At(std::size_t i) const { return points_[(first_ + i) % points_.size()]; }
     // The spectrum column kept with point i, or null (only every
     // kColumnEvery-th point has one).

@@ -34,21 +34,16 @@ bool IsNatural(int note) { return Accidentals[static_cast<std::size_t>(PitchClas
 
 double CurvePlace(double hz) { return 12.0 * std::log2(hz / kPlaceBase); }
 
-void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& scene)
+QRectF CurvePlot(const QRectF& area)
+{
+    return QRectF(area.left() + kCurveLabels, area.top(), std::max(1.0, area.width() - kCurveLabels), area.height());
+}
+
+void CurveRange(const CurveScene& scene, double& bottom, double& top)
 {
     const PitchHistory& history = scene.history;
-    painter.save();
-    painter.fillRect(area, kGround);
-    const QRectF plot(area.left() + kCurveLabels, area.top(), std::max(1.0, area.width() - kCurveLabels),
-                      area.height());
-    painter.fillRect(plot, kPanel);
-    painter.setClipRect(area);
-
-    const double start = scene.end - scene.seconds;
-    const std::size_t first = history.FirstAtOrAfter(start);
+    const std::size_t first = history.FirstAtOrAfter(scene.end - scene.seconds);
     const std::size_t last = history.FirstAtOrAfter(scene.end + 1e-9);
-
-    // The range follows what is played.
     double low = 1e9, high = -1e9;
     for (std::size_t i = first; i < last; ++i) {
         const PitchPoint& p = history.At(i);
@@ -60,19 +55,75 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
     }
     if (low > high)
         low = high = 45.0;
-    double bottom = std::floor(low - kRoom);
-    double top = std::ceil(high + kRoom);
+    bottom = std::floor(low - kRoom);
+    top = std::ceil(high + kRoom);
     if (top - bottom < kLeastSpan) {
         const double middle = std::round((top + bottom) / 2.0);
         bottom = middle - kLeastSpan / 2.0;
         top = middle + kLeastSpan / 2.0;
     }
+}
+
+void DrawHeldNoteNames(QPainter& painter, const QRectF& area, const CurveScene& scene)
+{
+    const PitchHistory& history = scene.history;
+    double bottom = scene.bottom, top = scene.top;
+    if (!std::isfinite(bottom) || !std::isfinite(top))
+        CurveRange(scene, bottom, top);
+    const QRectF plot = CurvePlot(area);
+    const double start = scene.end - scene.seconds;
+    const auto yOf = [&](double place) { return plot.top() + (top - place) / (top - bottom) * plot.height(); };
+    const auto xOf = [&](double t) { return plot.left() + (t - start) / scene.seconds * plot.width(); };
+    painter.save();
+    painter.setClipRect(plot, Qt::IntersectClip);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(kText);
+    const auto name = [&](int note, double from, double to) {
+        if (to < start || from > scene.end || note < 0)
+            return;
+        const double y = yOf(CurvePlace(scene.axis.Pitch(note)));
+        painter.drawText(QRectF(xOf(from), y - 26, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                         scene.names[static_cast<std::size_t>(note)]);
+    };
+    // The last notes only: older ones have scrolled away.
+    for (std::size_t i = history.NoteCount(); i-- > 0;) {
+        const HeldNote& n = history.NoteAt(i);
+        if (n.start + n.duration < start)
+            break;
+        name(n.note, n.start, n.start + n.duration);
+    }
+    int held = -1;
+    double heldFrom = 0.0;
+    if (history.Segmenter().CurrentStart(held, heldFrom))
+        name(held, heldFrom, heldFrom);
+    painter.restore();
+}
+
+void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& scene)
+{
+    const PitchHistory& history = scene.history;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, kGround);
+    const QRectF plot = CurvePlot(area);
+    painter.fillRect(plot, kPanel);
+
+    const double start = scene.end - scene.seconds;
+    // One point before the first drawn, so the curve joins it.
+    const std::size_t from = history.FirstAtOrAfter(std::max(start, scene.drawFrom));
+    const std::size_t first = from > 0 && std::isfinite(scene.drawFrom) ? from - 1 : from;
+    const std::size_t last = history.FirstAtOrAfter(scene.end + 1e-9);
+    double bottom = scene.bottom, top = scene.top;
+    if (!std::isfinite(bottom) || !std::isfinite(top))
+        CurveRange(scene, bottom, top);
     const auto yOf = [&](double place) { return plot.top() + (top - place) / (top - bottom) * plot.height(); };
     const auto xOf = [&](double t) { return plot.left() + (t - start) / scene.seconds * plot.width(); };
 
     // The spectrum: one column a kept column, rows on the same axis.
     if (scene.spectrum && scene.scratch && last > first) {
-        const int columns = static_cast<int>((last - first + PitchHistory::kColumnEvery - 1) / PitchHistory::kColumnEvery);
+        const int columns = static_cast<int>((last - first) / PitchHistory::kColumnEvery + 1);
         const int rows = DenseTrack::kSpectrumRows;
         if (scene.scratch->width() < columns || scene.scratch->height() != rows
             || scene.scratch->format() != QImage::Format_RGB32)
@@ -102,9 +153,11 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
             // place rowPlace0 + r·perRow.
             const double yTop = yOf(rowPlace0 + (rows - 0.5) * perRow);
             const double yBottom = yOf(rowPlace0 - 0.5 * perRow);
-            const QRectF target(xOf(firstTime), yTop, std::max(1.0, xOf(lastTime) - xOf(firstTime)), yBottom - yTop);
+            // Each column covers the time to the next one.
+            const double span = (lastTime - firstTime) / (column - 1);
+            const QRectF target(xOf(firstTime), yTop, std::max(1.0, xOf(lastTime + span) - xOf(firstTime)), yBottom - yTop);
             painter.save();
-            painter.setClipRect(plot);
+            painter.setClipRect(plot, Qt::IntersectClip);
             painter.drawImage(target, picture, QRectF(0, 0, column, rows));
             painter.restore();
         }
@@ -116,6 +169,8 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
     font.setPixelSize(11);
     painter.setFont(font);
     const double semitone = plot.height() / (top - bottom);
+    // A redraw of a strip right of the labels leaves their texts alone.
+    const bool labels = !painter.hasClipping() || painter.clipBoundingRect().left() < plot.left();
     const int labelled = semitone >= 13.0 ? 0 : semitone >= 7.0 ? 1 : 2;
     for (int note = 0; note < NoteAxis::kNotes; ++note) {
         const double place = CurvePlace(scene.axis.Pitch(note));
@@ -125,7 +180,7 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         const bool isDo = PitchClass(note) == 0;
         painter.setPen(QPen(isDo ? kDoLine : IsNatural(note) ? kNaturalLine : kSemitoneLine, 1.0));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        if ((labelled == 1 && !IsNatural(note)) || (labelled == 2 && !isDo))
+        if (!labels || (labelled == 1 && !IsNatural(note)) || (labelled == 2 && !isDo))
             continue;
         painter.setPen(IsNatural(note) ? kText : kDimText);
         painter.drawText(QRectF(area.left(), y - 8, kCurveLabels - 6, 16), Qt::AlignVCenter | Qt::AlignRight,
@@ -142,7 +197,8 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
 
     // The curve, broken at gaps: a point joins the one before it when both
     // are voiced and no more than a few hops apart.
-    painter.setClipRect(plot);
+    painter.save();
+    painter.setClipRect(plot, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double join = 0.05;
     QPen pen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap);
@@ -170,27 +226,10 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         }
         painter.drawPoint(here);
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
-    // The held notes' names over their notes.
-    painter.setPen(kText);
-    const auto name = [&](int note, double from, double to) {
-        if (to < start || from > scene.end || note < 0)
-            return;
-        const double y = yOf(CurvePlace(scene.axis.Pitch(note)));
-        const double x0 = std::max(plot.left(), xOf(from));
-        painter.drawText(QRectF(x0, y - 26, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         scene.names[static_cast<std::size_t>(note)]);
-    };
-    for (std::size_t i = 0; i < history.NoteCount(); ++i) {
-        const HeldNote& n = history.NoteAt(i);
-        name(n.note, n.start, n.start + n.duration);
-    }
-    int held = -1;
-    double heldFrom = 0.0;
-    if (history.Segmenter().CurrentStart(held, heldFrom))
-        name(held, heldFrom, heldFrom);
     painter.restore();
+    painter.restore();
+    if (scene.noteNames)
+        DrawHeldNoteNames(painter, area, scene);
 }
 
 } // namespace tonalux

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #include "files/FileAnalysis.h"
@@ -26,7 +28,9 @@ namespace tonalux {
 namespace {
 
 // How often the window reads the capture's sound and redraws, in ms.
-constexpr int kPullPeriod = 20;
+constexpr int kPullPeriod = 50;
+// The held note's figures change slowly: shown anew every this many pulls.
+constexpr int kFiguresEvery = 4;
 // The most sound read at once: a second at the highest rate.
 constexpr std::size_t kStreamPiece = 32768;
 
@@ -57,10 +61,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        window_->DrawScene(painter, QRectF(rect()));
+        window_->PaintLive(painter, event->rect());
     }
 
 private:
@@ -180,12 +184,14 @@ void PitchHistoryWindow::StartTrack()
 
 void PitchHistoryWindow::FeedForTest(const float* samples, std::size_t count, bool gap)
 {
-    if (!running_)
+    if (!running_) {
         StartTrack();
+        fedForTest_ = true;
+    }
     track_.Feed(samples, count, gap, shifted_);
     if (!paused_) {
         ShowFigures();
-        area_->update();
+        Advance();
     }
 }
 
@@ -194,6 +200,7 @@ void PitchHistoryWindow::Pull()
     if (!(named_ == tuning_))
         UpdateNames();
     if (controller_.State() == AnalysisState::Running) {
+        fedForTest_ = false;
         if (!running_) {
             StartTrack();
             streamSeen_ = false;
@@ -221,13 +228,19 @@ void PitchHistoryWindow::Pull()
                         frames != lastFrame_ + 1, shifted_);
         }
         lastFrame_ = frames;
-    } else if (running_) {
+    } else if (running_ && !fedForTest_) {
         history_.EndNotes();
         running_ = false;
+        pulls_ = 0;
     }
-    if (!paused_) {
+    if (paused_)
+        return;
+    if (pulls_++ % kFiguresEvery == 0)
         ShowFigures();
-        area_->update();
+    // Moved only when there is something new to show.
+    if (history_.Added() != drawnAdded_) {
+        drawnAdded_ = history_.Added();
+        Advance();
     }
 }
 
@@ -248,6 +261,79 @@ void PitchHistoryWindow::DrawScene(QPainter& painter, const QRectF& area) const
 {
     const CurveScene scene{history_, axis_, names_, EndTime(), static_cast<double>(seconds_),
                            settings_.ColourMode, spectrum_, &scratch_};
+    DrawPitchCurve(painter, area, scene);
+}
+
+CurveScene PitchHistoryWindow::LiveScene() const
+{
+    CurveScene scene{history_, axis_, names_, paused_ ? EndTime() : shownEnd_, static_cast<double>(seconds_),
+                     settings_.ColourMode, spectrum_, &scratch_};
+    if (!paused_) {
+        scene.bottom = shownBottom_;
+        scene.top = shownTop_;
+    }
+    return scene;
+}
+
+// The live curve moves by whole pixels: the picture already shown is scrolled
+// and only the strip that comes in is drawn, unless the range follows the
+// notes somewhere else, which redraws it all.
+void PitchHistoryWindow::Advance()
+{
+    CurveScene scene = LiveScene();
+    scene.end = EndTimeLive();
+    double bottom = 0.0, top = 0.0;
+    CurveRange(scene, bottom, top);
+    const QRectF plot = CurvePlot(QRectF(area_->rect()));
+    const double perPixel = scene.seconds / plot.width();
+    const double ahead = scene.end - shownEnd_;
+    if (!shownValid_ || bottom != shownBottom_ || top != shownTop_ || ahead < 0.0 || ahead >= 0.5 * scene.seconds
+        || shownColour_ != settings_.ColourMode) {
+        shownValid_ = true;
+        shownColour_ = settings_.ColourMode;
+        shownBottom_ = bottom;
+        shownTop_ = top;
+        shownEnd_ = scene.end;
+        shownUpTo_ = history_.Size() ? history_.At(history_.Size() - 1).time : 0.0;
+        area_->update();
+        return;
+    }
+    const int dx = static_cast<int>(std::floor(ahead / perPixel));
+    if (dx > 0) {
+        shownEnd_ += dx * perPixel;
+        const QRect moving = plot.toAlignedRect() & area_->rect();
+        area_->scroll(-dx, 0, moving);
+    }
+    // The points that came since the last time, wherever they fall (before
+    // the curve has filled the window they fall inside it).
+    const double newest = history_.Size() ? history_.At(history_.Size() - 1).time : 0.0;
+    const auto xOf = [&](double t) { return plot.left() + (t - (shownEnd_ - scene.seconds)) / perPixel; };
+    const int from = static_cast<int>(std::floor(xOf(std::min(shownUpTo_, newest)))) - 2;
+    const int to = static_cast<int>(std::ceil(xOf(newest))) + 2;
+    if (to > from)
+        area_->update(QRect(from, 0, to - from, area_->height()) & plot.toAlignedRect());
+    shownUpTo_ = newest;
+    // The name of a note that has just settled, over the part already shown.
+    int note = -1;
+    double start = 0.0;
+    if (history_.Segmenter().CurrentStart(note, start) && (note != namedNote_ || start != namedStart_)) {
+        namedNote_ = note;
+        namedStart_ = start;
+        const double x = plot.left() + (start - (shownEnd_ - scene.seconds)) / perPixel;
+        area_->update(QRect(static_cast<int>(x) - 2, 0, 130, area_->height()));
+    }
+}
+
+void PitchHistoryWindow::PaintLive(QPainter& painter, const QRect& dirty)
+{
+    CurveScene scene = LiveScene();
+    const QRectF area(area_->rect());
+    const QRectF plot = CurvePlot(area);
+    // Only what the dirty part shows, and a little before it where the
+    // curve comes in from.
+    if (dirty.left() > plot.left())
+        scene.drawFrom = scene.end - scene.seconds + (dirty.left() - plot.left()) * scene.seconds / plot.width() - 0.05;
+    painter.setClipRect(dirty);
     DrawPitchCurve(painter, area, scene);
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "control/AnalysisController.h"
@@ -13,6 +14,7 @@
 #include "control/PanelSettings.h"
 #include "pitchtrack/DenseTrack.h"
 #include "pitchtrack/PitchHistory.h"
+#include "window/PitchCurve.h"
 #include "tuning/Tuning.h"
 
 class QLabel;
@@ -89,6 +91,10 @@ private:
     double EndTime() const;
     double EndTimeLive() const;
     void DrawScene(QPainter& painter, const QRectF& area) const;
+    // The live curve: the part `dirty` of the curve area.
+    void PaintLive(QPainter& painter, const QRect& dirty);
+    void Advance();
+    CurveScene LiveScene() const;
 
     Capture& capture_;
     const AnalysisController& controller_;
@@ -115,13 +121,26 @@ private:
     std::vector<float> stream_;
     bool running_ = false;
     bool streamSeen_ = false;
+    bool fedForTest_ = false;
     long lastFrame_ = 0;
+    long pulls_ = 0;
+    std::uint64_t drawnAdded_ = 0;
     bool paused_ = false;
     bool spectrum_ = false;
     int seconds_ = kDefaultCurveSeconds;
     double pausedEnd_ = 0.0;
     double back_ = 0.0;
     mutable QImage scratch_;
+    // What the live curve shows: its right edge's time, on whole pixels, and
+    // its range; the held note whose name was drawn last.
+    double shownEnd_ = 0.0;
+    double shownUpTo_ = 0.0; // the newest point drawn
+    double shownBottom_ = 0.0;
+    double shownTop_ = 0.0;
+    bool shownValid_ = false;
+    bool shownColour_ = true;
+    int namedNote_ = -1;
+    double namedStart_ = 0.0;
 
     QTimer timer_;
     CurveArea* area_;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -41,6 +42,12 @@ std::vector<float> Phrase(int rate)
             return 0.0;
         return generated::NoteHz(50, -8.0);
     });
+}
+
+QColor NoteColourOf(int note)
+{
+    const Colour c = NoteColour[static_cast<std::size_t>(note % 12)];
+    return QColor(c.red, c.green, c.blue);
 }
 
 int CountColour(const QImage& image, const QColor& colour, int tolerance = 40)
@@ -173,6 +180,46 @@ TEST_F(PitchHistoryTest, PhraseDrawsCurveLabelsGapsAndFigures)
     }
     EXPECT_GT(litOn, 40);
     EXPECT_EQ(litOff, 0);
+}
+
+// The live curve scrolls what it has shown and draws only what comes in: what
+// the screen shows after many steps is the picture drawn whole.
+TEST_F(PitchHistoryTest, ScrolledCurveIsTheWholeDrawing)
+{
+    Open();
+    Window().resize(700, 360);
+    QTest::qWait(20);
+    const int rate = form.Settings().SampleRate();
+    // A slow swing around SOL 3 that stays in one range, with a silence.
+    const auto sound = generated::Sing(rate, 14.0, [](double t) {
+        return t > 9.0 && t < 9.6 ? 0.0 : generated::NoteHz(43, 30.0 * std::sin(2.0 * std::numbers::pi * 0.7 * t));
+    });
+    const std::size_t piece = static_cast<std::size_t>(rate) / 25;
+    for (std::size_t at = 0; at < sound.size(); at += piece) {
+        Window().FeedForTest(sound.data() + at, std::min(piece, sound.size() - at), false);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(30);
+    auto* area = Window().findChild<QWidget*>("HistoryCurve");
+    ASSERT_NE(area, nullptr);
+    const QPoint at = area->mapTo(&Window(), QPoint(0, 0));
+    const QImage shown = Window().screen()->grabWindow(Window().winId()).toImage()
+                             .copy(QRect(at, area->size())).convertToFormat(QImage::Format_RGB32);
+    const QImage whole = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.save("/tmp/tonalux-curve-scrolled.png");
+    whole.save("/tmp/tonalux-curve-whole.png");
+    ASSERT_EQ(shown.size(), whole.size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = whole.pixelColor(x, y);
+            differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+        }
+    EXPECT_LT(differ, shown.width() * shown.height() / 200) << differ << " pixels differ";
+    // The curve itself, all of it: SOL's red in both alike.
+    const int curveShown = CountColour(shown, NoteColourOf(43)), curveWhole = CountColour(whole, NoteColourOf(43));
+    EXPECT_GT(curveWhole, 1000);
+    EXPECT_NEAR(curveShown, curveWhole, curveWhole / 20);
 }
 
 // Space pauses: the picture stays while sound goes on, and the user scrolls

@@ -6,11 +6,11 @@
 
 namespace tonalux {
 
-void PitchHistory::Reserve(double seconds, double pointRate)
+void PitchHistory::Reserve(double seconds, double pointRate, bool spectrum)
 {
     const auto size = static_cast<std::size_t>(std::ceil(seconds * pointRate)) + 1;
     points_.assign(size, PitchPoint{});
-    const std::size_t columns = size / kColumnEvery + 1;
+    const std::size_t columns = spectrum ? size / kColumnEvery + 1 : 0;
     columns_.assign(columns * DenseTrack::kSpectrumRows, 0);
     hasColumn_.assign(columns, 0);
     notes_.assign(kNotesKept, HeldNote{});
@@ -36,7 +36,7 @@ void PitchHistory::Point(const PitchPoint& point)
     else
         first_ = (first_ + 1) % points_.size();
     // Columns follow the points' slots, one for every kColumnEvery-th slot.
-    if (at % kColumnEvery == 0) {
+    if (at % kColumnEvery == 0 && at / kColumnEvery < hasColumn_.size()) {
         const std::size_t column = at / kColumnEvery;
         hasColumn_[column] = spectrumFrom_ != nullptr;
         if (spectrumFrom_)

@@ -19,8 +19,9 @@ public:
     static constexpr int kColumnEvery = 2;
     static constexpr std::size_t kNotesKept = 2048;
 
-    // Room for `seconds` of points at `pointRate`.
-    void Reserve(double seconds, double pointRate);
+    // Room for `seconds` of points at `pointRate`, and for their spectrum
+    // columns when `spectrum`.
+    void Reserve(double seconds, double pointRate, bool spectrum = true);
     // Forgets everything kept (a new run, or a new track).
     void Clear();
 

@@ -122,7 +122,7 @@ QImage DrawNotesPicture(const KeptPoints& kept, const Tuning& tuning, bool colou
 {
     const double duration = kept.points.empty() ? 1.0 : std::max(1.0, kept.points.back().time);
     PitchHistory history;
-    history.Reserve(duration + 1.0, kept.points.size() / duration + 1.0);
+    history.Reserve(duration + 1.0, kept.points.size() / duration + 1.0, false);
     history.Segmenter().Start(100.0, tuning);
     for (const PitchPoint& p : kept.points)
         history.Point(p);

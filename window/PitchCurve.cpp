@@ -27,6 +27,8 @@ const double kPlaceBase = 440.0 * std::exp2(-45.0 / 12.0);
 // Semitones shown at least, and the room left above and below the curve.
 constexpr double kLeastSpan = 12.0;
 constexpr double kRoom = 1.5;
+// Semitones between two points beyond which they are not joined.
+constexpr double kJump = 1.5;
 
 bool IsNatural(int note) { return Accidentals[static_cast<std::size_t>(PitchClass(note))].empty(); }
 
@@ -41,18 +43,34 @@ QRectF CurvePlot(const QRectF& area)
 
 void CurveRange(const CurveScene& scene, double& bottom, double& top)
 {
+    // Semitones with a few points at least: a slip of the estimate to
+    // another octave, a point or two, does not stretch the range.
     const PitchHistory& history = scene.history;
     const std::size_t first = history.FirstAtOrAfter(scene.end - scene.seconds);
     const std::size_t last = history.FirstAtOrAfter(scene.end + 1e-9);
-    double low = 1e9, high = -1e9;
+    constexpr int kBins = 120;
+    std::array<int, kBins> count{};
+    std::array<double, kBins> lowest{}, highest{};
+    int voiced = 0;
     for (std::size_t i = first; i < last; ++i) {
         const PitchPoint& p = history.At(i);
-        if (p.Voiced()) {
-            const double place = CurvePlace(p.frequency);
-            low = std::min(low, place);
-            high = std::max(high, place);
-        }
+        if (!p.Voiced())
+            continue;
+        const double place = CurvePlace(p.frequency);
+        const int bin = std::clamp(static_cast<int>(std::floor(place)) + 12, 0, kBins - 1);
+        if (count[bin]++ == 0)
+            lowest[bin] = highest[bin] = place;
+        lowest[bin] = std::min(lowest[bin], place);
+        highest[bin] = std::max(highest[bin], place);
+        ++voiced;
     }
+    const int enough = std::max(3, voiced / 200);
+    double low = 1e9, high = -1e9;
+    for (int bin = 0; bin < kBins; ++bin)
+        if (count[bin] >= enough) {
+            low = std::min(low, lowest[bin]);
+            high = std::max(high, highest[bin]);
+        }
     if (low > high)
         low = high = 45.0;
     bottom = std::floor(low - kRoom);
@@ -189,14 +207,20 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
 
     // A tick a second (or every ten, over a minute), counted back from the end.
     const double step = scene.seconds > 60.0 ? 10.0 : scene.seconds > 20.0 ? 5.0 : 1.0;
-    painter.setPen(QPen(kSemitoneLine, 1.0, Qt::DotLine));
     for (double t = std::ceil(start / step) * step; t <= scene.end; t += step) {
         const double x = xOf(t);
+        painter.setPen(QPen(kSemitoneLine, 1.0, Qt::DotLine));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        // Its time right of it, at the foot: a strip drawn anew draws its part.
+        painter.setPen(kDimText);
+        painter.drawText(QRectF(x + 3, plot.bottom() - 16, 60, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("%1 s").arg(static_cast<long long>(std::llround(t))));
     }
 
     // The curve, broken at gaps: a point joins the one before it when both
-    // are voiced and no more than a few hops apart.
+    // are voiced, no more than a few hops apart and within kJump semitones
+    // (a jump of an octave for one point, a slip of the estimate, stays a
+    // dot).
     painter.save();
     painter.setClipRect(plot, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -219,7 +243,8 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         const QPointF here(xOf(p.time), yOf(CurvePlace(p.frequency)));
         if (i > first) {
             const PitchPoint& q = history.At(i - 1);
-            if (q.Voiced() && p.time - q.time < join) {
+            if (q.Voiced() && p.time - q.time < join
+                && std::abs(CurvePlace(p.frequency) - CurvePlace(q.frequency)) < kJump) {
                 painter.drawLine(QPointF(xOf(q.time), yOf(CurvePlace(q.frequency))), here);
                 continue;
             }

@@ -19,15 +19,26 @@ NoteReading ReadNote(double f, const Tuning& tuning)
     }
     reading.note = a;
     reading.cents = tuned.Cents;
-    reading.text = NoteText(a);
+    reading.text = tuned.Degree >= 0 ? DegreeText(tuned.Degree, tuned.Period) : NoteText(a);
     reading.deviation = DeviationText(reading.cents);
     return reading;
+}
+
+std::string DegreeText(int degree, int period)
+{
+    // Read like a note and its octave: the degree, a degree sign, two spaces,
+    // the period.
+    return std::to_string(degree) + "\u00b0  " + std::to_string(period);
 }
 
 double WrittenNotePitch(int written, const Tuning& tuning)
 {
     const int sounding = written - tuning.Transposition;
+    if (tuning.Scale)
+        return tuning.Reference * std::pow(2.0, (sounding - 45.0) / 12.0);
     const double offset = tuning.Offsets[static_cast<std::size_t>(((sounding % 12) + 12) % 12)] / 100.0;
+    if (tuning.Stretched)
+        return tuning.Reference * std::pow(2.0, (sounding + offset + tuning.StretchAt(sounding) / 100.0 - 45.0) / 12.0);
     return tuning.Reference * std::pow(2.0, (sounding + offset - 45.0) / 12.0);
 }
 

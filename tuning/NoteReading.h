@@ -20,6 +20,9 @@ struct NoteReading {
 
 NoteReading ReadNote(double f, const Tuning& tuning);
 
+// The readout of a scale's degree: "7°  3" is degree 7 of period 3.
+std::string DegreeText(int degree, int period);
+
 // The frequency of the tempered note written as `written` in `tuning`.
 double WrittenNotePitch(int written, const Tuning& tuning);
 

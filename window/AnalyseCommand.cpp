@@ -2,15 +2,18 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "files/FileAnalysis.h"
+#include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
 #include "tuning/NoteReading.h"
 #include "tuning/TuningSettings.h"
@@ -28,6 +31,7 @@ constexpr std::size_t kOutputBlock = 64 * 1024;
 
 class TableOutput : public TrackSink {
 public:
+    explicit TableOutput(std::FILE* out) : out_(out) {}
     void Begin(std::string_view file, std::vector<TrackPoint>* track)
     {
         file_ = file;
@@ -53,14 +57,22 @@ public:
         text_ += text;
         Flush();
     }
+    // A table that cannot be written whole is lost: nothing more is sent,
+    // and Lost() tells why.
     void Flush()
     {
-        std::fwrite(text_.data(), 1, text_.size(), stdout);
-        std::fflush(stdout);
+        if (lost_ == 0) {
+            errno = 0;
+            if (std::fwrite(text_.data(), 1, text_.size(), out_) != text_.size() || std::fflush(out_) != 0)
+                lost_ = errno != 0 ? errno : EIO;
+        }
         text_.clear();
     }
+    int Lost() const { return lost_; }
 
 private:
+    std::FILE* out_;
+    int lost_ = 0;
     std::string text_;
     std::string_view file_;
     std::vector<TrackPoint>* track_ = nullptr;
@@ -85,11 +97,27 @@ void Report(const std::string& name, const QString& reason)
 
 QString Text(const char* source) { return QCoreApplication::translate("AnalyseCommand", source); }
 
+void ReportLostTable(int error)
+{
+    const QString reason = error == ENOSPC ? Text(QT_TRANSLATE_NOOP("AnalyseCommand", "disque plein"))
+        : error == EFBIG                   ? Text(QT_TRANSLATE_NOOP("AnalyseCommand", "taille limite atteinte"))
+                                           : Text(QT_TRANSLATE_NOOP("AnalyseCommand", "écriture impossible"));
+    const std::string line = FillText(
+        Text(QT_TRANSLATE_NOOP("AnalyseCommand", "tonalux : sortie standard : le tableau n'a pas pu être écrit (%1)\n"))
+            .toStdString(),
+        {reason.toStdString()});
+    std::fputs(line.c_str(), stderr);
+}
+
 bool SavePlot(const std::string& name, const QImage& image)
 {
-    // Written whole or not at all.
-    QSaveFile file(QString::fromLocal8Bit(name.c_str()));
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    // Written whole or not at all, under the name's own bytes.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    std::error_code error;
+    return WriteFileSafely(name, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), error);
 }
 
 // --notes: the held notes' rows, written as each file's notes end.
@@ -145,16 +173,16 @@ QImage DrawNotesPicture(const KeptPoints& kept, const Tuning& tuning, bool colou
     return image;
 }
 
-int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, const Tuning& tuning)
+int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, const Tuning& tuning, std::FILE* out)
 {
     FileNotesAnalyser analyser(panel, tuning);
-    TableOutput table;
+    TableOutput table(out);
     NotesOutput notes(table, tuning);
     table.Write(HeldNotesHeader());
     KeptPoints kept;
     bool failed = false;
     bool firstAnalysed = false;
-    for (std::size_t i = 0; i < request.files.size(); ++i) {
+    for (std::size_t i = 0; i < request.files.size() && table.Lost() == 0; ++i) {
         const std::string& file = request.files[i];
         const bool plotting = i == 0 && !request.plot.empty();
         notes.Begin(file);
@@ -166,6 +194,10 @@ int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, c
         }
         if (plotting)
             firstAnalysed = error.empty() || !kept.points.empty();
+    }
+    if (table.Lost() != 0) {
+        ReportLostTable(table.Lost());
+        return 1;
     }
     if (!request.plot.empty()) {
         if (!firstAnalysed) {
@@ -185,7 +217,7 @@ int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, c
 
 } // namespace
 
-int RunAnalyseCommand(const CommandRequest& request)
+int RunAnalyseCommand(const CommandRequest& request, std::FILE* out)
 {
     // No window system for the table: QCoreApplication. The picture's text
     // needs Qt's fonts, which only a QGuiApplication has; its offscreen
@@ -215,21 +247,21 @@ int RunAnalyseCommand(const CommandRequest& request)
     // Scala file that cannot be used is said, as the window says it, and the
     // analysis goes on in equal temperament, as the window does.
     UserText problem;
-    const Tuning tuning = TuningFromSettings(panel, problem);
+    const Tuning tuning = TuningFromSettings(panel, problem, directory);
     if (*problem.source)
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName),
                Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));
 
     if (request.notes)
-        return RunNotesCommand(request, panel, tuning);
+        return RunNotesCommand(request, panel, tuning, out);
 
     FileAnalyser analyser(panel, tuning);
-    TableOutput table;
+    TableOutput table(out);
     table.Write(TableHeader());
     std::vector<TrackPoint> track;
     bool failed = false;
     bool firstAnalysed = false;
-    for (std::size_t i = 0; i < request.files.size(); ++i) {
+    for (std::size_t i = 0; i < request.files.size() && table.Lost() == 0; ++i) {
         const std::string& file = request.files[i];
         const bool plotting = i == 0 && !request.plot.empty();
         table.Begin(file, plotting ? &track : nullptr);
@@ -243,6 +275,11 @@ int RunAnalyseCommand(const CommandRequest& request)
             firstAnalysed = error.empty() || !track.empty();
     }
 
+    // Nothing more is worth doing for a table nobody receives.
+    if (table.Lost() != 0) {
+        ReportLostTable(table.Lost());
+        return 1;
+    }
     if (!request.plot.empty()) {
         if (!firstAnalysed) {
             Report(request.plot, Text(QT_TRANSLATE_NOOP(

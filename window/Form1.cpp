@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include "common/Twips.h"
 #include "control/SettingsPanel.h"
@@ -15,6 +16,9 @@
 #include "window/CurvePreferences.h"
 #include "window/PanelPlaces.h"
 #include "window/PitchHistoryWindow.h"
+#include "tuning/TuningSettings.h"
+#include "window/PanelPlaces.h"
+#include "window/PianoPage.h"
 #include "window/PreferencesDialog.h"
 #include "window/ScopeBox.h"
 #include "window/TuningControls.h"
@@ -69,16 +73,26 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
                                                *staff_, *keyboard_, *fullScreen_);
-    tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
+    tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_, filesDirectory_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
+    pianoReadout_ = new PianoKeyLabel(panel_);
+    pianoReadout_->setGeometry(panel_places::kPianoReadout);
+    piano_ = std::make_unique<PianoMode>(*notes_, tuning_, messages_, pianoReadout_);
+    // A profile that cannot be read is said once the window is up.
+    if (const UserText problem = piano_->Configure(ReadTuningChoices(settings_.Added), filesDirectory_); *problem.source)
+        QTimer::singleShot(0, this, [this, problem] { messages_.ShowText(problem); });
     controller_ = std::make_unique<AnalysisController>(
-        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});
+        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *piano_, messages, clock_});
+    piano_->SetFrames(controller_.get());
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
     ConnectSources();
 
     connect(panel_, &SettingsPanel::DurationChanged, this, [this](const QString& text) { header_.ShowDuration(text); });
     connect(panel_->AnalyseButton(), &QPushButton::clicked, this, [this] { controller_->Analyse(); });
-    connect(panel_->StopButton(), &QPushButton::clicked, this, [this] { controller_->Stop(); });
+    connect(panel_->StopButton(), &QPushButton::clicked, this, [this] {
+        controller_->Stop();
+        piano_->EndHeldNote();
+    });
     connect(panel_->SaveButton(), &QPushButton::clicked, this, [this] { controller_->Save(); });
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
@@ -137,6 +151,10 @@ void Form1::BuildPreferences()
                                   ? QKeySequence(Qt::CTRL | Qt::Key_Comma)
                                   : QKeySequence(QKeySequence::Preferences);
     connect(new QShortcut(keys, this), &QShortcut::activated, this, open);
+
+    pianoPage_ = new PianoPage(settings_, *piano_, tuning_, *tuningControls_, messages_, filesDirectory_);
+    preferences_->AddPage(pianoPage_, tr("Piano et gammes"));
+    pianoReadout_->Changed = [this] { pianoPage_->ShowChanges(); };
 }
 
 // "Courbe de hauteur": a toggle on the panel opens and closes the window, as
@@ -206,11 +224,14 @@ void Form1::showEvent(QShowEvent* event)
 // program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // Stopped first: a box saying the settings could not be written must not
+    // have the analysis running under it.
     tuningControls_->TakeReference();
     KeepHistorySettings();
-    SaveSettingsFile();
     history_->close();
     controller_->Stop();
+    piano_->EndHeldNote();
+    SaveSettingsFile();
     if (FullScreenWindow* window = fullScreen_->Window())
         window->close();
     event->accept();
@@ -220,7 +241,11 @@ void Form1::SaveSettingsFile()
 {
     const auto file = filesDirectory_ / kSettingsFileName;
     std::error_code error;
-    if (!SaveSettings(file, settings_, error))
+    if (SaveSettings(file, settings_, error))
+        return;
+    if (const auto name = TooLongSetting(settings_); name && error == std::errc::value_too_large)
+        messages_.ShowText(TooLongSettingText(file, *name));
+    else
         messages_.ShowText(WriteFailure(file, error));
 }
 

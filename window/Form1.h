@@ -16,6 +16,7 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
+#include "tuning/PianoMode.h"
 #include "tuning/Tuning.h"
 #include "window/Header.h"
 #include "window/HelpView.h"
@@ -28,6 +29,8 @@ namespace tonalux {
 inline constexpr const char* kSourceSetting = "entree";
 
 class PitchHistoryWindow;
+class PianoKeyLabel;
+class PianoPage;
 class PreferencesDialog;
 class ScopeBox;
 class SettingsPanel;
@@ -59,6 +62,9 @@ public:
     // "Courbe de hauteur" and its button on the panel.
     PitchHistoryWindow& History() { return *history_; }
     QPushButton* HistoryButton() const { return historyButton_; }
+    PianoMode& Piano() { return *piano_; }
+    PianoPage& PianoPreferences() { return *pianoPage_; }
+    PianoKeyLabel* PianoReadout() const { return pianoReadout_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     CentsGauge* Gauge() const { return header_.Gauge(); }
@@ -100,6 +106,10 @@ private:
     QPushButton* historyButton_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
+    // Between the frames and the notes: piano mode, off unless chosen.
+    PianoKeyLabel* pianoReadout_ = nullptr;
+    std::unique_ptr<PianoMode> piano_;
+    PianoPage* pianoPage_ = nullptr;
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;

@@ -222,6 +222,33 @@ TEST_F(PitchHistoryTest, ScrolledCurveIsTheWholeDrawing)
     EXPECT_NEAR(curveShown, curveWhole, curveWhole / 20);
 }
 
+// A held note with vibrato shows its rate and extent; in black and white the
+// curve is grey.
+TEST_F(PitchHistoryTest, VibratoFiguresAndBlackAndWhite)
+{
+    Open();
+    form.Settings().ColourMode = false;
+    const int rate = form.Settings().SampleRate();
+    const auto sound = generated::Sing(rate, 2.5, generated::Held(45, 10.0, 6.0, 40.0));
+    Window().FeedForTest(sound.data(), sound.size(), false);
+    QTest::qWait(20);
+    EXPECT_EQ(Text("HistoryNote"), "LA  3");
+    const QString speed = Text("HistoryVibratoRate"), extent = Text("HistoryVibratoExtent");
+    ASSERT_TRUE(speed.startsWith("vibrato ") && speed.endsWith(" Hz")) << speed.toStdString();
+    ASSERT_TRUE(extent.startsWith("± ") && extent.endsWith(" c")) << extent.toStdString();
+    const auto number = [](QString text) {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return text.split(' ')[1].toDouble();
+    };
+    EXPECT_NEAR(number(speed), 6.0, 0.3);
+    EXPECT_NEAR(number(extent), 40.0, 6.0);
+    EXPECT_TRUE(Text("HistoryDuration").endsWith(" s"));
+    const QImage shot = Window().grab().toImage();
+    shot.save("/tmp/tonalux-curve-grey.png");
+    EXPECT_GT(CountColour(shot, QColor(128, 128, 128), 12), 200);
+    EXPECT_EQ(CountColour(shot, QColor(255, 255, 0), 12), 0);
+}
+
 // Space pauses: the picture stays while sound goes on, and the user scrolls
 // back; Space again resumes. Pause during a source change and a window at
 // its smallest break nothing.

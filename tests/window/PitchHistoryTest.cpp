@@ -328,6 +328,31 @@ TEST_F(PitchHistoryTest, OpenStateAndSizePersist)
     EXPECT_EQ(again.History().size(), QSize(640, 360));
 }
 
+// Values that cannot be read give the defaults (closed, its own size, ten
+// seconds) and are written back as they were read.
+TEST_F(PitchHistoryTest, UnreadableSettingsGiveTheDefaultsAndStay)
+{
+    QTemporaryDir other;
+    const auto file = std::filesystem::path(other.path().toStdString()) / kSettingsFileName;
+    const std::string added = "courbe=oui\r\ncourbe_taille=grand\r\ncourbe_secondes=999\r\n";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n1\r\n" << added;
+    }
+    {
+        Form1 again{tone, messages, other.path().toStdString()};
+        again.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        EXPECT_FALSE(again.History().isVisible());
+        EXPECT_FALSE(again.HistoryButton()->isChecked());
+        EXPECT_EQ(CurveSecondsSetting(again.Settings()), kDefaultCurveSeconds);
+        again.close();
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find(added), std::string::npos) << text;
+}
+
 // Live through the frame cycle: during a run the window reads the capture's
 // continuous sound by itself and draws it.
 TEST_F(PitchHistoryTest, ReadsTheCaptureDuringARun)

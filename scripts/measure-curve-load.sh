@@ -9,7 +9,9 @@
 #
 #   bash scripts/measure-curve-load.sh [seconds, default 15] [turns, default 5] [clock latency in ms, default 200]
 #
-# Needs a built tree (cmake --build build).
+# Needs a built tree (cmake --build build). TONALUX_SERVER_SCRIPT names
+# another private server's script (scripts/pipewire-test-server.sh for
+# PipeWire); the PulseAudio one by default.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-15}
@@ -18,9 +20,10 @@ latency=${3:-200}
 [[ $seconds =~ ^[1-9][0-9]*$ && $turns =~ ^[1-9][0-9]*$ && $latency =~ ^[1-9][0-9]*$ ]] ||
   { echo "usage: $0 [seconds] [turns] [clock latency in ms]" >&2; exit 2; }
 
+server=${TONALUX_SERVER_SCRIPT:-scripts/pulse-test-server.sh}
 cmake --build build --target tonalux_live_load >/dev/null
-TONALUX_PULSE_CLOCK_MSEC=$latency bash scripts/pulse-test-server.sh start
-trap 'kill $(jobs -p) 2>/dev/null || true; bash scripts/pulse-test-server.sh stop' EXIT
+TONALUX_PULSE_CLOCK_MSEC=$latency bash "$server" start
+trap 'kill $(jobs -p) 2>/dev/null || true; bash "$server" stop' EXIT
 set -a
 . "${TONALUX_PULSE_DIR:-/tmp/tonalux-pulse}/env"
 set +a
@@ -28,7 +31,7 @@ sox -n -t raw -r 44100 -e signed -b 16 -c 1 - synth $((turns * 3 * (seconds + 4)
   pacat --raw --rate=44100 --format=s16le --channels=1 --latency-msec=1000 2>/dev/null &
 sleep 1
 results=$(mktemp)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -f "$results"; bash scripts/pulse-test-server.sh stop' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -f "$results"; bash "$server" stop' EXIT
 echo "server clock at $latency ms; turn, window: process, window thread, capture threads (% of one core)"
 for turn in $(seq "$turns"); do
   for curve in closed curve spectrogram; do

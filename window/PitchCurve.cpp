@@ -98,11 +98,15 @@ void DrawHeldNoteNames(QPainter& painter, const QRectF& area, const CurveScene& 
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(kText);
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : area;
     const auto name = [&](int note, double from, double to) {
         if (to < start || from > scene.end || note < 0)
             return;
         const double y = yOf(CurvePlace(scene.axis.Pitch(note)));
-        painter.drawText(QRectF(xOf(from), y - 26, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        const QRectF place(xOf(from), y - 26, 120, 16);
+        if (!place.intersects(clip))
+            return;
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
                          scene.names[static_cast<std::size_t>(note)]);
     };
     // The last notes only: older ones have scrolled away.
@@ -187,8 +191,10 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
     font.setPixelSize(11);
     painter.setFont(font);
     const double semitone = plot.height() / (top - bottom);
-    // A redraw of a strip right of the labels leaves their texts alone.
-    const bool labels = !painter.hasClipping() || painter.clipBoundingRect().left() < plot.left();
+    // A redraw of a strip leaves the texts outside it alone: laying out a
+    // text costs more than the strip's own drawing.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : area;
+    const bool labels = clip.left() < plot.left();
     const int labelled = semitone >= 13.0 ? 0 : semitone >= 7.0 ? 1 : 2;
     for (int note = 0; note < NoteAxis::kNotes; ++note) {
         const double place = CurvePlace(scene.axis.Pitch(note));
@@ -212,8 +218,11 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         painter.setPen(QPen(kSemitoneLine, 1.0, Qt::DotLine));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         // Its time right of it, at the foot: a strip drawn anew draws its part.
+        const QRectF label(x + 3, plot.bottom() - 16, 60, 14);
+        if (!label.intersects(clip))
+            continue;
         painter.setPen(kDimText);
-        painter.drawText(QRectF(x + 3, plot.bottom() - 16, 60, 14), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1 s").arg(static_cast<long long>(std::llround(t))));
     }
 

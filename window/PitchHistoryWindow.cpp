@@ -29,12 +29,20 @@ namespace {
 
 // How often the window reads the capture's sound and redraws, in ms.
 constexpr int kPullPeriod = 50;
-// The held note's figures change slowly: shown anew every this many pulls.
-constexpr int kFiguresEvery = 4;
+// The held note's figures change slowly: shown anew every this many pulls
+// (2.5 times a second).
+constexpr int kFiguresEvery = 8;
 // The most sound read at once: a second at the highest rate.
 constexpr std::size_t kStreamPiece = 32768;
 
 QString Decimal(double value, int decimals) { return QLocale().toString(value, 'f', decimals); }
+
+// A label is laid out and repainted only when its text changes.
+void Show(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
 
 } // namespace
 
@@ -344,24 +352,24 @@ void PitchHistoryWindow::ShowFigures()
     if (!(running_ && history_.Segmenter().Current(held)) && history_.NoteCount() > 0)
         held = history_.NoteAt(history_.NoteCount() - 1);
     if (held.note < 0) {
-        note_->setText(QStringLiteral("---"));
-        cents_->clear();
-        vibratoRate_->clear();
-        vibratoExtent_->clear();
-        duration_->clear();
+        Show(note_, QStringLiteral("---"));
+        Show(cents_, QString());
+        Show(vibratoRate_, QString());
+        Show(vibratoExtent_, QString());
+        Show(duration_, QString());
         return;
     }
-    note_->setText(names_[static_cast<std::size_t>(held.note)]);
+    Show(note_, names_[static_cast<std::size_t>(held.note)]);
     const double cents = std::round(held.cents * 10.0) / 10.0;
-    cents_->setText(tr("%1 c").arg((cents > 0.0 ? QStringLiteral("+") : QString()) + Decimal(cents, 1)));
+    Show(cents_, tr("%1 c").arg((cents > 0.0 ? QStringLiteral("+") : QString()) + Decimal(cents, 1)));
     if (held.vibrato) {
-        vibratoRate_->setText(tr("vibrato %1 Hz").arg(Decimal(held.vibratoRate, 1)));
-        vibratoExtent_->setText(tr("± %1 c").arg(Decimal(held.vibratoExtent, 1)));
+        Show(vibratoRate_, tr("vibrato %1 Hz").arg(Decimal(held.vibratoRate, 1)));
+        Show(vibratoExtent_, tr("± %1 c").arg(Decimal(held.vibratoExtent, 1)));
     } else {
-        vibratoRate_->setText(tr("sans vibrato"));
-        vibratoExtent_->clear();
+        Show(vibratoRate_, tr("sans vibrato"));
+        Show(vibratoExtent_, QString());
     }
-    duration_->setText(tr("%1 s").arg(Decimal(held.duration, 1)));
+    Show(duration_, tr("%1 s").arg(Decimal(held.duration, 1)));
 }
 
 void PitchHistoryWindow::SetPaused(bool paused)

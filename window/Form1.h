@@ -16,6 +16,8 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
+#include "playback/TonePlayer.h"
+#include "tuning/StringDetector.h"
 #include "tuning/PianoMode.h"
 #include "tuning/Tuning.h"
 #include "window/Header.h"
@@ -29,11 +31,13 @@ namespace tonalux {
 inline constexpr const char* kSourceSetting = "entree";
 
 class PitchHistoryWindow;
+class InstrumentPage;
 class PianoKeyLabel;
 class PianoPage;
 class PreferencesDialog;
 class ScopeBox;
 class SettingsPanel;
+class StringControls;
 class TuningControls;
 
 // The main window. It lays out the header readouts, the trace, the staff, the
@@ -57,6 +61,12 @@ public:
     ScopeBox& Scope() { return *scope_; }
     QtFrameTimer& Timer() { return timer_; }
     HelpView& Help() { return help_; }
+    InstrumentPage& Instruments() { return *instrumentPage_; }
+    StringControls& Strings() { return *stringControls_; }
+    const StringDetector& StringReader() const { return strings_; }
+    // The output "Écouter" plays on (main's, on the capture's path); none in
+    // a window built without one.
+    void SetTonePlayer(TonePlayer* player);
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
     // "Courbe de hauteur" and its button on the panel.
@@ -81,6 +91,7 @@ private:
     void BuildPreferences();
     void BuildHistory();
     void KeepHistorySettings();
+    void BuildInstrument();
 
     Capture& capture_;
     Messages& messages_;
@@ -101,6 +112,10 @@ private:
     // How notes are named; the tuning controls change it, every frame reads it.
     Tuning tuning_;
     TuningControls* tuningControls_ = nullptr;
+    // Which string the readouts follow, with an instrument.
+    StringDetector strings_;
+    InstrumentPage* instrumentPage_ = nullptr;
+    StringControls* stringControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
     PitchHistoryWindow* history_ = nullptr;
     QPushButton* historyButton_ = nullptr;

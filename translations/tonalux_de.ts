@@ -43,6 +43,10 @@
         <translation>tonalux: Standardausgabe: Die Tabelle konnte nicht geschrieben werden (%1)
 </translation>
     </message>
+    <message>
+        <source>notes tenues</source>
+        <translation>gehaltene Töne</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -161,6 +165,24 @@ Siehe auch: man tonalux
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
         <translation>„tonalux --help“ gibt weitere Auskunft.
+</translation>
+    </message>
+    <message>
+        <source>
+  --analyse --notes
+               une ligne par note tenue au lieu d&apos;une par fenêtre :
+               fichier, début (s), durée (s), note, écart médian en
+               cents, vitesse (Hz) et amplitude (cents) du vibrato
+               (vides sans vibrato) ; la hauteur y est suivie toutes
+               les 10 ms au plus, et --plot la dessine
+</source>
+        <translation>
+  --analyse --notes
+               eine Zeile je gehaltenem Ton statt je Fenster: Datei,
+               Beginn (s), Dauer (s), Note, mittlere Abweichung (Median)
+               in Cent, Vibratofrequenz (Hz) und -umfang (Cent) (leer
+               ohne Vibrato); die Tonhöhe wird dabei mindestens alle
+               10 ms verfolgt, und --plot zeichnet sie
 </translation>
     </message>
 </context>
@@ -662,6 +684,17 @@ in Cent</translation>
     </message>
 </context>
 <context>
+    <name>tonalux::CurvePreferences</name>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Durée affichée :</source>
+        <translation>Angezeigte Dauer:</translation>
+    </message>
+</context>
+<context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
@@ -678,6 +711,10 @@ in Cent</translation>
     <message>
         <source>Instrument</source>
         <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Tonhöhenverlauf</translation>
     </message>
 </context>
 <context>
@@ -826,6 +863,73 @@ in Cent</translation>
     <message>
         <source>aucun : la gamme part de la tonique</source>
         <translation>keine: Die Skala beginnt beim Grundton</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PitchHistoryWindow</name>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Tonhöhenverlauf</translation>
+    </message>
+    <message>
+        <source>Spectrogramme</source>
+        <translation>Spektrogramm</translation>
+    </message>
+    <message>
+        <source>Tableau...</source>
+        <translation>Tabelle...</translation>
+    </message>
+    <message>
+        <source>Image...</source>
+        <translation>Bild...</translation>
+    </message>
+    <message>
+        <source>Enregistrer le tableau</source>
+        <translation>Tabelle speichern</translation>
+    </message>
+    <message>
+        <source>Tableau (*.tsv *.txt)</source>
+        <translation>Tabelle (*.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>Écriture du tableau impossible.</source>
+        <translation>Die Tabelle kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>Image PNG (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>Écriture de l&apos;image impossible.</source>
+        <translation>Das Bild kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1 c</source>
+        <translation>%1 c</translation>
+    </message>
+    <message>
+        <source>vibrato %1 Hz</source>
+        <translation>Vibrato %1 Hz</translation>
+    </message>
+    <message>
+        <source>± %1 c</source>
+        <translation>± %1 c</translation>
+    </message>
+    <message>
+        <source>sans vibrato</source>
+        <translation>ohne Vibrato</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Pause (Espace pour reprendre)</source>
+        <translation>Pause (Leertaste zum Fortsetzen)</translation>
     </message>
 </context>
 <context>

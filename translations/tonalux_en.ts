@@ -43,6 +43,10 @@
         <translation>tonalux: standard output: the table could not be written (%1)
 </translation>
     </message>
+    <message>
+        <source>notes tenues</source>
+        <translation>held notes</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -158,6 +162,24 @@ See also: man tonalux
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
         <translation>Try &apos;tonalux --help&apos; for more information.
+</translation>
+    </message>
+    <message>
+        <source>
+  --analyse --notes
+               une ligne par note tenue au lieu d&apos;une par fenêtre :
+               fichier, début (s), durée (s), note, écart médian en
+               cents, vitesse (Hz) et amplitude (cents) du vibrato
+               (vides sans vibrato) ; la hauteur y est suivie toutes
+               les 10 ms au plus, et --plot la dessine
+</source>
+        <translation>
+  --analyse --notes
+               one line per held note instead of one per window:
+               file, start (s), duration (s), note, median deviation
+               in cents, vibrato rate (Hz) and extent (cents) (empty
+               without vibrato); the pitch is followed at least every
+               10 ms, and --plot draws it
 </translation>
     </message>
 </context>
@@ -659,6 +681,17 @@ in cents</translation>
     </message>
 </context>
 <context>
+    <name>tonalux::CurvePreferences</name>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Durée affichée :</source>
+        <translation>Time shown:</translation>
+    </message>
+</context>
+<context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
@@ -675,6 +708,10 @@ in cents</translation>
     <message>
         <source>Instrument</source>
         <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Pitch curve</translation>
     </message>
 </context>
 <context>
@@ -823,6 +860,73 @@ in cents</translation>
     <message>
         <source>aucun : la gamme part de la tonique</source>
         <translation>none: the scale starts from the tonic</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PitchHistoryWindow</name>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Pitch curve</translation>
+    </message>
+    <message>
+        <source>Spectrogramme</source>
+        <translation>Spectrogram</translation>
+    </message>
+    <message>
+        <source>Tableau...</source>
+        <translation>Table...</translation>
+    </message>
+    <message>
+        <source>Image...</source>
+        <translation>Image...</translation>
+    </message>
+    <message>
+        <source>Enregistrer le tableau</source>
+        <translation>Save the table</translation>
+    </message>
+    <message>
+        <source>Tableau (*.tsv *.txt)</source>
+        <translation>Table (*.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>Écriture du tableau impossible.</source>
+        <translation>The table cannot be written.</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image</source>
+        <translation>Save the image</translation>
+    </message>
+    <message>
+        <source>Image PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Écriture de l&apos;image impossible.</source>
+        <translation>The image cannot be written.</translation>
+    </message>
+    <message>
+        <source>%1 c</source>
+        <translation>%1 c</translation>
+    </message>
+    <message>
+        <source>vibrato %1 Hz</source>
+        <translation>vibrato %1 Hz</translation>
+    </message>
+    <message>
+        <source>± %1 c</source>
+        <translation>± %1 c</translation>
+    </message>
+    <message>
+        <source>sans vibrato</source>
+        <translation>no vibrato</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Pause (Espace pour reprendre)</source>
+        <translation>Paused (Space to resume)</translation>
     </message>
 </context>
 <context>

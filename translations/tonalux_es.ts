@@ -43,6 +43,10 @@
         <translation>tonalux: salida estándar: no se ha podido escribir la tabla (%1)
 </translation>
     </message>
+    <message>
+        <source>notes tenues</source>
+        <translation>notas sostenidas</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -162,6 +166,24 @@ Véase también: man tonalux
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
         <translation>Pruebe «tonalux --help» para más información.
+</translation>
+    </message>
+    <message>
+        <source>
+  --analyse --notes
+               une ligne par note tenue au lieu d&apos;une par fenêtre :
+               fichier, début (s), durée (s), note, écart médian en
+               cents, vitesse (Hz) et amplitude (cents) du vibrato
+               (vides sans vibrato) ; la hauteur y est suivie toutes
+               les 10 ms au plus, et --plot la dessine
+</source>
+        <translation>
+  --analyse --notes
+               una línea por nota sostenida en lugar de una por
+               ventana: archivo, inicio (s), duración (s), nota,
+               desviación mediana en cents, velocidad (Hz) y amplitud
+               (cents) del vibrato (vacías sin vibrato); la altura se
+               sigue cada 10 ms como máximo, y --plot la dibuja
 </translation>
     </message>
 </context>
@@ -663,6 +685,17 @@ en cents</translation>
     </message>
 </context>
 <context>
+    <name>tonalux::CurvePreferences</name>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Durée affichée :</source>
+        <translation>Duración mostrada:</translation>
+    </message>
+</context>
+<context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
@@ -679,6 +712,10 @@ en cents</translation>
     <message>
         <source>Instrument</source>
         <translation>Instrumento</translation>
+    </message>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Curva de altura</translation>
     </message>
 </context>
 <context>
@@ -827,6 +864,73 @@ en cents</translation>
     <message>
         <source>aucun : la gamme part de la tonique</source>
         <translation>ninguno: la escala parte de la tónica</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PitchHistoryWindow</name>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Curva de altura</translation>
+    </message>
+    <message>
+        <source>Spectrogramme</source>
+        <translation>Espectrograma</translation>
+    </message>
+    <message>
+        <source>Tableau...</source>
+        <translation>Tabla...</translation>
+    </message>
+    <message>
+        <source>Image...</source>
+        <translation>Imagen...</translation>
+    </message>
+    <message>
+        <source>Enregistrer le tableau</source>
+        <translation>Guardar la tabla</translation>
+    </message>
+    <message>
+        <source>Tableau (*.tsv *.txt)</source>
+        <translation>Tabla (*.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>Écriture du tableau impossible.</source>
+        <translation>No se puede escribir la tabla.</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image</source>
+        <translation>Guardar la imagen</translation>
+    </message>
+    <message>
+        <source>Image PNG (*.png)</source>
+        <translation>Imagen PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Écriture de l&apos;image impossible.</source>
+        <translation>No se puede escribir la imagen.</translation>
+    </message>
+    <message>
+        <source>%1 c</source>
+        <translation>%1 c</translation>
+    </message>
+    <message>
+        <source>vibrato %1 Hz</source>
+        <translation>vibrato %1 Hz</translation>
+    </message>
+    <message>
+        <source>± %1 c</source>
+        <translation>± %1 c</translation>
+    </message>
+    <message>
+        <source>sans vibrato</source>
+        <translation>sin vibrato</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Pause (Espace pour reprendre)</source>
+        <translation>Pausa (Espacio para continuar)</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,10 @@
         <translation>tonalux: uscita standard: non è stato possibile scrivere la tabella (%1)
 </translation>
     </message>
+    <message>
+        <source>notes tenues</source>
+        <translation>note tenute</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -160,6 +164,24 @@ Vedi anche: man tonalux
         <source>Essayez « tonalux --help » pour en savoir plus.
 </source>
         <translation>Provare «tonalux --help» per maggiori informazioni.
+</translation>
+    </message>
+    <message>
+        <source>
+  --analyse --notes
+               une ligne par note tenue au lieu d&apos;une par fenêtre :
+               fichier, début (s), durée (s), note, écart médian en
+               cents, vitesse (Hz) et amplitude (cents) du vibrato
+               (vides sans vibrato) ; la hauteur y est suivie toutes
+               les 10 ms au plus, et --plot la dessine
+</source>
+        <translation>
+  --analyse --notes
+               una riga per nota tenuta invece di una per finestra:
+               file, inizio (s), durata (s), nota, scarto mediano in
+               cent, velocità (Hz) e ampiezza (cent) del vibrato (vuote
+               senza vibrato); l&apos;altezza è seguita almeno ogni 10 ms,
+               e --plot la disegna
 </translation>
     </message>
 </context>
@@ -661,6 +683,17 @@ in cent</translation>
     </message>
 </context>
 <context>
+    <name>tonalux::CurvePreferences</name>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Durée affichée :</source>
+        <translation>Durata mostrata:</translation>
+    </message>
+</context>
+<context>
     <name>tonalux::Form1</name>
     <message>
         <source>Préférences...</source>
@@ -677,6 +710,10 @@ in cent</translation>
     <message>
         <source>Instrument</source>
         <translation>Strumento</translation>
+    </message>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Curva dell&apos;altezza</translation>
     </message>
 </context>
 <context>
@@ -825,6 +862,73 @@ in cent</translation>
     <message>
         <source>aucun : la gamme part de la tonique</source>
         <translation>nessuno: la scala parte dalla tonica</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::PitchHistoryWindow</name>
+    <message>
+        <source>Courbe de hauteur</source>
+        <translation>Curva dell&apos;altezza</translation>
+    </message>
+    <message>
+        <source>Spectrogramme</source>
+        <translation>Spettrogramma</translation>
+    </message>
+    <message>
+        <source>Tableau...</source>
+        <translation>Tabella...</translation>
+    </message>
+    <message>
+        <source>Image...</source>
+        <translation>Immagine...</translation>
+    </message>
+    <message>
+        <source>Enregistrer le tableau</source>
+        <translation>Salva la tabella</translation>
+    </message>
+    <message>
+        <source>Tableau (*.tsv *.txt)</source>
+        <translation>Tabella (*.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>Écriture du tableau impossible.</source>
+        <translation>Impossibile scrivere la tabella.</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image</source>
+        <translation>Salva l&apos;immagine</translation>
+    </message>
+    <message>
+        <source>Image PNG (*.png)</source>
+        <translation>Immagine PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Écriture de l&apos;image impossible.</source>
+        <translation>Impossibile scrivere l&apos;immagine.</translation>
+    </message>
+    <message>
+        <source>%1 c</source>
+        <translation>%1 c</translation>
+    </message>
+    <message>
+        <source>vibrato %1 Hz</source>
+        <translation>vibrato %1 Hz</translation>
+    </message>
+    <message>
+        <source>± %1 c</source>
+        <translation>± %1 c</translation>
+    </message>
+    <message>
+        <source>sans vibrato</source>
+        <translation>senza vibrato</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Pause (Espace pour reprendre)</source>
+        <translation>Pausa (Spazio per riprendere)</translation>
     </message>
 </context>
 <context>

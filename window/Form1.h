@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "control/AnalysisController.h"
@@ -29,6 +30,7 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class PitchHistoryWindow;
 class InstrumentPage;
 class PianoKeyLabel;
 class PianoPage;
@@ -67,6 +69,9 @@ public:
     void SetTonePlayer(TonePlayer* player);
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
+    // "Courbe de hauteur" and its button on the panel.
+    PitchHistoryWindow& History() { return *history_; }
+    QPushButton* HistoryButton() const { return historyButton_; }
     PianoMode& Piano() { return *piano_; }
     PianoPage& PianoPreferences() { return *pianoPage_; }
     PianoKeyLabel* PianoReadout() const { return pianoReadout_; }
@@ -84,6 +89,8 @@ private:
     void SaveSettingsFile();
     void ConnectSources();
     void BuildPreferences();
+    void BuildHistory();
+    void KeepHistorySettings();
     void BuildInstrument();
 
     Capture& capture_;
@@ -110,6 +117,8 @@ private:
     InstrumentPage* instrumentPage_ = nullptr;
     StringControls* stringControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
+    PitchHistoryWindow* history_ = nullptr;
+    QPushButton* historyButton_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     // Between the frames and the notes: piano mode, off unless chosen.
@@ -119,6 +128,9 @@ private:
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;
+    bool openHistory_ = false;
+    bool openRead_ = false;
+    bool historyShown_ = false;
 };
 
 } // namespace tonalux

@@ -29,6 +29,7 @@
 #include "window/Form1.h"
 #include "window/Language.h"
 #include "window/LanguagePage.h"
+#include "window/PitchHistoryWindow.h"
 #include "window/PreferencesDialog.h"
 #include "window/TuningControls.h"
 
@@ -179,6 +180,14 @@ TEST_P(LanguageWindowTest, EveryTextFitsItsControl)
     const std::vector<std::string> window_faults = Overflows(&window.form);
     EXPECT_TRUE(window_faults.empty()) << "in " << GetParam() << ":" << Lines(window_faults);
 
+    // The pitch curve's window, opened from the panel.
+    window.form.HistoryButton()->click();
+    QWidget& history = window.form.History();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    const std::vector<std::string> historyFaults = Overflows(&history);
+    EXPECT_TRUE(historyFaults.empty()) << "in " << GetParam() << ", the pitch curve:" << Lines(historyFaults);
+    window.form.HistoryButton()->click();
+
     // Every page of the preferences, each shown in turn.
     PreferencesDialog& preferences = window.form.Preferences();
     preferences.show();
@@ -207,6 +216,10 @@ TEST(LanguageScreenshotTest, EnglishAndGermanWindows)
             Window window(440.4, "instrument=guitare\r\n");
             const QString stem = QStringLiteral(TONALUX_SHOT_DIR "/form1_%1").arg(QLatin1String(language));
             ASSERT_TRUE(window.form.grab().toImage().save(stem + QStringLiteral(".png")));
+            window.form.HistoryButton()->click();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form.History()));
+            ASSERT_TRUE(window.form.History().grab().toImage().save(stem + QStringLiteral("_curve.png")));
+            window.form.HistoryButton()->click();
             window.form.Help().Show();
             ASSERT_TRUE(window.form.grab().toImage().save(stem + QStringLiteral("_help.png")));
             PreferencesDialog& preferences = window.form.Preferences();

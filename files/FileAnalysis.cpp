@@ -51,16 +51,22 @@ public:
         : sink_(sink), windowSeconds_(windowSeconds), tuning_(tuning)
     {
     }
-    void ShowNote(double f) override
+    void ShowNote(double f) override { Add(f, ReadNote(f, tuning_)); }
+    void ShowReading(double f, double steady) override { Add(f, ReadNote(f, tuning_, steady)); }
+
+    // The sound's time at the end of the rows given, in milliseconds.
+    double SoundMs() const { return 1000.0 * static_cast<double>(frames_) * windowSeconds_; }
+
+private:
+    void Add(double f, const NoteReading& reading)
     {
         TrackRow row;
         row.start = static_cast<double>(frames_++) * windowSeconds_;
         row.frequency = f;
-        row.reading = ReadNote(f, tuning_);
+        row.reading = reading;
         sink_.Row(row);
     }
 
-private:
     TrackSink& sink_;
     double windowSeconds_;
     const Tuning& tuning_;
@@ -68,9 +74,10 @@ private:
 };
 
 // The stages a file has no use for: no trace, no readout text, no export,
-// no panel. Frames follow each other as fast as they run, so the timer and
-// the clock stand still.
+// no panel. Frames follow each other as fast as they run, so the timer
+// stands still; the clock is the sound's, a window a frame, for the hold.
 struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, SpectrumWriter, Messages, Clock {
+    explicit QuietStages(const RowStage& rows) : rows(rows) {}
     void StartTimer(int) override {}
     void StopTimer() override {}
     void ShowAnalysisState(AnalysisState) override {}
@@ -79,7 +86,8 @@ struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, Spectr
     void ShowFrequency(const std::string&) override {}
     void WriteSpectrum(int, int, const double*) override {}
     void ShowMessage(const std::string& text) override { message = text; }
-    double NowMs() const override { return 0.0; }
+    double NowMs() const override { return rows.SoundMs(); }
+    const RowStage& rows;
     std::string message;
 };
 
@@ -94,9 +102,10 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
         return reader_.Error();
 
     FileCapture capture(reader_);
-    QuietStages quiet;
     RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_);
-    const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet};
+    QuietStages quiet(rows);
+    const ReadingChoices reading = ReadReadingChoices(panel_.Added);
+    const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet, reading};
     // On the heap: its arrays are large for a stack, and one per file.
     auto controller = std::make_unique<AnalysisController>(parts);
     controller->Analyse();

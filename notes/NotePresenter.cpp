@@ -1,6 +1,5 @@
 #include "notes/NotePresenter.h"
 
-#include "tuning/NoteReading.h"
 #include "notes/NoteTables.h"
 
 namespace tonalux {
@@ -16,7 +15,13 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
 {
     // The written note drives everything shown; the deviation is the sounding
     // note's, so it reads the same on any instrument.
-    const NoteReading reading = ReadNote(f, tuning);
+    Show(ReadNote(f, tuning));
+}
+
+void NotePresenter::ShowReading(double f, double steady) { Show(ReadNote(f, tuning_, steady)); }
+
+void NotePresenter::Show(const NoteReading& reading)
+{
     const int A = reading.note;
 
     // Every frame gives the last lit key its own colour back first, so a key

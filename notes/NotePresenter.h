@@ -3,6 +3,7 @@
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 #include "notes/NoteViews.h"
+#include "tuning/NoteReading.h"
 #include "tuning/Tuning.h"
 
 namespace tonalux {
@@ -18,6 +19,8 @@ public:
 
     void ShowNote(double f) override { ShowNote(f, tuning_); }
     void ShowNote(double f, const Tuning& tuning);
+    // The note of f, its deviation that of `steady` (ReadNote).
+    void ShowReading(double f, double steady) override;
 
     // Equal temperament at 440 Hz, untransposed.
     static const Tuning kConcertPitch;
@@ -26,6 +29,8 @@ public:
     int PrevNote() const { return PrevNote_; }
 
 private:
+    void Show(const NoteReading& reading);
+
     const PanelSettings& panel_;
     NoteViews& views_;
     const Tuning& tuning_;

@@ -1,6 +1,8 @@
 #include "tuning/NoteReading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "notes/NoteTables.h"
 
@@ -20,6 +22,25 @@ NoteReading ReadNote(double f, const Tuning& tuning)
     reading.note = a;
     reading.cents = tuned.Cents;
     reading.text = NoteText(a);
+    reading.deviation = DeviationText(reading.cents);
+    return reading;
+}
+
+NoteReading ReadNote(double f, const Tuning& tuning, double steady)
+{
+    NoteReading reading = ReadNote(f, tuning);
+    if (!reading.Shown() || !(steady > 0.0) || !std::isfinite(steady))
+        return reading;
+    // On the note scale of Tuning::NoteOf: one per tempered semitone, note
+    // n at n plus its offset.
+    const int a = reading.note - tuning.Transposition;
+    const auto place = [&](int n) { return n + tuning.Offsets[static_cast<std::size_t>(((n % 12) + 12) % 12)] / 100.0; };
+    const double p = (std::log(steady / tuning.Reference) / std::log(2.0) + 3.75) * 12.0;
+    if (!std::isfinite(p))
+        return reading;
+    const double low = 50.0 * (place(a - 1) - place(a));
+    const double high = 50.0 * (place(a + 1) - place(a));
+    reading.cents = std::clamp((p - place(a)) * 100.0, low, high);
     reading.deviation = DeviationText(reading.cents);
     return reading;
 }

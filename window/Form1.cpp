@@ -14,6 +14,7 @@
 #include "files/SettingsFile.h"
 #include "window/PanelPlaces.h"
 #include "window/PreferencesDialog.h"
+#include "window/ReadingPage.h"
 #include "window/ScopeBox.h"
 #include "window/TuningControls.h"
 
@@ -42,6 +43,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
       messages_(messages),
       filesDirectory_(std::move(filesDirectory)),
       settings_(LoadSettings(filesDirectory_ / kSettingsFileName)),
+      reading_(ReadReadingChoices(settings_.Added)),
       header_(this, clock_),
       scope_(new ScopeBox(this)),
       staff_(new StaffView(this)),
@@ -70,7 +72,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     controller_ = std::make_unique<AnalysisController>(
-        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_});
+        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_,
+                      reading_});
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
     ConnectSources();
 
@@ -81,6 +84,11 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
     BuildPreferences();
+    header_.Gauge()->SetTolerance(reading_.ToleranceCents);
+    readingPage_ = new ReadingPage(settings_, reading_, *controller_);
+    connect(readingPage_, &ReadingPage::ChoicesChanged, this,
+            [this] { header_.Gauge()->SetTolerance(reading_.ToleranceCents); });
+    preferences_->AddPage(readingPage_, tr("Lecture"));
 
     panel_->ShowSettings();
 }

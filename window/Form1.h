@@ -9,6 +9,7 @@
 #include "control/Capture.h"
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
+#include "control/ReadingSettings.h"
 #include "files/SpectrumFile.h"
 #include "notes/FullScreenWindow.h"
 #include "notes/KeyboardView.h"
@@ -27,6 +28,7 @@ namespace tonalux {
 inline constexpr const char* kSourceSetting = "entree";
 
 class PreferencesDialog;
+class ReadingPage;
 class ScopeBox;
 class SettingsPanel;
 class TuningControls;
@@ -54,6 +56,10 @@ public:
     HelpView& Help() { return help_; }
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
+    // The gate, the hold and the in-tune tolerance, as the preferences set
+    // them; every frame, the gauge and the pitch history read them here.
+    const ReadingChoices& Reading() const { return reading_; }
+    ReadingPage& ReadingPreferences() { return *readingPage_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     CentsGauge* Gauge() const { return header_.Gauge(); }
@@ -73,6 +79,7 @@ private:
     Messages& messages_;
     const std::filesystem::path filesDirectory_;
     PanelSettings settings_;
+    ReadingChoices reading_;
     SteadyClock clock_;
 
     // Children in stacking order, lowest first.
@@ -89,6 +96,7 @@ private:
     Tuning tuning_;
     TuningControls* tuningControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
+    ReadingPage* readingPage_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     SpectrumFile spectrum_;

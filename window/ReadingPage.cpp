@@ -87,11 +87,12 @@ ReadingPage::ReadingPage(PanelSettings& settings, ReadingChoices& choices, const
         grid->addWidget(new QLabel(rows[k].unit, this), k, 3);
     }
     // The sound's level beside the gate.
-    grid->addWidget(new QLabel(tr("Niveau actuel"), this), Gate, 4);
+    grid->setColumnMinimumWidth(4, 16);
+    grid->addWidget(new QLabel(tr("Niveau actuel"), this), Gate, 5);
     level_ = makeField("LevelField");
-    grid->addWidget(level_, Gate, 5);
-    grid->addWidget(new QLabel(tr("dBFS"), this), Gate, 6);
-    grid->setColumnStretch(7, 1);
+    grid->addWidget(level_, Gate, 6);
+    grid->addWidget(new QLabel(tr("dBFS"), this), Gate, 7);
+    grid->setColumnStretch(8, 1);
     grid->setRowStretch(3, 1);
 
     connect(levelTimer_, &QTimer::timeout, this, &ReadingPage::ShowLevel);

@@ -157,8 +157,8 @@ TEST_F(ReadingPageTest, HelpExplainsEachSetting)
 {
     Form1 form{tone, messages, files.path().toStdString()};
     const QString help = form.findChild<QTextBrowser*>("RichTextBox1")->toPlainText();
-    for (const char* words : {"« Seuil »", "pièce bruyante", "Niveau actuel", "« Maintien »",
-                              "la dernière note reste affichée", "« Tolérance »", "considérée comme juste"})
+    for (const char* words : {"Seuil", "en dBFS", "pièce bruyante", "Niveau actuel", "Maintien", "en secondes",
+                              "la dernière note reste affichée", "de 1 à 10 cents", "considérée comme juste"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
 }
 

@@ -523,7 +523,7 @@ bool Audio::EndStart()
     // stream: by the end of this start it has given up on any before it.
     if (!toldClosesHeld_ && ClosesHeld()) {
         toldClosesHeld_ = true;
-        messages_.ShowMessage(kClosesHeldText);
+        messages_.ShowText({"Messages", kClosesHeldText, {}});
     }
     std::string error;
     {
@@ -540,7 +540,10 @@ bool Audio::EndStart()
     if (error.empty())
         return true;
     run_.reset();
-    messages_.ShowMessage(error);
+    if (error == kDeviceNotRespondingText)
+        messages_.ShowText({"Messages", kDeviceNotRespondingText, {}});
+    else
+        messages_.ShowMessage(error);
     return false;
 }
 

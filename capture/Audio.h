@@ -19,8 +19,9 @@ namespace tonalux {
 // The text shown once, at the next start, when so many closes are stuck in
 // the sound server that the next stuck one will be waited for.
 inline constexpr const char* kClosesHeldText =
-    "Le serveur de son retient des enregistrements arrêtés sans les libérer. Les prochaines analyses "
-    "attendront qu'il les libère ; s'il ne le fait pas, redémarrez Tonalux.";
+    QT_TRANSLATE_NOOP("Messages", "Le serveur de son retient des enregistrements arrêtés sans les libérer. Les "
+                                  "prochaines analyses attendront qu'il les libère ; s'il ne le fait pas, "
+                                  "redémarrez Tonalux.");
 
 // A device as PortAudio's scan reports it.
 struct PortAudioDevice {

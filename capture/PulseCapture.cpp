@@ -119,7 +119,8 @@ struct PulseCapture::Run {
 };
 
 PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
-    : messages_(messages), startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+    : messages_(messages), streamName_(QCoreApplication::translate("Messages", kStreamName).toStdString()),
+      startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
 {
     if (!loop_ || attention_ < 0) {
@@ -313,7 +314,10 @@ bool PulseCapture::EndStart()
         if (contextState_.load() != PA_CONTEXT_READY)
             Connect();
     }
-    messages_.ShowMessage(text);
+    if (phase == kFailed)
+        messages_.ShowMessage(text);
+    else
+        messages_.ShowText({"Messages", kDeviceNotRespondingText, {}});
     return false;
 }
 
@@ -404,7 +408,7 @@ void PulseCapture::OnSignal()
     if (starting_ && run_ && run_->phase.load() != kConnecting)
         NotifyStartDone(EndStart());
     if (sourceGone_.exchange(false) && run_)
-        messages_.ShowMessage(kSourceGoneText);
+        messages_.ShowText({"Messages", kSourceGoneText, {}});
     if (contextLost_.exchange(false) && reconnect_)
         reconnect_->start(static_cast<int>(kReconnectPeriod.count()));
     if (sourcesChanged_.exchange(false))
@@ -470,12 +474,12 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
     spec.rate = static_cast<std::uint32_t>(run.rate);
     spec.channels = 1;
     pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, kStreamName);
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, streamName_.c_str());
     // The role of programs that work on sound rather than play it for
     // listening: the server leaves it alone when it ducks or corks others.
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "production");
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, TONALUX_APP_ID);
-    pa_stream* stream = pa_stream_new_with_proplist(context_, kStreamName, &spec, nullptr, properties);
+    pa_stream* stream = pa_stream_new_with_proplist(context_, streamName_.c_str(), &spec, nullptr, properties);
     pa_proplist_free(properties);
     if (stream) {
         pa_stream_set_state_callback(stream, &PulseCapture::OnStreamState, this);

@@ -26,11 +26,11 @@ class QTimer;
 namespace tonalux {
 
 // Shown once when the input chosen by the user goes away while it records.
-inline constexpr const char* kSourceGoneText =
-    "L'entrée choisie n'est plus disponible : l'enregistrement continue sur l'entrée par défaut.";
+inline constexpr const char* kSourceGoneText = QT_TRANSLATE_NOOP(
+    "Messages", "L'entrée choisie n'est plus disponible : l'enregistrement continue sur l'entrée par défaut.");
 
 // The recording's name in the desktop's sound settings and mixers.
-inline constexpr const char* kStreamName = "Analyse du son";
+inline constexpr const char* kStreamName = QT_TRANSLATE_NOOP("Messages", "Analyse du son");
 
 // Records straight from the sound server (PulseAudio, or PipeWire through
 // pipewire-pulse) with libpulse, 8-bit unsigned mono at the run's rate (the
@@ -132,6 +132,8 @@ private:
     void DropRun();
 
     Messages& messages_;
+    // kStreamName in the interface's language.
+    const std::string streamName_;
     const std::chrono::milliseconds startPatience_;
     const int signal_; // eventfd: windows handed over and answers from the server
     const int attention_; // eventfd: requests to the loop, which end a paced wait

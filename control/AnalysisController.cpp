@@ -66,7 +66,7 @@ void AnalysisController::OnTick()
         lastWindowMs_ = parts_.clock.NowMs();
     if (Stalled()) {
         Stop();
-        parts_.messages.ShowMessage(kCaptureStalledText);
+        parts_.messages.ShowText({"Messages", kCaptureStalledText, {}});
         return;
     }
     // The frame waits for its window, and further ticks would only merge into

@@ -113,7 +113,7 @@ private:
 inline constexpr const char* kNoFrequencyText = "--- Hz";
 
 // The text shown when the capture stops delivering during a run.
-inline constexpr const char* kCaptureStalledText =
-    "Le périphérique d'enregistrement ne transmet plus de son. L'analyse est arrêtée.";
+inline constexpr const char* kCaptureStalledText = QT_TRANSLATE_NOOP(
+    "Messages", "Le périphérique d'enregistrement ne transmet plus de son. L'analyse est arrêtée.");
 
 } // namespace tonalux

@@ -8,7 +8,8 @@ namespace tonalux {
 
 // The text shown when the device does not start recording within the
 // capture's patience, as a frozen sound server does.
-inline constexpr const char* kDeviceNotRespondingText = "Le périphérique d'enregistrement ne répond pas.";
+inline constexpr const char* kDeviceNotRespondingText =
+    QT_TRANSLATE_NOOP("Messages", "Le périphérique d'enregistrement ne répond pas.");
 
 // Tells the user something went wrong: a message box titled "Tonalux" with an
 // OK button in the program, a recorder in tests.

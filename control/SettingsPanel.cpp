@@ -13,6 +13,10 @@
 namespace tonalux {
 namespace {
 
+// The reading toggle's captions: each names the reading a click switches to.
+constexpr const char* kToFundamentalText = QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fondamentale");
+constexpr const char* kToPeakText = QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Pic dominant");
+
 QRect TwipRect(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
 
 struct Row {
@@ -23,12 +27,12 @@ struct Row {
 };
 
 constexpr std::array<Row, kBarCount> kRows{{
-    {"VScroll1", "Text1", "Échantillonnage", "Hz"},
-    {"VScroll2", "Text2", "Échantillon", "points"},
-    {"VScroll3", "Text3", "Fréquence min", "Hz"},
-    {"VScroll4", "Text4", "Fréquence max", "Hz"},
-    {"VScroll5", "Text5", "Rafraichissement", "ms"},
-    {"VScroll6", "Text6", "Amortissement", "points"},
+    {"VScroll1", "Text1", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Échantillonnage"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
+    {"VScroll2", "Text2", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Échantillon"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "points")},
+    {"VScroll3", "Text3", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fréquence min"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
+    {"VScroll4", "Text4", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Fréquence max"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Hz")},
+    {"VScroll5", "Text5", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Rafraichissement"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "ms")},
+    {"VScroll6", "Text6", QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "Amortissement"), QT_TRANSLATE_NOOP("tonalux::SettingsPanel", "points")},
 }};
 
 QLabel* MakeCaption(const QString& text, const QRect& place, QWidget* parent)
@@ -68,7 +72,7 @@ SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWi
     for (int k = 0; k < kBarCount; ++k) {
         const int top = 180 + 360 * k;
         const Row& row = kRows[k];
-        MakeCaption(row.caption, TwipRect(120, top + 60, 1335, 255), this);
+        MakeCaption(tr(row.caption), TwipRect(120, top + 60, 1335, 255), this);
 
         auto* bar = new QScrollBar(Qt::Vertical, this);
         bar->setObjectName(row.bar);
@@ -90,10 +94,10 @@ SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWi
         field->setReadOnly(true);
         fields_[k] = field;
 
-        MakeCaption(row.unit, TwipRect(2280, top + 60, 435, 255), this);
+        MakeCaption(tr(row.unit), TwipRect(2280, top + 60, 435, 255), this);
     }
 
-    MakeCaption("Correction", TwipRect(3180, 240, 1335, 255), this);
+    MakeCaption(tr("Correction"), TwipRect(3180, 240, 1335, 255), this);
     correction_ = new QLineEdit(QString::fromStdString(settings_.CorrectionText), this);
     correction_->setObjectName("Text9");
     correction_->setGeometry(TwipRect(4020, 180, 735, 315));
@@ -101,21 +105,21 @@ SettingsPanel::SettingsPanel(PanelSettings& settings, char decimalSeparator, QWi
     connect(correction_, &QLineEdit::textChanged, this,
             [this](const QString& text) { settings_.CorrectionText = text.toStdString(); });
 
-    colour_ = MakeButton("Command5", "Noir et blanc", TwipRect(5460, 180, 1275, 375), this);
-    analyse_ = MakeButton("Command1", "Analyser", TwipRect(6780, 180, 1275, 372), this);
-    fullScreen_ = MakeButton("Command4", "Plein écran", TwipRect(8100, 180, 1275, 375), this);
-    stop_ = MakeButton("Command2", "Arrêter", TwipRect(9420, 180, 1275, 372), this);
-    save_ = MakeButton("Command3", "Enregistrer", TwipRect(10740, 180, 1275, 375), this);
-    help_ = MakeButton("Command7", "Aide...", TwipRect(10740, 1920, 1275, 375), this);
+    colour_ = MakeButton("Command5", tr("Noir et blanc"), TwipRect(5460, 180, 1275, 375), this);
+    analyse_ = MakeButton("Command1", tr("Analyser"), TwipRect(6780, 180, 1275, 372), this);
+    fullScreen_ = MakeButton("Command4", tr("Plein écran"), TwipRect(8100, 180, 1275, 375), this);
+    stop_ = MakeButton("Command2", tr("Arrêter"), TwipRect(9420, 180, 1275, 372), this);
+    save_ = MakeButton("Command3", tr("Enregistrer"), TwipRect(10740, 180, 1275, 375), this);
+    help_ = MakeButton("Command7", tr("Aide..."), TwipRect(10740, 1920, 1275, 375), this);
     connect(colour_, &QPushButton::clicked, this, &SettingsPanel::ToggleColour);
     // The reading toggle sits under the colour toggle, in a part of the
     // panel nothing else uses.
-    reading_ = MakeButton("ReadingButton", kToFundamentalText, TwipRect(5460, 600, 1275, 375), this);
+    reading_ = MakeButton("ReadingButton", tr(kToFundamentalText), TwipRect(5460, 600, 1275, 375), this);
     connect(reading_, &QPushButton::clicked, this, &SettingsPanel::ToggleReading);
 
     // The input to record from, on the row under the reading toggle; it can
     // change while an analysis runs.
-    MakeCaption(kSourceCaptionText, TwipRect(5460, 1080, 1275, 255), this)->setObjectName("SourceCaption");
+    MakeCaption(tr("Entrée"), TwipRect(5460, 1080, 1275, 255), this)->setObjectName("SourceCaption");
     sources_ = new QComboBox(this);
     sources_->setObjectName("SourceList");
     sources_->setGeometry(TwipRect(6780, 1020, 3915, 315));
@@ -131,7 +135,7 @@ void SettingsPanel::ShowSources(const std::vector<SoundSource>& sources, const s
 {
     const QSignalBlocker quiet(sources_);
     sources_->clear();
-    sources_->addItem(kDefaultSourceText, QString());
+    sources_->addItem(tr("Par défaut"), QString());
     for (const SoundSource& source : sources) {
         sources_->addItem(QString::fromStdString(source.description), QString::fromStdString(source.name));
         if (source.name == chosen)
@@ -144,8 +148,8 @@ void SettingsPanel::ShowSettings()
     for (int k = 0; k < kBarCount; ++k)
         bars_[k]->setValue(settings_.Position(static_cast<Bar>(k)));
     correction_->setText(QString::fromStdString(settings_.CorrectionText));
-    colour_->setText(settings_.ColourMode ? "Noir et blanc" : "Couleur");
-    reading_->setText(settings_.Fundamental ? kToPeakText : kToFundamentalText);
+    colour_->setText(settings_.ColourMode ? tr("Noir et blanc") : tr("Couleur"));
+    reading_->setText(settings_.Fundamental ? tr(kToPeakText) : tr(kToFundamentalText));
     for (int k = 0; k < kBarCount; ++k)
         RefreshDerived(static_cast<Bar>(k));
 }
@@ -181,15 +185,15 @@ void SettingsPanel::OnBarMoved(Bar bar, int position)
 void SettingsPanel::ToggleColour()
 {
     // The caption names the presentation the button switches to.
-    settings_.ColourMode = colour_->text() == "Couleur";
-    colour_->setText(settings_.ColourMode ? "Noir et blanc" : "Couleur");
+    settings_.ColourMode = colour_->text() == tr("Couleur");
+    colour_->setText(settings_.ColourMode ? tr("Noir et blanc") : tr("Couleur"));
 }
 
 // Read by the next frame, in either analysis state.
 void SettingsPanel::ToggleReading()
 {
-    settings_.Fundamental = reading_->text() == kToFundamentalText;
-    reading_->setText(settings_.Fundamental ? kToPeakText : kToFundamentalText);
+    settings_.Fundamental = reading_->text() == tr(kToFundamentalText);
+    reading_->setText(settings_.Fundamental ? tr(kToPeakText) : tr(kToFundamentalText));
 }
 
 QString SettingsPanel::Shown(double value) const

@@ -80,12 +80,4 @@ private:
     QComboBox* sources_ = nullptr;
 };
 
-// The reading toggle's captions: each names the reading a click switches to.
-inline constexpr const char* kToFundamentalText = "Fondamentale";
-inline constexpr const char* kToPeakText = "Pic dominant";
-
-// The input list's caption and its first entry, the desktop's default input.
-inline constexpr const char* kSourceCaptionText = "Entrée";
-inline constexpr const char* kDefaultSourceText = "Par défaut";
-
 } // namespace tonalux

@@ -85,10 +85,11 @@ struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, Spectr
     void PlotPoint(int, int, std::uint8_t) override {}
     void ShowFrequency(const std::string&) override {}
     void WriteSpectrum(int, int, const double*) override {}
-    void ShowMessage(const std::string& text) override { message = text; }
+    void ShowMessage(const std::string& text) override { message = {"", "%1", {text}}; }
+    void ShowText(const UserText& text) override { message = text; }
     double NowMs() const override { return rows.SoundMs(); }
     const RowStage& rows;
-    std::string message;
+    UserText message;
 };
 
 } // namespace
@@ -98,8 +99,10 @@ FileAnalyser::FileAnalyser(const PanelSettings& panel, const Tuning& tuning) : p
 std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& sink)
 {
     const int rate = panel_.SampleRate();
-    if (!reader_.Open(file, rate))
-        return reader_.Error();
+    if (!reader_.Open(file, rate)) {
+        failure_ = reader_.Failure();
+        return French(failure_);
+    }
 
     FileCapture capture(reader_);
     RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_);
@@ -113,11 +116,9 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
         controller->OnTick();
     controller->Stop();
 
-    std::string error = reader_.Error();
-    if (error.empty())
-        error = quiet.message;
+    failure_ = *reader_.Failure().source ? reader_.Failure() : quiet.message;
     reader_.Close();
-    return error;
+    return French(failure_);
 }
 
 std::string TableHeader() { return "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n"; }

@@ -42,6 +42,9 @@ public:
     // file was analysed; otherwise the French reason (the rows of the sound
     // read before a fault have been given).
     std::string Analyse(const std::filesystem::path& file, TrackSink& sink);
+    // The reason the last Analyse gave, to be translated; its source is
+    // empty when there was none.
+    const UserText& Failure() const { return failure_; }
 
     // The reader of the last file, for its timings.
     const SoundReader& Reader() const { return reader_; }
@@ -51,6 +54,7 @@ private:
     const PanelSettings& panel_;
     Tuning tuning_;
     SoundReader reader_;
+    UserText failure_;
 };
 
 // The table's first line, and one row: file name (tabs and line breaks made

@@ -89,9 +89,15 @@ bool WriteFileSafely(const std::filesystem::path& file, std::string_view bytes, 
     return true;
 }
 
+UserText WriteFailure(const std::filesystem::path& file, const std::error_code& error)
+{
+    return {"Messages", QT_TRANSLATE_NOOP("Messages", "Impossible d'écrire le fichier %1 : %2"),
+            {file.string(), error.message()}};
+}
+
 std::string WriteFailureText(const std::filesystem::path& file, const std::error_code& error)
 {
-    return "Impossible d'écrire le fichier " + file.string() + " : " + error.message();
+    return French(WriteFailure(file, error));
 }
 
 } // namespace tonalux

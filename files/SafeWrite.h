@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/Translate.h"
+
 namespace tonalux {
 
 // Replaces `file` with `bytes` so that readers see either the old file or the
@@ -14,7 +16,9 @@ namespace tonalux {
 // result is false.
 bool WriteFileSafely(const std::filesystem::path& file, std::string_view bytes, std::error_code& error);
 
-// What the user is told when `file` could not be written.
+// What the user is told when `file` could not be written, and the same in
+// French.
+UserText WriteFailure(const std::filesystem::path& file, const std::error_code& error);
 std::string WriteFailureText(const std::filesystem::path& file, const std::error_code& error);
 
 } // namespace tonalux

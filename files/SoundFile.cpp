@@ -45,37 +45,42 @@ private:
     double start_;
 };
 
-std::string OpenFailure(int error)
+UserText Reason(const char* source, std::string value = {})
+{
+    return {"SoundFile", source, {std::move(value)}};
+}
+
+UserText OpenFailure(int error)
 {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return "fichier introuvable";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier introuvable"));
     case EACCES:
     case EPERM:
-        return "lecture non autorisée";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "lecture non autorisée"));
     case ELOOP:
-        return "trop de liens symboliques";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "trop de liens symboliques"));
     case ENAMETOOLONG:
-        return "nom trop long";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "nom trop long"));
     default:
-        return "ouverture impossible (" + std::string(std::strerror(error)) + ")";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "ouverture impossible (%1)"), std::strerror(error));
     }
 }
 
-std::string DecoderFailure(int error)
+UserText DecoderFailure(int error)
 {
     switch (error) {
     case SF_ERR_UNRECOGNISED_FORMAT:
-        return "ce n'est pas un fichier son reconnu";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "ce n'est pas un fichier son reconnu"));
     case SF_ERR_SYSTEM:
-        return "erreur de lecture";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "erreur de lecture"));
     case SF_ERR_MALFORMED_FILE:
-        return "fichier son mal formé";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier son mal formé"));
     case SF_ERR_UNSUPPORTED_ENCODING:
-        return "codage du son non pris en charge";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "codage du son non pris en charge"));
     default:
-        return "en-tête du fichier son invalide";
+        return Reason(QT_TRANSLATE_NOOP("SoundFile", "en-tête du fichier son invalide"));
     }
 }
 
@@ -116,9 +121,9 @@ void SoundReader::Close()
     fd_ = -1;
 }
 
-bool SoundReader::Fail(std::string reason)
+bool SoundReader::Fail(UserText reason)
 {
-    error_ = std::move(reason);
+    failure_ = std::move(reason);
     Close();
     return false;
 }
@@ -126,7 +131,7 @@ bool SoundReader::Fail(std::string reason)
 bool SoundReader::Open(const std::filesystem::path& file, int rate)
 {
     Close();
-    error_.clear();
+    failure_ = {};
     // Non-blocking: opening a pipe for reading would otherwise wait for a
     // writer. Only a regular file goes on to be read.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -138,7 +143,7 @@ bool SoundReader::Open(const std::filesystem::path& file, int rate)
 bool SoundReader::OpenDescriptor(int fd, int rate)
 {
     Close();
-    error_.clear();
+    failure_ = {};
     fd_ = fd;
     rate_ = rate;
     declaredFrames_ = framesRead_ = 0;
@@ -151,11 +156,11 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
     if (::fstat(fd_, &info) != 0)
         return Fail(OpenFailure(errno));
     if (S_ISDIR(info.st_mode))
-        return Fail("c'est un dossier");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "c'est un dossier")));
     if (!S_ISREG(info.st_mode))
-        return Fail("ce n'est pas un fichier ordinaire");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "ce n'est pas un fichier ordinaire")));
     if (info.st_size == 0)
-        return Fail("fichier vide");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier vide")));
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
@@ -172,11 +177,11 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
     declaredFrames_ = format.frames;
     mpeg_ = (format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     if (fileRate_ < kMinRate || fileRate_ > kMaxRate)
-        return Fail("fréquence d'échantillonnage invalide (" + std::to_string(fileRate_) + " Hz)");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "fréquence d'échantillonnage invalide (%1 Hz)"), std::to_string(fileRate_)));
     if (channels_ < 1 || channels_ > kMaxChannels)
-        return Fail("nombre de voies invalide (" + std::to_string(channels_) + ")");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "nombre de voies invalide (%1)"), std::to_string(channels_)));
     if (declaredFrames_ <= 0)
-        return Fail("aucun son dans le fichier");
+        return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "aucun son dans le fichier")));
 
     // libsndfile reads as far as the file goes when a header announces more
     // (or less) than is there, and says so in its log as "(should be N)".
@@ -191,7 +196,7 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
         soxr_error_t error = nullptr;
         resampler_ = soxr_create(fileRate_, rate_, 1, &error, nullptr, &quality, nullptr);
         if (!resampler_ || error)
-            return Fail("rééchantillonnage impossible");
+            return Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "rééchantillonnage impossible")));
         resampled_.assign(static_cast<std::size_t>(std::ceil(double(kBlockFrames) * rate_ / fileRate_)) + 64, 0.0f);
     } else {
         resampled_.clear();
@@ -267,9 +272,10 @@ void SoundReader::CheckLength()
     // reason to give.
     const long long slack = mpeg_ ? kMpegLengthSlack : 0;
     if (lengthFault_ || framesRead_ + slack < declaredFrames_)
-        error_ = "fichier tronqué ou en-tête incohérent : son lu jusqu'à " + SecondsText(framesRead_, fileRate_);
+        failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "fichier tronqué ou en-tête incohérent : son lu jusqu'à %1"),
+                          SecondsText(framesRead_, fileRate_));
     else if (sf_error(file_) != SF_ERR_NO_ERROR)
-        error_ = "erreur de décodage après " + SecondsText(framesRead_, fileRate_);
+        failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1"), SecondsText(framesRead_, fileRate_));
 }
 
 std::size_t SoundReader::Read(std::uint8_t* samples, std::size_t count)

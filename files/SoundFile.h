@@ -9,6 +9,8 @@
 typedef struct sf_private_tag SNDFILE;
 typedef struct soxr* soxr_t;
 
+#include "common/Translate.h"
+
 namespace tonalux {
 
 // Reads a sound file as the frame cycle takes sound from the capture: one
@@ -54,7 +56,8 @@ public:
     // Empty while all is well; the reason after a failed Open or a fault
     // found while reading (a file shorter than its header says, a decoding
     // error).
-    const std::string& Error() const { return error_; }
+    std::string Error() const { return French(failure_); }
+    const UserText& Failure() const { return failure_; }
 
     void Close();
 
@@ -69,7 +72,7 @@ public:
     void SetTiming(bool timing) { timing_ = timing; }
 
 private:
-    bool Fail(std::string reason);
+    bool Fail(UserText reason);
     // Decodes one block and resamples it into pending_; false at the end.
     bool Refill();
     void CheckLength();
@@ -89,7 +92,7 @@ private:
     bool timing_ = false;
     double decodeSeconds_ = 0.0;
     double resampleSeconds_ = 0.0;
-    std::string error_;
+    UserText failure_;
 
     std::vector<float> interleaved_; // kBlockFrames × channels
     std::vector<float> mono_;        // kBlockFrames

@@ -34,7 +34,7 @@ void SpectrumFile::WriteSpectrum(int sampleRate, int n, const double* magnitude)
     if (WriteFileSafely(file_, SpectrumText(sampleRate, n, magnitude), error))
         return;
     if (told_.insert(error.value()).second)
-        messages_.ShowMessage(WriteFailureText(file_, error));
+        messages_.ShowText(WriteFailure(file_, error));
 }
 
 } // namespace tonalux

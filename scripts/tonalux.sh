@@ -15,7 +15,7 @@ cd "$here"
 # nothing.
 build_packages=(
   g++ cmake ninja-build pkg-config mold
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools
   libsndfile1-dev libsoxr-dev
   portaudio19-dev libasound2-dev libpulse-dev
   libgtest-dev libbenchmark-dev libfftw3-dev

@@ -87,10 +87,10 @@ bool IsText(std::string_view text)
 
 } // namespace
 
-bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& problem)
+bool ParseScala(std::string_view text, PitchOffsets& fromTonic, UserText& problem)
 {
     if (!IsText(text)) {
-        problem = "Ce fichier n'est pas un fichier Scala : il ne contient pas que du texte.";
+        problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier n'est pas un fichier Scala : il ne contient pas que du texte."), {}};
         return false;
     }
     // The lines that are not comments: the description, the count, the pitches.
@@ -110,17 +110,18 @@ bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& pro
             ++pos;
     }
     if (lines.size() < 2 || FirstWord(lines[1]).empty()) {
-        problem = "Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes.";
+        problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes."), {}};
         return false;
     }
     const auto count = ReadWhole(FirstWord(lines[1]));
     if (!count) {
-        problem = "Le nombre de notes de ce fichier Scala ne se lit pas.";
+        problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Le nombre de notes de ce fichier Scala ne se lit pas."), {}};
         return false;
     }
     if (*count != kNotes) {
-        problem = "Ce fichier Scala a " + std::to_string(*count) +
-            " notes par octave ; seules les gammes de 12 notes sont acceptées.";
+        problem = UserText{"ScalaFile",
+                           QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala a %1 notes par octave ; seules les gammes de 12 notes sont acceptées."),
+                           {std::to_string(*count)}};
         return false;
     }
     // The first fault met is the one reported: a pitch that does not read
@@ -130,34 +131,37 @@ bool ParseScala(std::string_view text, PitchOffsets& fromTonic, std::string& pro
     for (int k = 0; k < given; ++k) {
         const auto pitch = ReadPitch(FirstWord(lines[2 + k]));
         if (!pitch) {
-            problem = "La note " + std::to_string(k + 1) + " de ce fichier Scala ne se lit pas.";
+            problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "La note %1 de ce fichier Scala ne se lit pas."),
+                               {std::to_string(k + 1)}};
             return false;
         }
         cents[k] = *pitch;
     }
     if (given < kNotes) {
-        problem = "Ce fichier Scala annonce 12 notes mais n'en donne que " + std::to_string(given) + ".";
+        problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Ce fichier Scala annonce 12 notes mais n'en donne que %1."),
+                           {std::to_string(given)}};
         return false;
     }
     if (std::fabs(cents[kNotes - 1] - 1200.0) > kOctaveTolerance) {
-        problem = "La douzième note de ce fichier Scala n'est pas l'octave (1200 cents ou 2/1).";
+        problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "La douzième note de ce fichier Scala n'est pas l'octave (1200 cents ou 2/1)."), {}};
         return false;
     }
     for (int k = 0; k + 1 < kNotes; ++k)
         if (!(cents[k] > (k == 0 ? 0.0 : cents[k - 1]) && cents[k] < 1200.0)) {
-            problem = "Les notes de ce fichier Scala ne montent pas de l'unisson à l'octave.";
+            problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Les notes de ce fichier Scala ne montent pas de l'unisson à l'octave."), {}};
             return false;
         }
     fromTonic[0] = 0.0;
     for (int k = 1; k < kNotes; ++k)
         fromTonic[k] = cents[k - 1] - 100.0 * k;
-    problem.clear();
+    problem = {};
     return true;
 }
 
-bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, std::string& problem)
+bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, UserText& problem)
 {
-    const std::string cannot = "Le fichier Scala « " + path.string() + " » ne peut pas être lu.";
+    const UserText cannot{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Le fichier Scala « %1 » ne peut pas être lu."),
+                          {path.string()}};
     // Non-blocking, so a pipe under that name cannot hang the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat info {};
@@ -184,7 +188,8 @@ bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, s
     }
     ::close(fd);
     if (filled > kMaxScalaFile) {
-        problem = "Le fichier Scala « " + path.string() + " » est trop grand pour une gamme.";
+        problem = UserText{"ScalaFile", QT_TRANSLATE_NOOP("ScalaFile", "Le fichier Scala « %1 » est trop grand pour une gamme."),
+                           {path.string()}};
         return false;
     }
     text.resize(filled);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Translate.h"
 #include "notes/NoteTables.h"
 
 namespace tonalux {
@@ -12,43 +13,43 @@ namespace tonalux {
 // closing it): pure (3/2) unless said otherwise; PC is the Pythagorean comma,
 // SC the syntonic comma.
 const std::array<Temperament, kTemperamentCount> kTemperaments{{
-    {"egal", "Égal", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"egal", QT_TRANSLATE_NOOP("Tuning", "Égal"), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Every fifth pure.
-    {"pythagoricien", "Pythagoricien",
+    {"pythagoricien", QT_TRANSLATE_NOOP("Tuning", "Pythagoricien"),
      {0.000, 13.685, 3.910, -5.865, 7.820, -1.955, 11.730, 1.955, 15.640, 5.865, -3.910, 9.775}},
     // Every fifth narrowed by SC/4, so the major thirds on the tonic's side
     // of the circle are pure.
-    {"mesotonique", "Mésotonique 1/4",
+    {"mesotonique", QT_TRANSLATE_NOOP("Tuning", "Mésotonique 1/4"),
      {0.000, -23.951, -6.843, 10.265, -13.686, 3.422, -20.529, -3.422, -27.373, -10.265, 6.843, -17.108}},
     // DO-SOL, SOL-RE, RE-LA and SI-FA# narrowed by PC/4.
-    {"werckmeister3", "Werckmeister III",
+    {"werckmeister3", QT_TRANSLATE_NOOP("Tuning", "Werckmeister III"),
      {0.000, -9.775, -7.820, -5.865, -9.775, -1.955, -11.730, -3.910, -7.820, -11.730, -3.910, -7.820}},
     // DO-SOL, SOL-RE, RE-LA, LA-MI narrowed by SC/4, FA#-DO# by the schisma.
-    {"kirnberger3", "Kirnberger III",
+    {"kirnberger3", QT_TRANSLATE_NOOP("Tuning", "Kirnberger III"),
      {0.000, -9.775, -6.843, -5.865, -13.686, -1.955, -9.776, -3.422, -7.820, -10.265, -3.910, -11.731}},
     // FA-DO, DO-SOL, SOL-RE, RE-LA, LA-MI, MI-SI narrowed by PC/6.
-    {"vallotti", "Vallotti",
+    {"vallotti", QT_TRANSLATE_NOOP("Tuning", "Vallotti"),
      {0.000, -5.865, -3.910, -1.955, -7.820, 1.955, -7.820, -1.955, -3.910, -5.865, 0.000, -9.775}},
     // DO-SOL, SOL-RE, RE-LA, LA-MI, MI-SI, SI-FA# narrowed by PC/6.
-    {"young", "Young (1799)",
+    {"young", QT_TRANSLATE_NOOP("Tuning", "Young (1799)"),
      {0.000, -9.775, -3.910, -5.865, -7.820, -1.955, -11.730, -1.955, -7.820, -5.865, -3.910, -9.775}},
     // 1/1 16/15 9/8 6/5 5/4 4/3 45/32 3/2 8/5 5/3 9/5 15/8.
-    {"juste", "Juste (5-limite)",
+    {"juste", QT_TRANSLATE_NOOP("Tuning", "Juste (5-limite)"),
      {0.000, 11.731, 3.910, 15.641, -13.686, -1.955, -9.776, 1.955, 13.686, -15.641, 17.596, -11.731}},
 }};
 
 const std::array<Transposition, kTranspositionCount> kTranspositions{{
-    {0, "UT"},
-    {2, "SIb"},
-    {3, "LA"},
-    {5, "SOL"},
-    {7, "FA"},
-    {9, "MIb"},
-    {12, "Octave"},
-    {14, "SIb + octave"},
-    {21, "MIb + octave"},
-    {-2, "RE"},
-    {-3, "MIb aigu"},
+    {0, QT_TRANSLATE_NOOP("Tuning", "UT")},
+    {2, QT_TRANSLATE_NOOP("Tuning", "SIb")},
+    {3, QT_TRANSLATE_NOOP("Tuning", "LA")},
+    {5, QT_TRANSLATE_NOOP("Tuning", "SOL")},
+    {7, QT_TRANSLATE_NOOP("Tuning", "FA")},
+    {9, QT_TRANSLATE_NOOP("Tuning", "MIb")},
+    {12, QT_TRANSLATE_NOOP("Tuning", "Octave")},
+    {14, QT_TRANSLATE_NOOP("Tuning", "SIb + octave")},
+    {21, QT_TRANSLATE_NOOP("Tuning", "MIb + octave")},
+    {-2, QT_TRANSLATE_NOOP("Tuning", "RE")},
+    {-3, QT_TRANSLATE_NOOP("Tuning", "MIb aigu")},
 }};
 
 namespace {

@@ -47,7 +47,7 @@ struct Tuning {
 // pitch classes counted from its tonic.
 struct Temperament {
     std::string_view Key;     // its value in the settings file
-    std::string_view Caption; // its name in the panel's list
+    std::string_view Caption; // its name in the panel's list, French (context "Tuning")
     PitchOffsets FromTonic;
 };
 

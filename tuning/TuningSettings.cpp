@@ -62,9 +62,9 @@ TuningChoices ReadTuningChoices(const AddedSettings& added)
     return choices;
 }
 
-Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem)
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem)
 {
-    problem.clear();
+    problem = {};
     const TuningChoices choices = ReadTuningChoices(settings.Added);
     Tuning tuning;
     tuning.Reference = choices.Reference;
@@ -76,8 +76,6 @@ Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem)
     PitchOffsets fromTonic{};
     if (ReadScalaFile(choices.ScalaPath, fromTonic, problem))
         tuning.Offsets = LaidOn(fromTonic, choices.Tonic);
-    else
-        problem += " Le tempérament égal le remplace.";
     return tuning;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Translate.h"
 #include "control/PanelSettings.h"
 #include "tuning/Tuning.h"
 
@@ -34,9 +35,22 @@ TuningChoices ReadTuningChoices(const AddedSettings& added);
 // The tuning the added settings of `settings` describe. A missing, unknown or
 // unusable value gives that setting's default. With temperament=scala the
 // Scala file is read now; when it cannot be used the temperament is equal and
-// `problem` holds the French message to show (otherwise it is emptied).
-// The window and every other reader of the settings build their tuning here,
-// so they name the same frequency the same way.
-Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem);
+// `problem` holds the file's fault, to be shown followed by
+// kEqualReplacesText (otherwise its source is empty). The window and every
+// other reader of the settings build their tuning here, so they name the same
+// frequency the same way.
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem);
+
+// Said after a Scala file's fault when the equal temperament takes its place.
+inline constexpr const char* kEqualReplacesText = QT_TRANSLATE_NOOP("TuningSettings", "Le tempérament égal le remplace.");
+
+// The same, with the whole message in French (empty when there is none).
+inline Tuning TuningFromSettings(const PanelSettings& settings, std::string& problem)
+{
+    UserText fault;
+    const Tuning tuning = TuningFromSettings(settings, fault);
+    problem = *fault.source ? French(fault) + " " + kEqualReplacesText : std::string();
+    return tuning;
+}
 
 } // namespace tonalux

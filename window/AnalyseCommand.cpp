@@ -13,6 +13,7 @@
 #include "files/SettingsFile.h"
 #include "tuning/NoteReading.h"
 #include "tuning/TuningSettings.h"
+#include "window/Language.h"
 #include "window/TrackPlot.h"
 
 namespace tonalux {
@@ -63,10 +64,16 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::fprintf(stderr, "tonalux : %s\n", message.toLocal8Bit().constData());
 }
 
-void Report(const std::string& name, const std::string& reason)
+// The name as its bytes were given, whatever their encoding.
+void Report(const std::string& name, const QString& reason)
 {
-    std::fprintf(stderr, "tonalux : « %s » : %s\n", name.c_str(), reason.c_str());
+    const std::string line = FillText(
+        QCoreApplication::translate("AnalyseCommand", "tonalux : « %1 » : %2\n").toStdString(),
+        {name, reason.toStdString()});
+    std::fputs(line.c_str(), stderr);
 }
+
+QString Text(const char* source) { return QCoreApplication::translate("AnalyseCommand", source); }
 
 bool SavePlot(const std::string& name, const QImage& image)
 {
@@ -100,15 +107,17 @@ int RunAnalyseCommand(const CommandRequest& request)
     const auto directory = ReadOnlySettingsLocation(
         ProgramDirectory(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
     PanelSettings panel = LoadSettings(directory / kSettingsFileName);
+    UseLanguage(StartLanguage(directory / kSettingsFileName));
     if (request.reading != ReadingChoice::Settings)
         panel.Fundamental = request.reading == ReadingChoice::Fundamental;
     // The notes are named in the user's tuning, as the window names them. A
     // Scala file that cannot be used is said, as the window says it, and the
     // analysis goes on in equal temperament, as the window does.
-    std::string problem;
+    UserText problem;
     const Tuning tuning = TuningFromSettings(panel, problem);
-    if (!problem.empty())
-        Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName), problem);
+    if (*problem.source)
+        Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName),
+               Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));
 
     FileAnalyser analyser(panel, tuning);
     TableOutput table;
@@ -123,7 +132,7 @@ int RunAnalyseCommand(const CommandRequest& request)
         const std::string error = analyser.Analyse(file, table);
         table.Flush();
         if (!error.empty()) {
-            Report(file, error);
+            Report(file, Translated(analyser.Failure()));
             failed = true;
         }
         if (plotting)
@@ -132,16 +141,18 @@ int RunAnalyseCommand(const CommandRequest& request)
 
     if (!request.plot.empty()) {
         if (!firstAnalysed) {
-            Report(request.plot, "image non dessinée, le premier fichier n'a pas pu être analysé");
+            Report(request.plot, Text(QT_TRANSLATE_NOOP(
+                                     "AnalyseCommand", "image non dessinée, le premier fichier n'a pas pu être analysé")));
             failed = true;
         } else {
             const double window = static_cast<double>(panel.WindowSize()) / panel.SampleRate();
             const double duration = track.empty() ? window : track.back().start + window;
-            const QString reading = panel.Fundamental ? QStringLiteral("fondamentale") : QStringLiteral("pic dominant");
+            const QString reading = panel.Fundamental ? Text(QT_TRANSLATE_NOOP("AnalyseCommand", "fondamentale"))
+                                                      : Text(QT_TRANSLATE_NOOP("AnalyseCommand", "pic dominant"));
             const QString title = QString::fromLocal8Bit(request.files.front().c_str()) + QStringLiteral("  —  ") + reading;
             if (!SavePlot(request.plot, DrawTrack(track, duration, window, panel.ColourMode, title,
                                                     [&tuning](int note) { return WrittenNotePitch(note, tuning); }))) {
-                Report(request.plot, "écriture de l'image impossible");
+                Report(request.plot, Text(QT_TRANSLATE_NOOP("AnalyseCommand", "écriture de l'image impossible")));
                 failed = true;
             }
         }

@@ -1,6 +1,7 @@
 #include "window/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -8,6 +9,11 @@
 
 namespace tonalux {
 namespace {
+
+// A text of the command line in the interface's language.
+std::string Text(const char* source) { return QCoreApplication::translate("CommandLine", source).toStdString(); }
+
+UserText Problem(const char* source, std::string value = {}) { return {"CommandLine", source, {std::move(value)}}; }
 
 // Qt's options, in the single-dash form Qt also accepts with two dashes:
 // QGuiApplication's, QApplication's and the X11 platform's.
@@ -105,7 +111,7 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
         request.action = CommandAction::Refuse;
         request.refused = FaultyOption(kept);
         if (request.refused.empty())
-            request.problem = "valeur manquante après « " + kept.back() + " »";
+            request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "valeur manquante après « %1 »"), kept.back());
         return request;
     }
 
@@ -117,7 +123,8 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
         for (const std::string& argument : kept) {
             const bool ours = LooksLikeOption(argument) && Contains(kOptionsWithValue, OptionName(argument));
             if (ours)
-                return {CommandAction::Refuse, {}, "« " + argument + " » ne sert qu'avec --analyse", {},
+                return {CommandAction::Refuse, {},
+                        Problem(QT_TRANSLATE_NOOP("CommandLine", "« %1 » ne sert qu'avec --analyse"), argument), {},
                         ReadingChoice::Settings, {}};
             if (argument == "--" || (!positional.isEmpty() && argument == first))
                 return {CommandAction::Refuse, argument, {}, {}, ReadingChoice::Settings, {}};
@@ -138,21 +145,22 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
         else if (value == QLatin1String("fundamental"))
             request.reading = ReadingChoice::Fundamental;
         else {
-            request.problem = "lecture inconnue « " + value.toStdString() + " » (peak ou fundamental)";
+            request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "lecture inconnue « %1 » (peak ou fundamental)"),
+                                      value.toStdString());
             return request;
         }
     }
     if (parser.isSet(plot)) {
         request.plot = parser.value(plot).toLocal8Bit().toStdString();
         if (request.plot.empty()) {
-            request.problem = "--plot demande le nom de l'image à écrire";
+            request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "--plot demande le nom de l'image à écrire"));
             return request;
         }
     }
     for (const QString& file : positional)
         request.files.push_back(file.toLocal8Bit().toStdString());
     if (request.files.empty()) {
-        request.problem = "aucun fichier à analyser";
+        request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "aucun fichier à analyser"));
         return request;
     }
     request.action = CommandAction::Analyse;
@@ -161,43 +169,44 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
 
 std::string HelpText()
 {
-    return "Utilisation : tonalux [--help | --version]\n"
-           "              tonalux --analyse [--reading=peak|fundamental]\n"
-           "                      [--plot=IMAGE.png] FICHIER...\n"
-           "\n"
-           "Tonalux écoute l'entrée son par défaut, trouve la fréquence la plus forte\n"
-           "de ce qu'il entend et la montre en musique et en couleur : fréquence, note,\n"
-           "portée, clavier. Sans option, il ouvre sa fenêtre.\n"
-           "\n"
-           "  -h, --help   affiche cette aide et quitte\n"
-           "  --version    affiche la version et quitte\n"
-           "  --analyse    analyse des fichiers son (WAV, FLAC, Ogg, Opus, MP3...)\n"
-           "               sans fenêtre ni écran, comme la fenêtre analyserait le\n"
-           "               même son entendu, et écrit sur la sortie standard un\n"
-           "               tableau séparé par des tabulations, une ligne par\n"
-           "               fenêtre d'analyse : fichier, début (s), fréquence (Hz,\n"
-           "               0 sans estimation), note (« LA  3 », « --- »), écart en\n"
-           "               cents (vide sans note)\n"
-           "  --reading=peak|fundamental\n"
-           "               la lecture de l'analyse : le pic dominant ou la\n"
-           "               fondamentale (par défaut, celle des réglages)\n"
-           "  --plot=IMAGE.png\n"
-           "               dessine aussi la hauteur du premier fichier au fil du\n"
-           "               temps, avec l'écart en cents, dans l'image PNG nommée\n"
-           "\n"
-           "L'analyse prend les réglages de Tonalux.ini (fréquence d'échantillonnage,\n"
-           "fenêtre, bande, amortissement, correction, lecture, couleur, diapason,\n"
-           "tempérament, transposition) et n'écrit jamais ce fichier. Elle se\n"
-           "termine par 0 si tout a été analysé, 1 si un fichier n'a pas pu l'être\n"
-           "(la raison est écrite sur l'erreur standard), 2 si la ligne de commande\n"
-           "est fautive.\n"
-           "\n"
-           "Les réglages (Tonalux.ini) et l'export du spectre (Spectre.xls) sont\n"
-           "écrits à côté du programme ou, s'il est installé dans le système\n"
-           "(/usr/bin) ou que ce dossier est protégé en écriture, dans le dossier\n"
-           "de configuration de l'utilisateur (en général ~/.config/Tonalux).\n"
-           "Les options de Qt, comme -platform, sont acceptées.\n"
-           "Voir aussi : man tonalux\n";
+    return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                  "Utilisation : tonalux [--help | --version]\n"
+                                  "              tonalux --analyse [--reading=peak|fundamental]\n"
+                                  "                      [--plot=IMAGE.png] FICHIER...\n"
+                                  "\n"
+                                  "Tonalux écoute l'entrée son par défaut, trouve la fréquence la plus forte\n"
+                                  "de ce qu'il entend et la montre en musique et en couleur : fréquence, note,\n"
+                                  "portée, clavier. Sans option, il ouvre sa fenêtre.\n"
+                                  "\n"
+                                  "  -h, --help   affiche cette aide et quitte\n"
+                                  "  --version    affiche la version et quitte\n"
+                                  "  --analyse    analyse des fichiers son (WAV, FLAC, Ogg, Opus, MP3...)\n"
+                                  "               sans fenêtre ni écran, comme la fenêtre analyserait le\n"
+                                  "               même son entendu, et écrit sur la sortie standard un\n"
+                                  "               tableau séparé par des tabulations, une ligne par\n"
+                                  "               fenêtre d'analyse : fichier, début (s), fréquence (Hz,\n"
+                                  "               0 sans estimation), note (« LA  3 », « --- »), écart en\n"
+                                  "               cents (vide sans note)\n"
+                                  "  --reading=peak|fundamental\n"
+                                  "               la lecture de l'analyse : le pic dominant ou la\n"
+                                  "               fondamentale (par défaut, celle des réglages)\n"
+                                  "  --plot=IMAGE.png\n"
+                                  "               dessine aussi la hauteur du premier fichier au fil du\n"
+                                  "               temps, avec l'écart en cents, dans l'image PNG nommée\n"
+                                  "\n"
+                                  "L'analyse prend les réglages de Tonalux.ini (fréquence d'échantillonnage,\n"
+                                  "fenêtre, bande, amortissement, correction, lecture, couleur, diapason,\n"
+                                  "tempérament, transposition) et n'écrit jamais ce fichier. Elle se\n"
+                                  "termine par 0 si tout a été analysé, 1 si un fichier n'a pas pu l'être\n"
+                                  "(la raison est écrite sur l'erreur standard), 2 si la ligne de commande\n"
+                                  "est fautive.\n"
+                                  "\n"
+                                  "Les réglages (Tonalux.ini) et l'export du spectre (Spectre.xls) sont\n"
+                                  "écrits à côté du programme ou, s'il est installé dans le système\n"
+                                  "(/usr/bin) ou que ce dossier est protégé en écriture, dans le dossier\n"
+                                  "de configuration de l'utilisateur (en général ~/.config/Tonalux).\n"
+                                  "Les options de Qt, comme -platform, sont acceptées.\n"
+                                  "Voir aussi : man tonalux\n"));
 }
 
 std::string VersionText(std::string_view version)
@@ -208,15 +217,20 @@ std::string VersionText(std::string_view version)
 std::string RefusalText(std::string_view refused)
 {
     const bool option = refused.starts_with("-") && refused.size() > 1;
-    return std::string("tonalux : ") + (option ? "option inconnue « " : "argument inattendu « ")
-        + std::string(refused) + " »\nEssayez « tonalux --help » pour en savoir plus.\n";
+    const std::string text = option
+                                 ? Text(QT_TRANSLATE_NOOP("CommandLine", "tonalux : option inconnue « %1 »\n"))
+                                 : Text(QT_TRANSLATE_NOOP("CommandLine", "tonalux : argument inattendu « %1 »\n"));
+    return FillText(text, {std::string(refused)}) +
+           Text(QT_TRANSLATE_NOOP("CommandLine", "Essayez « tonalux --help » pour en savoir plus.\n"));
 }
 
 std::string RefusalText(const CommandRequest& request)
 {
-    if (request.problem.empty())
+    if (!*request.problem.source)
         return RefusalText(request.refused);
-    return "tonalux : " + request.problem + "\nEssayez « tonalux --help » pour en savoir plus.\n";
+    const QByteArray problem = QCoreApplication::translate(request.problem.context, request.problem.source).toUtf8();
+    return "tonalux : " + FillText(problem.toStdString(), request.problem.args) + "\n" +
+           Text(QT_TRANSLATE_NOOP("CommandLine", "Essayez « tonalux --help » pour en savoir plus.\n"));
 }
 
 } // namespace tonalux

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Translate.h"
+
 namespace tonalux {
 
 // What the command line asks for: the window (Run), a text, a refusal, or
@@ -21,7 +23,7 @@ struct CommandRequest {
     // is empty and `problem` is not, what is wrong with a line of known
     // options.
     std::string refused;
-    std::string problem;
+    UserText problem;
     // Analyse: the files in the order given, the reading and the picture.
     std::vector<std::string> files;
     ReadingChoice reading = ReadingChoice::Settings;

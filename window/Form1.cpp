@@ -173,7 +173,7 @@ void Form1::SaveSettingsFile()
     const auto file = filesDirectory_ / kSettingsFileName;
     std::error_code error;
     if (!SaveSettings(file, settings_, error))
-        messages_.ShowMessage(WriteFailureText(file, error));
+        messages_.ShowText(WriteFailure(file, error));
 }
 
 } // namespace tonalux

@@ -13,6 +13,7 @@ public:
 
     void SetParent(QWidget* parent) { parent_ = parent; }
     void ShowMessage(const std::string& text) override;
+    void ShowText(const UserText& text) override;
 
 private:
     QWidget* parent_;

@@ -1,5 +1,6 @@
 #include "window/TrackPlot.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +32,11 @@ constexpr int kPitchHeight = 560;
 constexpr int kGap = 36;
 constexpr int kCentsHeight = 180;
 
+QString Text(const char* source) { return QCoreApplication::translate("TrackPlot", source); }
+
+// The picture's decimal separator, the language's.
+QString DecimalSeparator() { return QCoreApplication::translate("TrackPlot", ",", "decimal separator"); }
+
 QColor PointColour(int note, bool colour)
 {
     return ToQColor(colour ? NoteColour[PitchClass(note)] : colours::Grey);
@@ -58,7 +64,7 @@ QString TimeText(double seconds, double step)
         return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
     }
     QString text = QString::number(seconds, 'f', step < 1.0 ? 1 : 0);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    text.replace(QLatin1Char('.'), DecimalSeparator());
     return text + QStringLiteral(" s");
 }
 
@@ -133,7 +139,7 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
         painter.setPen(kDimText);
         const double hz = pitch(note);
         painter.drawText(QRectF(pitchArea.right() + 8, y - 10, kRight - 8, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                         QString::number(hz, 'f', hz < 100.0 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(','))
+                         QString::number(hz, 'f', hz < 100.0 ? 1 : 0).replace(QLatin1Char('.'), DecimalSeparator())
                              + QStringLiteral(" Hz"));
     }
 
@@ -150,7 +156,8 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
     }
     painter.setPen(kDimText);
     painter.drawText(QRectF(centsArea.right() + 8, centsArea.top(), kRight - 8, centsArea.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("écart\nen cents"));
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+                     Text(QT_TRANSLATE_NOOP("TrackPlot", "écart\nen cents")));
 
     // Time ticks under both panels.
     const double step = TimeStep(duration);
@@ -166,7 +173,7 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
     }
     painter.setPen(kDimText);
     painter.drawText(QRectF(kLeft, kPlotHeight - 28, width, 24), Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("temps"));
+                     Text(QT_TRANSLATE_NOOP("TrackPlot", "temps")));
 
     // The windows, drawn over the grid, clipped to their panels: a bar as
     // long as the window (at least a few pixels) and a little thick.
@@ -186,7 +193,7 @@ QImage DrawTrack(const std::vector<TrackPoint>& points, double duration, double 
     painter.setClipping(false);
     if (!anyNote) {
         painter.setPen(kText);
-        painter.drawText(pitchArea, Qt::AlignCenter, QStringLiteral("Aucune note"));
+        painter.drawText(pitchArea, Qt::AlignCenter, Text(QT_TRANSLATE_NOOP("TrackPlot", "Aucune note")));
     }
     return image;
 }

@@ -1,6 +1,7 @@
 #include "window/TuningControls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "notes/NoteTables.h"
 #include "tuning/ScalaFile.h"
 #include "tuning/TuningSettings.h"
+#include "window/Language.h"
 
 namespace tonalux {
 namespace {
@@ -35,17 +37,17 @@ QComboBox* MakeList(const char* name, const QRect& place, QWidget* parent)
 
 // Who plays in each key, beside the key's name in the list.
 constexpr const char* kInstruments[kTranspositionCount] = {
-    "ton réel",
-    "clarinette, trompette, saxophone soprano",
-    "clarinette en LA",
-    "flûte alto",
-    "cor, cor anglais",
-    "saxophone alto",
-    "guitare, contrebasse",
-    "saxophone ténor, clarinette basse",
-    "saxophone baryton",
-    "trompette en RE",
-    "petite clarinette",
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "ton réel"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "clarinette, trompette, saxophone soprano"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "clarinette en LA"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "flûte alto"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "cor, cor anglais"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "saxophone alto"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "guitare, contrebasse"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "saxophone ténor, clarinette basse"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "saxophone baryton"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "trompette en RE"),
+    QT_TRANSLATE_NOOP("tonalux::TuningControls", "petite clarinette"),
 };
 
 // The reference as it is shown when the settings hold none that reads.
@@ -57,36 +59,35 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     : QObject(panel), settings_(settings), tuning_(tuning), messages_(messages)
 {
     // The column under "Correction".
-    MakeCaption("LA 3 =", TwipRect(3180, 660, 555, 255), panel);
+    MakeCaption(tr("LA 3 ="), TwipRect(3180, 660, 555, 255), panel);
     reference_ = new QLineEdit(panel);
     reference_->setObjectName("ReferenceField");
     reference_->setGeometry(TwipRect(3735, 600, 615, 315));
     reference_->setAlignment(Qt::AlignRight);
-    MakeCaption("Hz", TwipRect(4395, 660, 360, 255), panel);
+    MakeCaption(tr("Hz"), TwipRect(4395, 660, 360, 255), panel);
 
-    MakeCaption("Tempérament", TwipRect(3180, 990, 1575, 255), panel);
+    MakeCaption(tr("Tempérament"), TwipRect(3180, 990, 1575, 255), panel);
     temperament_ = MakeList("TemperamentList", TwipRect(3180, 1260, 1575, 315), panel);
     for (const Temperament& t : kTemperaments)
-        temperament_->addItem(QString::fromUtf8(t.Caption.data(), static_cast<int>(t.Caption.size())));
-    temperament_->addItem(kScalaChoiceText);
+        temperament_->addItem(QCoreApplication::translate("Tuning", t.Caption.data()));
+    temperament_->addItem(tr(kScalaChoiceText));
 
-    MakeCaption("Tonique", TwipRect(3180, 1680, 795, 255), panel);
+    MakeCaption(tr("Tonique"), TwipRect(3180, 1680, 795, 255), panel);
     tonic_ = MakeList("TonicList", TwipRect(4020, 1620, 735, 315), panel);
     for (int k = 0; k < 12; ++k)
         tonic_->addItem(QString::fromStdString(std::string(NoteNames[k]) + std::string(Accidentals[k])));
 
     // The block under the input list.
-    MakeCaption("Transposition", TwipRect(5460, 1500, 1275, 255), panel);
+    MakeCaption(tr("Transposition"), TwipRect(5460, 1500, 1275, 255), panel);
     transposition_ = MakeList("TranspositionList", TwipRect(6780, 1440, 3915, 315), panel);
     for (int k = 0; k < kTranspositionCount; ++k)
-        transposition_->addItem(QString::fromUtf8(kTranspositions[k].Caption.data(),
-                                                  static_cast<int>(kTranspositions[k].Caption.size())) +
-                                " (" + QString::fromUtf8(kInstruments[k]) + ")");
+        transposition_->addItem(tr("%1 (%2)").arg(QCoreApplication::translate("Tuning", kTranspositions[k].Caption.data()),
+                                                  tr(kInstruments[k])));
     scalaLabel_ = MakeCaption("", TwipRect(5460, 1860, 5235, 255), panel);
     scalaLabel_->setObjectName("ScalaLabel");
 
     // The tuning and the controls as the settings give them.
-    std::string problem;
+    UserText problem;
     tuning_ = TuningFromSettings(settings_, problem);
     const TuningChoices choices = ReadTuningChoices(settings_.Added);
     const auto typed = settings_.Added.Get(kReferenceName);
@@ -97,7 +98,7 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     if (choices.Temperament != kScalaTemperament) {
         temperamentIndex_ = choices.Temperament;
         table_ = kTemperaments[temperamentIndex_].FromTonic;
-    } else if (problem.empty()) {
+    } else if (!*problem.source) {
         // The Scala file read just now: its table counted from the tonic.
         temperamentIndex_ = -1;
         for (int k = 0; k < 12; ++k)
@@ -105,7 +106,9 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
         scalaPath_ = QString::fromStdString(choices.ScalaPath);
     } else {
         // Shown once the window is up, not in the middle of building it.
-        QTimer::singleShot(0, this, [this, problem] { messages_.ShowMessage(problem); });
+        const std::string message =
+            (Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText)).toStdString();
+        QTimer::singleShot(0, this, [this, message] { messages_.ShowMessage(message); });
     }
     for (int k = 0; k < kTranspositionCount; ++k)
         if (kTranspositions[k].Semitones == tuning_.Transposition)
@@ -137,8 +140,8 @@ void TuningControls::TakeReference()
 void TuningControls::ChooseTemperament(int index)
 {
     if (index >= kTemperamentCount) {
-        const QString path = QFileDialog::getOpenFileName(temperament_->window(), "Fichier Scala", scalaPath_,
-                                                          "Gammes Scala (*.scl);;Tous les fichiers (*)");
+        const QString path = QFileDialog::getOpenFileName(temperament_->window(), tr("Fichier Scala"), scalaPath_,
+                                                          tr("Gammes Scala (*.scl);;Tous les fichiers (*)"));
         if (path.isEmpty() || !ImportScala(path))
             ShowTemperament();
         return;
@@ -153,9 +156,9 @@ void TuningControls::ChooseTemperament(int index)
 bool TuningControls::ImportScala(const QString& path)
 {
     PitchOffsets table{};
-    std::string problem;
+    UserText problem;
     if (!ReadScalaFile(path.toStdString(), table, problem)) {
-        messages_.ShowMessage(problem);
+        messages_.ShowText(problem);
         ShowTemperament();
         return false;
     }
@@ -184,7 +187,7 @@ void TuningControls::ChooseTransposition(int index)
 void TuningControls::ShowTemperament()
 {
     temperament_->setCurrentIndex(temperamentIndex_ < 0 ? kTemperamentCount : temperamentIndex_);
-    scalaLabel_->setText(temperamentIndex_ < 0 ? "Gamme Scala : " + QFileInfo(scalaPath_).fileName() : QString());
+    scalaLabel_->setText(temperamentIndex_ < 0 ? tr("Gamme Scala : %1").arg(QFileInfo(scalaPath_).fileName()) : QString());
     scalaLabel_->setToolTip(temperamentIndex_ < 0 ? scalaPath_ : QString());
 }
 

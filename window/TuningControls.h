@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "common/Translate.h"
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
 #include "tuning/Tuning.h"
@@ -67,6 +68,6 @@ private:
 };
 
 // The last entry of the temperament list: it asks for a Scala file.
-inline constexpr const char* kScalaChoiceText = "Fichier Scala...";
+inline constexpr const char* kScalaChoiceText = QT_TRANSLATE_NOOP("tonalux::TuningControls", "Fichier Scala...");
 
 } // namespace tonalux

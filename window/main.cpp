@@ -11,7 +11,23 @@
 #include "window/CommandLine.h"
 #include "window/EndSignals.h"
 #include "window/Form1.h"
+#include "window/Language.h"
 #include "window/MessageBoxes.h"
+
+namespace {
+
+// The language of the settings and the locale, for a run that only prints: it
+// reads the settings from where the window would, creating nothing.
+void SpeakUsersLanguage()
+{
+    QCoreApplication::setApplicationName("Tonalux");
+    const auto directory = tonalux::ReadOnlySettingsLocation(
+        tonalux::ProgramDirectory(),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+    tonalux::UseLanguage(tonalux::StartLanguage(directory / tonalux::kSettingsFileName));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -19,15 +35,21 @@ int main(int argc, char* argv[])
     // without a display, and a wrong option never opens the window.
     const tonalux::CommandRequest request = tonalux::ReadCommandLine(argc, argv);
     switch (request.action) {
-    case tonalux::CommandAction::ShowHelp:
+    case tonalux::CommandAction::ShowHelp: {
+        const QCoreApplication texts(argc, argv);
+        SpeakUsersLanguage();
         std::fputs(tonalux::HelpText().c_str(), stdout);
         return 0;
+    }
     case tonalux::CommandAction::ShowVersion:
         std::fputs(tonalux::VersionText(TONALUX_VERSION).c_str(), stdout);
         return 0;
-    case tonalux::CommandAction::Refuse:
+    case tonalux::CommandAction::Refuse: {
+        const QCoreApplication texts(argc, argv);
+        SpeakUsersLanguage();
         std::fputs(tonalux::RefusalText(request).c_str(), stderr);
         return tonalux::kUsageExitStatus;
+    }
     case tonalux::CommandAction::Analyse:
         return tonalux::RunAnalyseCommand(request);
     case tonalux::CommandAction::Run:
@@ -48,6 +70,9 @@ int main(int argc, char* argv[])
     const auto filesDirectory = tonalux::SettingsLocation(
         tonalux::ProgramDirectory(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+
+    // Before the first text is made: the capture names its recording.
+    tonalux::UseLanguage(tonalux::StartLanguage(filesDirectory / tonalux::kSettingsFileName));
 
     tonalux::MessageBoxes messages;
     // Through the sound server when one answers, PortAudio otherwise.

@@ -28,6 +28,8 @@ CentsGauge::CentsGauge(QWidget* parent, const Clock& clock)
 {
     // The glide's steps are few and short: a precise timer keeps them even.
     glideTimer_->setTimerType(Qt::PreciseTimer);
+    glideTimer_->setObjectName("GlideTimer");
+    timer_->setObjectName("StrobeTimer");
     QObject::connect(glideTimer_, &QTimer::timeout, this, [this] { OnGlideTick(); });
     // paintEvent fills every pixel, so a strobe step repaints this band alone.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -12,6 +12,8 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -194,6 +196,102 @@ INSTANTIATE_TEST_SUITE_P(Tolerance, ToleranceLive,
                          testing::Values(ToleranceCase{"TenCentsLights", "tolerance=10\r\n", true},
                                          ToleranceCase{"FiveCentsDoesNot", "tolerance=5\r\n", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// Quiet sound through the server in the fundamental reading: a sawtooth (every
+// harmonic) and two rendered instrument notes, at -40, -50 and -60 dBFS
+// (peak), played as float and as 16-bit sound (sox dithers it).
+struct QuietLiveCase {
+    std::string name;
+    std::vector<std::string> source; // sox's input, up to its effects
+    int note;
+    double dbfs;
+    bool floatSound;
+};
+void PrintTo(const QuietLiveCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<QuietLiveCase> QuietLiveCases()
+{
+    struct Sound {
+        const char* name;
+        std::vector<std::string> source;
+        int note;
+    };
+    const std::string notes = TONALUX_NOTES_DIR;
+    const auto raw = [&](const char* file) {
+        return std::vector<std::string>{"-t", "raw", "-r", "32768", "-e", "unsigned", "-b", "8", "-c", "1",
+                                        notes + "/" + file};
+    };
+    const Sound sounds[] = {
+        {"Sawtooth220", {"-n"}, 33},
+        {"Violin64", raw("violin-64.raw"), 40},
+        {"Flute72", raw("flute-72.raw"), 48},
+    };
+    std::vector<QuietLiveCase> cases;
+    for (const bool floatSound : {true, false})
+        for (const int dbfs : {-40, -50, -60})
+            for (const Sound& sound : sounds)
+                cases.push_back({std::string(sound.name) + (floatSound ? "Float" : "Dithered16Bit") +
+                                     std::to_string(-dbfs) + "dB",
+                                 sound.source, sound.note, static_cast<double>(dbfs), floatSound});
+    return cases;
+}
+
+// Plays a case's sound on the server's default sink until destroyed.
+class QuietPlayer {
+public:
+    explicit QuietPlayer(const QuietLiveCase& c)
+    {
+        std::string command = "exec sox";
+        for (const std::string& word : c.source)
+            command += " '" + word + "'";
+        command += c.floatSound ? " -t raw -r 44100 -e floating-point -b 32 -c 1 -" : " -t raw -r 44100 -e signed -b 16 -c 1 -";
+        // The synthetic sound at full scale, the notes brought to the level.
+        char level[64];
+        if (c.source.size() == 1)
+            std::snprintf(level, sizeof level, " synth 600 sawtooth 220 vol %.8f", std::pow(10.0, c.dbfs / 20.0));
+        else
+            std::snprintf(level, sizeof level, " norm %.1f repeat 300", c.dbfs);
+        command += level;
+        command += std::string(" | pacat --raw --rate=44100 --channels=1 --latency-msec=1000 --format=") +
+            (c.floatSound ? "float32le" : "s16le");
+        const int before = PactlCount("sink-inputs");
+        player_ = std::make_unique<Child>(std::vector<std::string>{"/bin/sh", "-c", command});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (before >= 0 && player_->Started() && std::chrono::steady_clock::now() < deadline) {
+            if (PactlCount("sink-inputs") > before) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                playing_ = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    bool Playing() const { return playing_; }
+
+private:
+    std::unique_ptr<Child> player_;
+    bool playing_ = false;
+};
+
+class QuietLive : public ReadingLive, public testing::WithParamInterface<QuietLiveCase> {};
+
+TEST_P(QuietLive, TheFundamentalNamesTheQuietSound)
+{
+    const QuietLiveCase& c = GetParam();
+    QuietPlayer player(c);
+    ASSERT_TRUE(player.Playing());
+    Open("");
+    form->Settings().Fundamental = true;
+    const std::string shown = MostFrequentNote();
+    std::printf("%s: \"%s\", level %.1f dBFS\n", c.name.c_str(), shown.c_str(), form->Controller().Level());
+    EXPECT_EQ(shown, NoteText(c.note));
+    form->Controller().Stop();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QuietLive, testing::ValuesIn(QuietLiveCases()),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace tonalux

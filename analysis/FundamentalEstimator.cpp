@@ -1,179 +1,24 @@
 #include "analysis/FundamentalEstimator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-#include <immintrin.h>
-
 namespace tonalux {
 namespace {
-
-constexpr int kHalfBits = std::countr_zero(static_cast<unsigned>(kMaxWindow / 2));
 
 // The bend 2 n(t) - n(t-1) - n(t+1) of a cosine of kSharpPeriod lags, against n(t).
 const double kSharpBend = 2.0 * (1.0 - std::cos(2.0 * std::numbers::pi / FundamentalEstimator::kSharpPeriod));
 
-// The passes of a transform of `size` points on split real and imaginary
-// parts, exponent sign negative. Decimation in frequency takes natural order
-// to bit-reversed order; decimation in time takes it back. Pass h (the
-// distance between the two points of a butterfly) uses e^(-iπk/h), k < h, at
-// passCos/passSin[h + k].
-inline void ScalarPass(double* re, double* im, const double* wr, const double* wi, int size, int h, bool dif)
-{
-    for (int i = 0; i < size; i += 2 * h)
-        for (int k = 0; k < h; ++k) {
-            double* ar = re + i + k;
-            double* ai = im + i + k;
-            double* br = ar + h;
-            double* bi = ai + h;
-            if (dif) {
-                const double dr = *ar - *br, di = *ai - *bi;
-                *ar += *br;
-                *ai += *bi;
-                *br = wr[k] * dr - wi[k] * di;
-                *bi = wr[k] * di + wi[k] * dr;
-            } else {
-                const double tr = wr[k] * *br - wi[k] * *bi;
-                const double ti = wr[k] * *bi + wi[k] * *br;
-                *br = *ar - tr;
-                *bi = *ai - ti;
-                *ar += tr;
-                *ai += ti;
-            }
-        }
-}
-
-__attribute__((target("avx"))) void AvxPass(double* re, double* im, const double* wr, const double* wi, int size,
-                                            int h, bool dif)
-{
-    for (int i = 0; i < size; i += 2 * h)
-        for (int k = 0; k < h; k += 4) {
-            double* ar = re + i + k;
-            double* ai = im + i + k;
-            const __m256d c = _mm256_loadu_pd(wr + k), s = _mm256_loadu_pd(wi + k);
-            const __m256d xr = _mm256_loadu_pd(ar), xi = _mm256_loadu_pd(ai);
-            const __m256d yr = _mm256_loadu_pd(ar + h), yi = _mm256_loadu_pd(ai + h);
-            if (dif) {
-                const __m256d dr = _mm256_sub_pd(xr, yr), di = _mm256_sub_pd(xi, yi);
-                _mm256_storeu_pd(ar, _mm256_add_pd(xr, yr));
-                _mm256_storeu_pd(ai, _mm256_add_pd(xi, yi));
-                _mm256_storeu_pd(ar + h, _mm256_sub_pd(_mm256_mul_pd(c, dr), _mm256_mul_pd(s, di)));
-                _mm256_storeu_pd(ai + h, _mm256_add_pd(_mm256_mul_pd(c, di), _mm256_mul_pd(s, dr)));
-            } else {
-                const __m256d tr = _mm256_sub_pd(_mm256_mul_pd(c, yr), _mm256_mul_pd(s, yi));
-                const __m256d ti = _mm256_add_pd(_mm256_mul_pd(c, yi), _mm256_mul_pd(s, yr));
-                _mm256_storeu_pd(ar + h, _mm256_sub_pd(xr, tr));
-                _mm256_storeu_pd(ai + h, _mm256_sub_pd(xi, ti));
-                _mm256_storeu_pd(ar, _mm256_add_pd(xr, tr));
-                _mm256_storeu_pd(ai, _mm256_add_pd(xi, ti));
-            }
-        }
-}
-
-// The first two passes of decimation in time, or the last two of decimation
-// in frequency, rotate by 1 and -i only: no products, both in one sweep over
-// each four points.
-inline void ShortPasses(double* re, double* im, int size, bool dif)
-{
-    for (int i = 0; i < size; i += 4) {
-        double* r = re + i;
-        double* m = im + i;
-        if (dif) {
-            // Distance 2, the odd difference turned by -i; then distance 1.
-            const double r0 = r[0] + r[2], i0 = m[0] + m[2], r2 = r[0] - r[2], i2 = m[0] - m[2];
-            const double r1 = r[1] + r[3], i1 = m[1] + m[3], r3 = m[1] - m[3], i3 = -(r[1] - r[3]);
-            r[0] = r0 + r1;
-            m[0] = i0 + i1;
-            r[1] = r0 - r1;
-            m[1] = i0 - i1;
-            r[2] = r2 + r3;
-            m[2] = i2 + i3;
-            r[3] = r2 - r3;
-            m[3] = i2 - i3;
-        } else {
-            // Distance 1; then distance 2, the odd point turned by -i.
-            const double r0 = r[0] + r[1], i0 = m[0] + m[1], r1 = r[0] - r[1], i1 = m[0] - m[1];
-            const double r2 = r[2] + r[3], i2 = m[2] + m[3], r3 = m[2] - m[3], i3 = -(r[2] - r[3]);
-            r[0] = r0 + r2;
-            m[0] = i0 + i2;
-            r[2] = r0 - r2;
-            m[2] = i0 - i2;
-            r[1] = r1 + r3;
-            m[1] = i1 + i3;
-            r[3] = r1 - r3;
-            m[3] = i1 - i3;
-        }
-    }
-}
-
-template <bool avx>
-void Passes(double* re, double* im, const double* passCos, const double* passSin, int size, bool dif)
-{
-    const auto pass = [&](int h) {
-        if (avx)
-            AvxPass(re, im, passCos + h, passSin + h, size, h, dif);
-        else
-            ScalarPass(re, im, passCos + h, passSin + h, size, h, dif);
-    };
-    if (dif) {
-        for (int h = size / 2; h >= 4; h /= 2)
-            pass(h);
-        ShortPasses(re, im, size, dif);
-    } else {
-        ShortPasses(re, im, size, dif);
-        for (int h = 4; h < size; h *= 2)
-            pass(h);
-    }
-}
-
-bool HasAvxPasses()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
-
 } // namespace
-
-namespace detail {
-void FftPassesPortable(double* re, double* im, const double* passCos, const double* passSin, int size, bool dif)
-{
-    Passes<false>(re, im, passCos, passSin, size, dif);
-}
-void FftPassesAvx(double* re, double* im, const double* passCos, const double* passSin, int size, bool dif)
-{
-    Passes<true>(re, im, passCos, passSin, size, dif);
-}
-
-std::span<const PassesBuild> AvailablePassesBuilds()
-{
-    static const PassesBuild portable[] = {{"portable", FftPassesPortable}};
-    static const PassesBuild both[] = {{"portable", FftPassesPortable}, {"avx", FftPassesAvx}};
-    if (HasAvxPasses())
-        return both;
-    return portable;
-}
-} // namespace detail
 
 FundamentalEstimator::FundamentalEstimator()
 {
     using std::numbers::pi;
-    for (int h = 1; h < kHalf; h *= 2)
-        for (int k = 0; k < h; ++k) {
-            passCos_[h + k] = std::cos(pi * k / h);
-            passSin_[h + k] = -std::sin(pi * k / h);
-        }
     for (int k = 0; k <= kHalf; ++k) {
         splitCos_[k] = std::cos(2.0 * pi * k / kMaxWindow);
         splitSin_[k] = std::sin(2.0 * pi * k / kMaxWindow);
-    }
-    for (int k = 0; k < kHalf; ++k) {
-        unsigned r = 0;
-        for (int b = 0; b < kHalfBits; ++b)
-            r |= ((static_cast<unsigned>(k) >> b) & 1u) << (kHalfBits - 1 - b);
-        reversed_[k] = static_cast<std::uint16_t>(r);
     }
     for (int p = 0; p < kPhases; ++p) {
         double* taps = kernel_.data() + p * 2 * kSincDepth;
@@ -191,27 +36,24 @@ FundamentalEstimator::FundamentalEstimator()
 }
 
 // r(t) for t = 0..computed_: the correlation of x_[0..W-1] with x_[0..n-1],
-// left in re_ (even lags, r(2m) at [m]) and im_ (odd lags, -r(2m+1) at [m]),
-// scaled by h = n/2. Both sequences are real, so each transform is of h
-// points: the even and odd samples packed as one complex sequence.
+// left in turned_ (even lags, r(2m) at [m].re; odd lags, -r(2m+1) at
+// [m].im), scaled by h = n/2. Both sequences are real, so each transform is
+// the frame's own transform of h points, on the even and odd samples packed
+// as one complex sequence. That transform's exponent sign is positive: the
+// bin the split below calls k (sign negative) is its bin h-k, both ways.
+// The frame's transform of n points has made the rotation factors of h.
 void FundamentalEstimator::Correlate(const Complex* spectrum, int n)
 {
     const int h = n / 2;
-    const int shift = kHalfBits - std::countr_zero(static_cast<unsigned>(h));
     const int stride = kMaxWindow / n;
     const int w = stretch_;
-    const auto passes = HasAvxPasses() ? detail::FftPassesAvx : detail::FftPassesPortable;
 
-    for (int j = 0; j < h; ++j) {
-        re_[j] = x_[2 * j];
-        im_[j] = x_[2 * j + 1];
-    }
     // The stretch ends at w: the packed pairs from there on are zero.
-    if (w % 2 == 1)
-        im_[w / 2] = 0.0;
-    std::fill(re_.begin() + (w + 1) / 2, re_.begin() + h, 0.0);
-    std::fill(im_.begin() + w / 2 + (w % 2), im_.begin() + h, 0.0);
-    passes(re_.data(), im_.data(), passCos_.data(), passSin_.data(), h, true);
+    for (int j = 0; j < h; ++j) {
+        packed_[j].re = 2 * j < w ? x_[2 * j] : 0.0;
+        packed_[j].im = 2 * j + 1 < w ? x_[2 * j + 1] : 0.0;
+    }
+    Transform(packed_.data(), turned_.data(), h);
 
     // conj(X·S): the correlation's spectrum, with the window's bin 0 left
     // out, which centres the whole window as the stretch is centred.
@@ -228,11 +70,11 @@ void FundamentalEstimator::Correlate(const Complex* spectrum, int n)
     // conj O. The inverse packs C[k] and C[h-k] the same way back: Y[k] =
     // E' + i O', E' = (C[k] + conj C[h-k]) / 2, O' = (C[k] - conj C[h-k]) / 2
     // · e^(2πik/n), and Y[h-k] = conj E' + i conj O'; both go in conjugated,
-    // for the forward passes to run the inverse.
+    // for a transform of sign negative to run the inverse.
     for (int k = 0; k <= h / 2; ++k) {
         const double c = splitCos_[k * stride], s = splitSin_[k * stride];
-        const int p = reversed_[k] >> shift, q = reversed_[(h - k) % h] >> shift;
-        const double a = re_[p], b = im_[p], zr = re_[q], zi = im_[q];
+        const int p = k, q = (h - k) % h;
+        const double a = turned_[q].re, b = turned_[q].im, zr = turned_[p].re, zi = turned_[p].im;
         const double er = 0.5 * (a + zr), ei = 0.5 * (b - zi);
         const double orr = 0.5 * (b + zi), oi = -0.5 * (a - zr);
         const double tr = c * orr + s * oi, ti = c * oi - s * orr;
@@ -241,14 +83,11 @@ void FundamentalEstimator::Correlate(const Complex* spectrum, int n)
         const double yr = 0.5 * (ck.re + cm.re), yi = 0.5 * (ck.im - cm.im);
         const double dr = 0.5 * (ck.re - cm.re), di = 0.5 * (ck.im + cm.im);
         const double ur = dr * c - di * s, ui = dr * s + di * c;
-        re_[p] = yr - ui;
-        im_[p] = -(yi + ur);
-        if (k > 0 && h - k != k) {
-            re_[q] = yr + ui;
-            im_[q] = yi - ur;
-        }
+        packed_[q] = {yr - ui, -(yi + ur)};
+        if (k > 0 && h - k != k)
+            packed_[p] = {yr + ui, yi - ur};
     }
-    passes(re_.data(), im_.data(), passCos_.data(), passSin_.data(), h, false);
+    Transform(packed_.data(), turned_.data(), h);
 }
 
 double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, const Complex* spectrum, int n,
@@ -337,7 +176,7 @@ double FundamentalEstimator::Search(const Complex* spectrum, int n, int sampleRa
     nsdf[0] = 1.0;
     for (int t = 1; t <= computed_; ++t) {
         tail += x_[t + stretch_ - 1] * x_[t + stretch_ - 1] - x_[t - 1] * x_[t - 1];
-        const double r = (t % 2 == 0 ? re_[t / 2] : -im_[t / 2]) * scale;
+        const double r = (t % 2 == 0 ? turned_[t / 2].re : -turned_[t / 2].im) * scale;
         const double m = head + tail;
         nsdf[t] = m > 0.0 ? 2.0 * r / m : 0.0;
     }

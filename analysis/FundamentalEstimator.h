@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 #include "analysis/Fourier.h"
 #include "common/Complex.h"
@@ -102,42 +101,20 @@ private:
     static constexpr int kHalf = kMaxWindow / 2;
 
     std::array<double, kMaxWindow> x_{}; // centred samples
-    std::array<double, kHalf> re_{};    // half-length transform work
-    std::array<double, kHalf> im_{};
+    // The half-length transforms' input and output.
+    std::array<Complex, kHalf> packed_{};
+    std::array<Complex, kHalf> turned_{};
     // The function from lag -kSincDepth (mirrored) to kHalf + 1.
     std::array<double, kSincDepth + kHalf + 2> nsdf_{};
     // Hann-windowed sinc taps for lags t-kSincDepth+1 .. t+kSincDepth, one
     // row of them for each point t + p/kPhases, each row summing to 1.
     std::array<double, kPhases * 2 * kSincDepth> kernel_{};
-    // e^(-iπk/h) for each pass of half-length h, at [h + k], k < h.
-    std::array<double, kHalf> passCos_{};
-    std::array<double, kHalf> passSin_{};
     // e^(-2πik/kMaxWindow), k <= kHalf: splits the packed transforms.
     std::array<double, kHalf + 1> splitCos_{};
     std::array<double, kHalf + 1> splitSin_{};
-    std::array<std::uint16_t, kHalf> reversed_{};
     int computed_ = 0;
     int stretch_ = 0;
     double clarity_ = 0.0;
 };
-
-namespace detail {
-// The two builds of the half-length transform's passes, for tests; the
-// estimator picks the fastest the processor runs. Both give the same bits.
-void FftPassesPortable(double* re, double* im, const double* passCos, const double* passSin, int size,
-                         bool decimateInFrequency);
-void FftPassesAvx(double* re, double* im, const double* passCos, const double* passSin, int size,
-                    bool decimateInFrequency);
-
-struct PassesBuild {
-    const char* name;
-    void (*run)(double* re, double* im, const double* passCos, const double* passSin, int size,
-                bool decimateInFrequency);
-};
-// The builds this processor runs, the portable one first and the one the
-// estimator uses last. The AVX build is listed only where the processor has
-// AVX: calling it elsewhere stops the program on an illegal instruction.
-std::span<const PassesBuild> AvailablePassesBuilds();
-} // namespace detail
 
 } // namespace tonalux

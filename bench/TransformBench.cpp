@@ -4,8 +4,8 @@
 // FrameAnalysis/4096/0 the strongest peak, /1 the fundamental; the same for
 // the highest notes the fundamental reads at a rate, whose short periods give
 // it the most peaks to weigh: FrameAnalysisHighNote/<rate>/<reading>; and the
-// one-off making of the rotation factors for 4096 points, the recurrence a
-// frame no longer runs.
+// one-off making of the rotation factors for 4096 points, the recurrence
+// that no frame runs.
 //
 //   build/bench/tonalux_bench --benchmark_repetitions=9 --benchmark_min_time=0.2
 //     --benchmark_report_aggregates_only=true   (one line)

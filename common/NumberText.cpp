@@ -139,6 +139,55 @@ double ReadNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+std::optional<double> ReadDecimal(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // A field's number is short; a longer text is no number a field takes.
+    constexpr std::size_t kLongest = 64;
+    std::array<char, kLongest> digits{};
+    if (text.empty() || text.size() > kLongest)
+        return std::nullopt;
+    bool separator = false;
+    bool anyDigit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            anyDigit = true;
+            digits[i] = c;
+        } else if ((c == ',' || c == '.') && !separator) {
+            separator = true;
+            digits[i] = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    // from_chars wants a digit before the point.
+    std::array<char, kLongest + 2> number{};
+    std::size_t length = 0;
+    if (digits[0] == '.')
+        number[length++] = '0';
+    for (std::size_t i = 0; i < text.size(); ++i)
+        number[length++] = digits[i];
+    if (number[length - 1] == '.')
+        --length;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + length, value, std::chars_format::fixed);
+    if (error != std::errc() || end != number.data() + length || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 namespace {
 
 // The 15 significant digits of a finite, non-zero x, without trailing zeros,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace tonalux {
 // a comma ends the number. No number at the start, or one too large for a
 // double, reads as 0.
 double ReadNumber(std::string_view text);
+
+// The decimal number that is the whole of `text`, for the fields and
+// settings added to the panel's: blanks around it, a sign, digits with at most
+// one "," or "." between or around them, and nothing else. A comma is the
+// French decimal separator, so both are read as the field shows them; any
+// other text, an exponent included, gives nothing rather than a part of it.
+std::optional<double> ReadDecimal(std::string_view text);
 
 // `x` as the user's locale writes it: up to 15 significant digits, no
 // thousands separators, no trailing zeros, exponent form (1E-05, 1E+15) below

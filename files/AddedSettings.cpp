@@ -32,8 +32,7 @@ void AddedSettings::Set(std::string_view name, std::string_view value)
             v = value;
             return;
         }
-    if (pairs_.size() < kMaxCount)
-        pairs_.emplace_back(name, value);
+    pairs_.emplace_back(name, value);
 }
 
 void AddedSettings::Erase(std::string_view name)

@@ -16,8 +16,10 @@ namespace tonalux {
 // and decides what an unusable value means (its default).
 class AddedSettings {
 public:
-    // Most pairs kept; a file with more loses the rest.
-    static constexpr std::size_t kMaxCount = 64;
+    // Most pairs a settings file gives: well beyond what the program and any
+    // hand's additions write, so a file never loses the program's own
+    // settings to others'. The program's own Set always stores.
+    static constexpr std::size_t kMaxCount = 1024;
 
     // Whether `name` can name a setting: 1 to 64 ASCII letters, digits, '_',
     // '-' or '.'.
@@ -27,8 +29,8 @@ public:
     std::optional<std::string> Get(std::string_view name) const;
 
     // Stores `value` (up to its first line break) under `name`, in the pair's
-    // place when it exists, at the end otherwise. An invalid name, or a new
-    // name beyond kMaxCount, is not stored.
+    // place when it exists, at the end otherwise. An invalid name is not
+    // stored.
     void Set(std::string_view name, std::string_view value);
 
     // Removes `name`; nothing when it is absent.

@@ -1,5 +1,6 @@
 #include "files/FileAnalysis.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,36 +14,6 @@
 
 namespace tonalux {
 namespace {
-
-// The capture of a file: each window is the next `size` samples of the
-// reader, ready at once. A last part shorter than a window is not analysed,
-// as the live analysis never analyses a window that is not full.
-class FileCapture : public Capture {
-public:
-    explicit FileCapture(SoundReader& reader) : reader_(reader) {}
-
-    bool StartCapture(int, int size) override
-    {
-        size_ = static_cast<std::size_t>(size);
-        Fill();
-        return true;
-    }
-    bool BufferDone() const override { return ready_; }
-    void NextBuffer(std::uint8_t* samples) override
-    {
-        std::memcpy(samples, window_.data(), size_);
-        Fill();
-    }
-    void StopCapture() override { ready_ = false; }
-
-private:
-    void Fill() { ready_ = reader_.Read(window_.data(), size_) == size_; }
-
-    SoundReader& reader_;
-    std::size_t size_ = 0;
-    bool ready_ = false;
-    std::array<std::uint8_t, kMaxWindow> window_{};
-};
 
 // The frame's last stage: the note mapping, and the row.
 class RowStage : public NoteDisplay {
@@ -93,6 +64,52 @@ struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, Spectr
 };
 
 } // namespace
+
+bool FileCapture::StartCapture(int, int size)
+{
+    size_ = static_cast<std::size_t>(std::clamp(size, 0, kMaxWindow));
+    streamStart_ = streamEnd_ = 0;
+    streamGap_ = false;
+    Fill();
+    return true;
+}
+
+void FileCapture::NextBuffer(std::uint8_t* samples)
+{
+    Hand(samples);
+    Fill();
+}
+
+void FileCapture::NextFullBuffer(std::uint8_t* samples, float* full, int size)
+{
+    Hand(samples);
+    std::copy_n(window_.begin(), std::min(static_cast<std::size_t>(std::max(size, 0)), size_), full);
+    Fill();
+}
+
+std::size_t FileCapture::ReadStream(float* out, std::size_t max, bool& gap)
+{
+    gap = streamGap_;
+    streamGap_ = false;
+    const std::size_t take = std::min(max, streamEnd_ - streamStart_);
+    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(streamStart_), take, out);
+    streamStart_ += take;
+    return take;
+}
+
+void FileCapture::Fill() { ready_ = size_ > 0 && reader_.Read(window_.data(), size_) == size_; }
+
+void FileCapture::Hand(std::uint8_t* samples)
+{
+    // The one conversion from full precision to the capture's 8-bit steps.
+    for (std::size_t i = 0; i < size_; ++i)
+        samples[i] = EightBitSample(window_[i]);
+    // The window joins the stream; what the stream still held unread is lost.
+    streamGap_ = streamGap_ || streamStart_ < streamEnd_;
+    std::copy_n(window_.begin(), size_, stream_.begin());
+    streamStart_ = 0;
+    streamEnd_ = size_;
+}
 
 FileAnalyser::FileAnalyser(const PanelSettings& panel, const Tuning& tuning) : panel_(panel), tuning_(tuning) {}
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/Fourier.h"
+#include "control/Capture.h"
 #include "control/PanelSettings.h"
 #include "files/SoundFile.h"
 #include "tuning/NoteReading.h"
@@ -26,6 +27,38 @@ class TrackSink {
 public:
     virtual ~TrackSink() = default;
     virtual void Row(const TrackRow& row) = 0;
+};
+
+// The capture of a file: each window is the next `size` samples of the
+// reader, ready at once, in full precision and as the 8-bit samples the
+// capture records. A last part shorter than a window is not analysed, as the
+// live analysis never analyses a window that is not full. The windows follow
+// each other without a gap, so the stream is every sample of the windows
+// handed out, in order; samples still unread when the next window is handed
+// are lost (a gap).
+class FileCapture : public Capture {
+public:
+    explicit FileCapture(SoundReader& reader) : reader_(reader) {}
+
+    bool StartCapture(int rate, int size) override;
+    bool BufferDone() const override { return ready_; }
+    void NextBuffer(std::uint8_t* samples) override;
+    void NextFullBuffer(std::uint8_t* samples, float* full, int size) override;
+    std::size_t ReadStream(float* out, std::size_t max, bool& gap) override;
+    void StopCapture() override { ready_ = false; }
+
+private:
+    void Fill();
+    void Hand(std::uint8_t* samples);
+
+    SoundReader& reader_;
+    std::size_t size_ = 0;
+    bool ready_ = false;
+    std::array<float, kMaxWindow> window_{};
+    std::array<float, kMaxWindow> stream_{};
+    std::size_t streamStart_ = 0;
+    std::size_t streamEnd_ = 0;
+    bool streamGap_ = false;
 };
 
 // Analyses sound files as the window analyses what it hears: the file's sound,

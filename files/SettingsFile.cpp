@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/NumberText.h"
+#include "common/Translate.h"
 #include "files/SafeWrite.h"
 
 namespace tonalux {
@@ -111,6 +112,15 @@ bool HoldsNumber(std::string_view line)
         return false;
     ++pos;
     return isDigit(peek());
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::int16_t ReadPosition(const std::string& line, int bar)
@@ -226,36 +236,64 @@ PanelSettings LoadSettings(const std::filesystem::path& file)
     // lines, or anything else, keeps the strongest peak.
     settings.Fundamental = kReadingLine < count && ReadNumber(lines[kReadingLine]) == 1.0;
 
-    // From the tenth line on: `name=value`, one added setting a line. A
-    // repeated name keeps its first place and its last value; a line that is
-    // not a pair is dropped.
+    // From the tenth line on: `name=value`, one added setting a line, with
+    // blanks around the name and the value, as hands write them. A repeated
+    // name keeps its first place and its last value; a line that is not a
+    // pair is dropped, and so are new names beyond AddedSettings::kMaxCount.
     for (int line = kLineCount; line < count; ++line) {
         const std::string_view pair = lines[line];
         const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos)
-            settings.Added.Set(pair.substr(0, equals), pair.substr(equals + 1));
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view name = Trimmed(pair.substr(0, equals));
+        if (settings.Added.Pairs().size() < AddedSettings::kMaxCount || settings.Added.Get(name))
+            settings.Added.Set(name, Trimmed(pair.substr(equals + 1)));
     }
     return settings;
 }
 
+// The value as its line holds it: up to its first line break, which would
+// shift the lines after it.
+std::string_view LineValue(std::string_view value) { return value.substr(0, value.find_first_of("\r\n")); }
+
+std::optional<std::string> TooLongSetting(const PanelSettings& settings)
+{
+    if (LineValue(settings.CorrectionText).size() > kMaxSettingsLine)
+        return std::string(kCorrectionSettingName);
+    for (const auto& [name, value] : settings.Added.Pairs())
+        if (AddedSettings::IsName(name) && name.size() + 1 + LineValue(value).size() > kMaxSettingsLine)
+            return name;
+    return std::nullopt;
+}
+
+UserText TooLongSettingText(const std::filesystem::path& file, const std::string& name)
+{
+    return {"Settings",
+            QT_TRANSLATE_NOOP("Settings", "Les réglages n'ont pas été enregistrés dans %1 : la valeur de « %2 » "
+                                          "dépasse %3 octets et serait coupée."),
+            {file.string(), name, std::to_string(kMaxSettingsLine)}};
+}
+
 bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings, std::error_code& error)
 {
+    // A line longer than the reader keeps would come back cut: the file is
+    // left as it was instead.
+    if (TooLongSetting(settings)) {
+        error = std::make_error_code(std::errc::value_too_large);
+        return false;
+    }
     std::string text;
     for (int bar = 0; bar < kBarCount; ++bar)
         text += std::to_string(settings.Position(static_cast<Bar>(bar))) + "\r\n";
-    // A line break inside the correction would shift the colour line.
-    const std::string_view correction = settings.CorrectionText;
-    text += correction.substr(0, std::min(correction.find_first_of("\r\n"), kMaxSettingsLine));
+    text += LineValue(settings.CorrectionText);
     text += "\r\n";
     text += settings.ColourMode ? "1\r\n" : "0\r\n";
     text += settings.Fundamental ? "1\r\n" : "0\r\n";
     for (const auto& [name, value] : settings.Added.Pairs()) {
         if (!AddedSettings::IsName(name))
             continue;
-        // Longer values would be cut when read back.
-        const std::string_view v = value;
         text += name + '=';
-        text += v.substr(0, std::min(v.find_first_of("\r\n"), kMaxSettingsLine - name.size() - 1));
+        text += LineValue(value);
         text += "\r\n";
     }
     return WriteFileSafely(file, text, error);

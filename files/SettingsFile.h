@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "common/Translate.h"
 #include "control/PanelSettings.h"
 
 namespace tonalux {
@@ -52,8 +55,19 @@ PanelSettings LoadSettings(const std::filesystem::path& file);
 // `name=value` line per added setting, replacing it whole or not at all. The
 // correction text is written as its bytes (UTF-8 from the window), up to its
 // first line break. False, with the reason in `error`, when the file
-// could not be written.
+// could not be written, or, with std::errc::value_too_large and the file
+// untouched, when a line would be longer than kMaxSettingsLine and so come
+// back cut (TooLongSetting).
 bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings, std::error_code& error);
 bool SaveSettings(const std::filesystem::path& file, const PanelSettings& settings);
+
+// The name of the first setting whose line would be longer than
+// kMaxSettingsLine ("Correction" for the correction text), if any.
+inline constexpr const char* kCorrectionSettingName = "Correction";
+std::optional<std::string> TooLongSetting(const PanelSettings& settings);
+
+// What the user is told when SaveSettings refused `file` for the setting
+// `name`.
+UserText TooLongSettingText(const std::filesystem::path& file, const std::string& name);
 
 } // namespace tonalux

@@ -93,6 +93,19 @@ std::string SecondsText(long long frames, int rate)
     return std::to_string(ms / 1000) + "," + fraction + " s";
 }
 
+// A damaged file of floating-point samples may hold NaN or infinities; the
+// resampler would spread each over its whole filter. Made finite before it:
+// NaN is silence, an infinity the end of the scale it points to, as the
+// 8-bit step would clip it.
+float Finite(float value)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    if (std::isinf(value))
+        return value > 0.0f ? 1.0f : -1.0f;
+    return value;
+}
+
 } // namespace
 
 std::uint8_t EightBitSample(float value)
@@ -201,7 +214,7 @@ bool SoundReader::OpenDescriptor(int fd, int rate)
     } else {
         resampled_.clear();
     }
-    pending_.assign(std::max<std::size_t>(resampled_.size(), kBlockFrames), 0);
+    pending_.assign(std::max<std::size_t>(resampled_.size(), kBlockFrames), 0.0f);
     return true;
 }
 
@@ -226,7 +239,7 @@ bool SoundReader::Refill()
                     float sum = 0.0f;
                     for (int c = 0; c < channels_; ++c)
                         sum += frame[c];
-                    mono_[static_cast<std::size_t>(i)] = channels_ == 1 ? sum : sum * scale;
+                    mono_[static_cast<std::size_t>(i)] = Finite(channels_ == 1 ? sum : sum * scale);
                 }
                 monoStart_ = 0;
                 monoEnd_ = static_cast<std::size_t>(got);
@@ -236,8 +249,9 @@ bool SoundReader::Refill()
         if (!resampler_) {
             if (monoStart_ == monoEnd_)
                 return false;
-            for (std::size_t i = monoStart_; i < monoEnd_; ++i)
-                pending_[pendingEnd_++] = EightBitSample(mono_[i]);
+            std::copy(mono_.begin() + static_cast<std::ptrdiff_t>(monoStart_),
+                      mono_.begin() + static_cast<std::ptrdiff_t>(monoEnd_), pending_.begin());
+            pendingEnd_ = monoEnd_ - monoStart_;
             monoStart_ = monoEnd_;
             return true;
         }
@@ -245,21 +259,30 @@ bool SoundReader::Refill()
         std::size_t made = 0;
         {
             ScopeTimer timer(timing_, resampleSeconds_);
+            soxr_error_t error = nullptr;
             if (monoStart_ < monoEnd_) {
                 std::size_t used = 0;
-                soxr_process(resampler_, mono_.data() + monoStart_, monoEnd_ - monoStart_, &used,
-                             resampled_.data(), resampled_.size(), &made);
+                error = soxr_process(resampler_, mono_.data() + monoStart_, monoEnd_ - monoStart_, &used,
+                                     resampled_.data(), resampled_.size(), &made);
+                // Input waiting and room for output, yet nothing taken and
+                // nothing given: asking again would give the same.
+                if (!error && used == 0 && made == 0)
+                    error = "no progress";
                 monoStart_ += used;
             } else if (ended_ && !flushed_) {
                 // No more input: the resampler gives out what its filter holds.
-                soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size(), &made);
+                error = soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size(), &made);
                 flushed_ = made == 0;
             } else {
                 return false;
             }
+            if (error) {
+                Fail(Reason(QT_TRANSLATE_NOOP("SoundFile", "rééchantillonnage impossible")));
+                return false;
+            }
         }
-        for (std::size_t i = 0; i < made; ++i)
-            pending_[pendingEnd_++] = EightBitSample(resampled_[i]);
+        std::copy(resampled_.begin(), resampled_.begin() + static_cast<std::ptrdiff_t>(made), pending_.begin());
+        pendingEnd_ = made;
         if (made > 0)
             return true;
     }
@@ -278,6 +301,20 @@ void SoundReader::CheckLength()
         failure_ = Reason(QT_TRANSLATE_NOOP("SoundFile", "erreur de décodage après %1"), SecondsText(framesRead_, fileRate_));
 }
 
+std::size_t SoundReader::Read(float* samples, std::size_t count)
+{
+    std::size_t filled = 0;
+    while (filled < count) {
+        if (pendingStart_ == pendingEnd_ && !Refill())
+            break;
+        const std::size_t take = std::min(count - filled, pendingEnd_ - pendingStart_);
+        std::memcpy(samples + filled, pending_.data() + pendingStart_, take * sizeof(float));
+        pendingStart_ += take;
+        filled += take;
+    }
+    return filled;
+}
+
 std::size_t SoundReader::Read(std::uint8_t* samples, std::size_t count)
 {
     std::size_t filled = 0;
@@ -285,7 +322,8 @@ std::size_t SoundReader::Read(std::uint8_t* samples, std::size_t count)
         if (pendingStart_ == pendingEnd_ && !Refill())
             break;
         const std::size_t take = std::min(count - filled, pendingEnd_ - pendingStart_);
-        std::memcpy(samples + filled, pending_.data() + pendingStart_, take);
+        for (std::size_t i = 0; i < take; ++i)
+            samples[filled + i] = EightBitSample(pending_[pendingStart_ + i]);
         pendingStart_ += take;
         filled += take;
     }

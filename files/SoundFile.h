@@ -15,8 +15,10 @@ namespace tonalux {
 
 // Reads a sound file as the frame cycle takes sound from the capture: one
 // channel (the file's channels averaged), at the analysis rate (resampled by
-// libsoxr when the file's rate differs), 8-bit unsigned around 128. Decoding
-// is libsndfile's, so WAV, AIFF, FLAC, Ogg Vorbis, Opus and MP3 are read.
+// libsoxr when the file's rate differs), in full precision (-1 to 1) or as
+// the 8-bit unsigned samples around 128 the capture records (EightBitSample
+// of the same values). Decoding is libsndfile's, so WAV, AIFF, FLAC, Ogg
+// Vorbis, Opus and MP3 are read.
 //
 // The file is streamed a block at a time through buffers made at Open and
 // sized by the block and the channel count only: memory does not grow with
@@ -50,7 +52,9 @@ public:
 
     // Fills samples[0 .. count-1] with the next samples; returns how many it
     // filled, fewer than `count` only at the end of the sound or on a fault
-    // (Error() then says which). Never blocks on anything but the disk.
+    // (Error() then says which). Never blocks on anything but the disk. The
+    // two may be mixed: each takes the samples that follow the last read.
+    std::size_t Read(float* samples, std::size_t count);
     std::size_t Read(std::uint8_t* samples, std::size_t count);
 
     // Empty while all is well; the reason after a failed Open or a fault
@@ -99,7 +103,7 @@ private:
     std::size_t monoStart_ = 0;
     std::size_t monoEnd_ = 0;
     std::vector<float> resampled_;   // what one block can give at the analysis rate
-    std::vector<std::uint8_t> pending_;
+    std::vector<float> pending_;     // decoded, mono, at the analysis rate
     std::size_t pendingStart_ = 0;
     std::size_t pendingEnd_ = 0;
 };

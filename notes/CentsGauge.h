@@ -23,12 +23,12 @@ namespace tonalux {
 //
 // The stripes move between frames: a timer repaints the band from the latest
 // deviation each time it has moved a device pixel, reading the time from
-// `clock`, but no more than 15 times a second: each step wakes the program,
-// and at a screen's 60 a second the wakeups and repaints alone cost over one
-// percent of a core. A frame's repaint shows the stripes where they stand
-// too, and the timer's next step counts from it, so that steps between frames
-// are the only ones that wake the program. When frames stop coming (the
-// analysis stopped) the band comes to rest after kRestMs.
+// `clock`, but no more than 15 times a second: each step wakes the program
+// and repaints, and at a screen's own rate those wakeups would cost more
+// than the rest of the window's work. A frame's repaint shows the stripes
+// where they stand too, and the timer's next step counts from it, so that
+// steps between frames are the only ones that wake the program. When frames
+// stop coming (the analysis stopped) the band comes to rest after kRestMs.
 //
 // The centre lights, and the stripes turn to its white, while the deviation
 // is within the tolerance. Between frames the marker glides to the new

@@ -2,7 +2,8 @@
 # Two builds of the live measuring program in turns against one private
 # sound server, at the default settings in the fundamental reading, strobe
 # moving and held still: the way to tell a change's effect on the processor
-# share from the machine's own noise, which moves a single figure by a third.
+# share from the machine's own noise, which moves a single figure by more
+# than most changes do.
 #
 #   bash scripts/compare-live-load.sh BEFORE AFTER [seconds, default 15] [turns, default 3] [clock latency in ms, default 200]
 #

@@ -22,8 +22,8 @@
 # the recording asks for, as a microphone on a sound card does. With the
 # clock at 20 ms, as the sound tests have it, it delivers every 5 ms whatever
 # the recording asks for, and the sound server's client thread in the program
-# wakes some 400 times a second: that is the figure for such a server, not for
-# a sound card.
+# wakes for each of those pieces: figures for such a server, not for a sound
+# card.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-20}

@@ -130,10 +130,9 @@ EOF
     # and a recording that starts meanwhile waits for the block to end. A real
     # sound card keeps its clock running; a stream of silence at low latency
     # does the same here, for each sink. The second sink's clock only has to
-    # keep a recording moved to it from waiting for such a block: at 100 ms
-    # (or the first's, if slower) rather than 20, what that sink costs the
-    # server and its players falls by more than half (an idle server of the
-    # sound tests, with its players, went from some 12 % of a core to 9 %).
+    # keep a recording moved to it from waiting for such a block, so it runs
+    # at 100 ms (or the first's, if slower) rather than 20: the fewer pieces,
+    # the less that sink costs the server and its players.
     start_clock tonalux_out "$clock_pid_file" "$clock_msec"
     start_clock tonalux_sine_out "$sine_clock_pid_file" $((clock_msec > 100 ? clock_msec : 100))
 
@@ -141,8 +140,8 @@ EOF
     # the source remaps (PulseAudio's sine source renders up to two seconds
     # at a time: a recording moved to it heard nothing for that long). Like
     # the tests' tones, a second of it is queued in the server: a player the
-    # scheduler holds back on a busy machine must leave no holes in it (with
-    # 20 ms queued, the window read 664 Hz for 660 under load).
+    # scheduler holds back on a busy machine must leave no holes in it, which
+    # would shift the tone a window reads.
     # The player's pid is pacat's: killed, it takes sox with it. Nothing of it
     # keeps this script's output open.
     (

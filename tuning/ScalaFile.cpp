@@ -94,14 +94,15 @@ bool ParseScala(std::string_view text, PitchOffsets& fromTonic, UserText& proble
         return false;
     }
     // The lines that are not comments: the description, the count, the pitches.
+    // Editors that save UTF-8 may put a byte-order mark first.
     std::vector<std::string_view> lines;
-    std::size_t pos = 0;
+    std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < text.size() && lines.size() < 2 + kNotes) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        if (line.empty() || line.front() != '!')
+        if (!Trimmed(line).starts_with('!')) // a comment may be indented
             lines.push_back(line);
         pos = end;
         if (pos < text.size() && text[pos] == '\r')

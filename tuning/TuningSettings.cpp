@@ -29,8 +29,12 @@ std::optional<int> ReadInteger(std::string_view text)
 
 double ReadReference(std::string_view text)
 {
-    // A tenth of a hertz is finer than any ensemble tunes to.
-    const double reference = RoundEven(ReadNumber(text) * 10.0) / 10.0;
+    // Read as the field shows it, comma or point; a tenth of a hertz is
+    // finer than any ensemble tunes to.
+    const std::optional<double> typed = ReadDecimal(text);
+    if (!typed)
+        return 0.0;
+    const double reference = RoundEven(*typed * 10.0) / 10.0;
     return reference >= kMinReference && reference <= kMaxReference ? reference : 0.0;
 }
 

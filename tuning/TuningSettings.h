@@ -17,7 +17,8 @@ inline constexpr const char* kScalaName = "scala";              // the Scala fil
 inline constexpr const char* kScalaKey = "scala";               // temperament=scala
 
 // The reference a text stands for, rounded to a tenth of a hertz, or 0 when
-// the text does not read as a number from kMinReference to kMaxReference.
+// the text is not a decimal number (ReadDecimal: "442,5" or "442.5") from
+// kMinReference to kMaxReference.
 double ReadReference(std::string_view text);
 
 // What the tuning lines hold, each setting's default where its line is

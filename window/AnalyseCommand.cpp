@@ -2,14 +2,16 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "files/FileAnalysis.h"
+#include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
 #include "tuning/NoteReading.h"
 #include "tuning/TuningSettings.h"
@@ -24,6 +26,7 @@ constexpr std::size_t kOutputBlock = 64 * 1024;
 
 class TableOutput : public TrackSink {
 public:
+    explicit TableOutput(std::FILE* out) : out_(out) {}
     void Begin(std::string_view file, std::vector<TrackPoint>* track)
     {
         file_ = file;
@@ -43,14 +46,22 @@ public:
         text_ += text;
         Flush();
     }
+    // A table that cannot be written whole is lost: nothing more is sent,
+    // and Lost() tells why.
     void Flush()
     {
-        std::fwrite(text_.data(), 1, text_.size(), stdout);
-        std::fflush(stdout);
+        if (lost_ == 0) {
+            errno = 0;
+            if (std::fwrite(text_.data(), 1, text_.size(), out_) != text_.size() || std::fflush(out_) != 0)
+                lost_ = errno != 0 ? errno : EIO;
+        }
         text_.clear();
     }
+    int Lost() const { return lost_; }
 
 private:
+    std::FILE* out_;
+    int lost_ = 0;
     std::string text_;
     std::string_view file_;
     std::vector<TrackPoint>* track_ = nullptr;
@@ -75,16 +86,32 @@ void Report(const std::string& name, const QString& reason)
 
 QString Text(const char* source) { return QCoreApplication::translate("AnalyseCommand", source); }
 
+void ReportLostTable(int error)
+{
+    const QString reason = error == ENOSPC ? Text(QT_TRANSLATE_NOOP("AnalyseCommand", "disque plein"))
+        : error == EFBIG                   ? Text(QT_TRANSLATE_NOOP("AnalyseCommand", "taille limite atteinte"))
+                                           : Text(QT_TRANSLATE_NOOP("AnalyseCommand", "écriture impossible"));
+    const std::string line = FillText(
+        Text(QT_TRANSLATE_NOOP("AnalyseCommand", "tonalux : sortie standard : le tableau n'a pas pu être écrit (%1)\n"))
+            .toStdString(),
+        {reason.toStdString()});
+    std::fputs(line.c_str(), stderr);
+}
+
 bool SavePlot(const std::string& name, const QImage& image)
 {
-    // Written whole or not at all.
-    QSaveFile file(QString::fromLocal8Bit(name.c_str()));
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    // Written whole or not at all, under the name's own bytes.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    std::error_code error;
+    return WriteFileSafely(name, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), error);
 }
 
 } // namespace
 
-int RunAnalyseCommand(const CommandRequest& request)
+int RunAnalyseCommand(const CommandRequest& request, std::FILE* out)
 {
     // No window system for the table: QCoreApplication. The picture's text
     // needs Qt's fonts, which only a QGuiApplication has; its offscreen
@@ -120,12 +147,12 @@ int RunAnalyseCommand(const CommandRequest& request)
                Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));
 
     FileAnalyser analyser(panel, tuning);
-    TableOutput table;
+    TableOutput table(out);
     table.Write(TableHeader());
     std::vector<TrackPoint> track;
     bool failed = false;
     bool firstAnalysed = false;
-    for (std::size_t i = 0; i < request.files.size(); ++i) {
+    for (std::size_t i = 0; i < request.files.size() && table.Lost() == 0; ++i) {
         const std::string& file = request.files[i];
         const bool plotting = i == 0 && !request.plot.empty();
         table.Begin(file, plotting ? &track : nullptr);
@@ -139,6 +166,11 @@ int RunAnalyseCommand(const CommandRequest& request)
             firstAnalysed = error.empty() || !track.empty();
     }
 
+    // Nothing more is worth doing for a table nobody receives.
+    if (table.Lost() != 0) {
+        ReportLostTable(table.Lost());
+        return 1;
+    }
     if (!request.plot.empty()) {
         if (!firstAnalysed) {
             Report(request.plot, Text(QT_TRANSLATE_NOOP(

@@ -76,10 +76,16 @@ std::string FaultyOption(const std::vector<std::string>& kept)
     return {};
 }
 
+// An argument's bytes back from the parser.
+std::string Bytes(const QString& argument) { return argument.toLatin1().toStdString(); }
+
 } // namespace
 
 CommandRequest ReadCommandLine(int argc, const char* const* argv)
 {
+    // The arguments go through the parser as Latin-1, one character a byte,
+    // and come back with Bytes(): a file name is the bytes it was given as,
+    // whatever the locale, UTF-8 or not.
     // Qt's options are Qt's: they are taken out before Tonalux's own are read.
     QStringList arguments{QStringLiteral("tonalux")};
     std::vector<std::string> kept;
@@ -92,7 +98,7 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
             continue;
         }
         endOfOptions = endOfOptions || argument == "--";
-        arguments << QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size()));
+        arguments << QString::fromLatin1(argument.data(), static_cast<qsizetype>(argument.size()));
         kept.emplace_back(argument);
     }
 
@@ -119,7 +125,7 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
     if (!parser.isSet(analyse)) {
         // Without --analyse, any file name or --reading, --plot, even "--",
         // is a mistake: never open the window for it.
-        const std::string first = positional.isEmpty() ? std::string() : positional.front().toLocal8Bit().toStdString();
+        const std::string first = positional.isEmpty() ? std::string() : Bytes(positional.front());
         for (const std::string& argument : kept) {
             const bool ours = LooksLikeOption(argument) && Contains(kOptionsWithValue, OptionName(argument));
             if (ours)
@@ -146,19 +152,19 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
             request.reading = ReadingChoice::Fundamental;
         else {
             request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "lecture inconnue « %1 » (peak ou fundamental)"),
-                                      value.toStdString());
+                                      Bytes(value));
             return request;
         }
     }
     if (parser.isSet(plot)) {
-        request.plot = parser.value(plot).toLocal8Bit().toStdString();
+        request.plot = Bytes(parser.value(plot));
         if (request.plot.empty()) {
             request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "--plot demande le nom de l'image à écrire"));
             return request;
         }
     }
     for (const QString& file : positional)
-        request.files.push_back(file.toLocal8Bit().toStdString());
+        request.files.push_back(Bytes(file));
     if (request.files.empty()) {
         request.problem = Problem(QT_TRANSLATE_NOOP("CommandLine", "aucun fichier à analyser"));
         return request;

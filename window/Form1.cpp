@@ -160,9 +160,11 @@ void Form1::showEvent(QShowEvent* event)
 // program: the analysis and the full-screen window go with it.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // Stopped first: a box saying the settings could not be written must not
+    // have the analysis running under it.
     tuningControls_->TakeReference();
-    SaveSettingsFile();
     controller_->Stop();
+    SaveSettingsFile();
     if (FullScreenWindow* window = fullScreen_->Window())
         window->close();
     event->accept();
@@ -172,7 +174,11 @@ void Form1::SaveSettingsFile()
 {
     const auto file = filesDirectory_ / kSettingsFileName;
     std::error_code error;
-    if (!SaveSettings(file, settings_, error))
+    if (SaveSettings(file, settings_, error))
+        return;
+    if (const auto name = TooLongSetting(settings_); name && error == std::errc::value_too_large)
+        messages_.ShowText(TooLongSettingText(file, *name));
+    else
         messages_.ShowText(WriteFailure(file, error));
 }
 

@@ -81,7 +81,7 @@ Header::Header(QWidget* window, const Clock& clock)
     // On the filler, a gap after the frequency's " Hz": how far the frequency
     // lies from the note, in cents. Its text stands on the frequency's
     // baseline, and it stops above the trace and well short of the duration.
-    deviation_ = MakeLabel(window, "Label8C", "", kDeviationLeft, 0, kDeviationWidth, 360);
+    deviation_ = MakeLabel(window, "CentsReadout", "", kDeviationLeft, 0, kDeviationWidth, 360);
     Paint(deviation_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
 
     gauge_ = new CentsGauge(window, clock);

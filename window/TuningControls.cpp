@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "common/NumberText.h"
 #include "common/Twips.h"
 #include "notes/NoteTables.h"
 #include "tuning/ScalaFile.h"
@@ -50,8 +51,24 @@ constexpr const char* kInstruments[kTranspositionCount] = {
     QT_TRANSLATE_NOOP("tonalux::TuningControls", "petite clarinette"),
 };
 
-// The reference as it is shown when the settings hold none that reads.
-QString ReferenceText(double reference) { return QString::number(reference, 'f', 1); }
+// The reference as it is shown when the settings hold none that reads, or
+// when what was typed is finer than the tenth the tuning keeps; with the
+// decimal separator the user typed.
+QString ReferenceText(double reference, QChar separator = u'.')
+{
+    return QString::number(reference, 'f', 1).replace(u'.', separator);
+}
+
+// The text the field shows for `typed`, read as `reference`: the typed text
+// when it says exactly that value, the value itself otherwise, so the field
+// never shows a value the tuning does not use.
+QString ShownReference(const QString& typed, double reference)
+{
+    const QString trimmed = typed.trimmed();
+    if (ReadDecimal(trimmed.toStdString()) == reference)
+        return trimmed;
+    return ReferenceText(reference, trimmed.contains(u',') ? u',' : u'.');
+}
 
 } // namespace
 
@@ -91,8 +108,9 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     tuning_ = TuningFromSettings(settings_, problem);
     const TuningChoices choices = ReadTuningChoices(settings_.Added);
     const auto typed = settings_.Added.Get(kReferenceName);
-    referenceText_ = typed && ReadReference(*typed) > 0.0 ? QString::fromStdString(*typed)
-                                                           : ReferenceText(tuning_.Reference);
+    referenceText_ = typed && ReadReference(*typed) > 0.0
+        ? ShownReference(QString::fromStdString(*typed), tuning_.Reference)
+        : ReferenceText(tuning_.Reference);
     reference_->setText(referenceText_);
     tonic_->setCurrentIndex(choices.Tonic);
     if (choices.Temperament != kScalaTemperament) {
@@ -132,7 +150,8 @@ void TuningControls::TakeReference()
         reference_->setText(referenceText_);
         return;
     }
-    referenceText_ = reference_->text();
+    referenceText_ = ShownReference(reference_->text(), reference);
+    reference_->setText(referenceText_);
     tuning_.Reference = reference;
     settings_.Added.Set(kReferenceName, referenceText_.toStdString());
 }

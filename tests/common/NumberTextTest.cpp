@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/NumberText.h"
@@ -47,6 +48,36 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadNumberTest,
         ReadCase{"000000000000000000000000000000000000000000000012.5", 12.5},
         ReadCase{"123456789012345678901234567890123456789012345678901234567890", 1.2345678901234568e59},
         ReadCase{"0.000000000000000000000000000000000000000000000000001", 1e-51}),
+    [](const auto& info) { return test::CaseName(info.param.text); });
+
+struct DecimalCase {
+    const char* text;
+    std::optional<double> value;
+};
+
+void PrintTo(const DecimalCase& c, std::ostream* out) { *out << test::CaseName(c.text); }
+
+class ReadDecimalTest : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(ReadDecimalTest, ReadsTheWholeTextOrNothing)
+{
+    const DecimalCase c = GetParam();
+    EXPECT_EQ(ReadDecimal(c.text), c.value) << "text: \"" << c.text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadDecimalTest,
+    ::testing::Values(
+        // either separator, as a field shows it
+        DecimalCase{"442,5", 442.5}, DecimalCase{"442.5", 442.5}, DecimalCase{"442", 442.0},
+        DecimalCase{",25", 0.25}, DecimalCase{"7.", 7.0}, DecimalCase{"0,1", 0.1},
+        // blanks around it and a sign
+        DecimalCase{" 415 ", 415.0}, DecimalCase{"\t-3,5", -3.5}, DecimalCase{"+2", 2.0},
+        // anything else is refused whole, not read in part
+        DecimalCase{"442,5 Hz", std::nullopt}, DecimalCase{"1,5.2", std::nullopt}, DecimalCase{"1..2", std::nullopt},
+        DecimalCase{"4 42", std::nullopt}, DecimalCase{"4.4E2", std::nullopt}, DecimalCase{"&H10", std::nullopt},
+        DecimalCase{"- 2", std::nullopt}, DecimalCase{"", std::nullopt}, DecimalCase{",", std::nullopt},
+        DecimalCase{"-", std::nullopt}, DecimalCase{"LA", std::nullopt}, DecimalCase{"1\n", std::nullopt},
+        DecimalCase{"1234567890123456789012345678901234567890123456789012345678901234567890", std::nullopt}),
     [](const auto& info) { return test::CaseName(info.param.text); });
 
 struct TextCase {

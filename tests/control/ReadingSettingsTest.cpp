@@ -46,7 +46,7 @@ TEST_F(ReadingSettingsFile, LinesReadAsTheirValueOrTheDefaultAndAreKeptAsRead)
     const LineCase cases[] = {
         {"", ReadingChoices{}},
         {"seuil=-50", Gate(-50)},
-        {"seuil= -42.5 ", Gate(-42.5)},
+        {"seuil=-42.5", Gate(-42.5)},
         {"seuil=-100", Gate(-100)},
         {"seuil=0", Gate(0)},
         {"seuil=+0", Gate(0)},

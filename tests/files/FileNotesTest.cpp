@@ -106,5 +106,78 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Fundamental" : "StrongestPeak");
     });
 
+// Every row's frequency, to the bit, and note of the strongest-peak reading,
+// folded into one number (FNV-1a), with the row count.
+struct Fingerprint {
+    std::uint64_t hash = 14695981039346656037ull;
+    std::size_t rows = 0;
+    void Add(const void* data, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<const unsigned char*>(data)[i];
+            hash *= 1099511628211ull;
+        }
+    }
+};
+
+struct ReadingCase {
+    const char* name;
+    int format;       // libsndfile's
+    int rateExp;      // the panel's rate, 2^rateExp Hz; the file's is 32768 Hz
+    int windowExp;
+    std::uint64_t hash;
+    std::size_t rows;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+
+class FileNotesReading : public TempDirectoryTest, public testing::WithParamInterface<ReadingCase> {
+protected:
+    static void SetUpTestSuite() { notes_ = cases::LoadNotes(TONALUX_NOTES_DIR); }
+    static std::vector<NoteFile> notes_;
+};
+
+std::vector<NoteFile> FileNotesReading::notes_;
+
+// The rendered notes, all 112 one after the other, analysed with the
+// strongest-peak reading, at the file's own rate and resampled: every row's
+// frequency and note are those the analysis gave when files were read as
+// 8-bit samples (the literals were computed then).
+TEST_P(FileNotesReading, TheStrongestPeakReadingIsBitForBitWhatItWas)
+{
+    const ReadingCase& c = GetParam();
+    ASSERT_EQ(notes_.size(), 112u);
+    std::vector<float> samples;
+    for (const NoteFile& note : notes_)
+        for (const std::uint8_t b : note.samples)
+            samples.push_back((static_cast<float>(b) - 128.0f) / 128.0f);
+    const auto file = dir_ / (std::string(c.name) + ".wav");
+    WriteSound(file, c.format, cases::kNoteRate, 1, samples);
+
+    PanelSettings panel;
+    panel.SampleRateExp = static_cast<std::int16_t>(c.rateExp);
+    panel.WindowExp = static_cast<std::int16_t>(c.windowExp);
+    panel.Fundamental = false;
+    FileAnalyser analyser(panel);
+    Rows rows;
+    ASSERT_EQ(analyser.Analyse(file, rows), "");
+    Fingerprint print;
+    for (const TrackRow& row : rows.rows) {
+        print.Add(&row.frequency, sizeof row.frequency);
+        print.Add(row.reading.text.data(), row.reading.text.size());
+        ++print.rows;
+    }
+    EXPECT_EQ(print.rows, c.rows);
+    EXPECT_EQ(print.hash, c.hash) << std::hex << print.hash;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, FileNotesReading,
+    testing::Values(ReadingCase{"Float32768", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 15, 12, 5486049300846222520ull, 896},
+                    ReadingCase{"Unsigned8At32768", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15, 10, 9954081731013811394ull, 3584},
+                    ReadingCase{"Float16384Resampled", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 14, 11, 9311384289990439012ull, 896},
+                    ReadingCase{"Pcm16At8192Resampled", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 13, 10, 13154289731849181056ull, 896}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tonalux::test

@@ -213,7 +213,10 @@ TEST_F(SettingsFile, AddedSettingsAreNameValueLinesAfterTheNinth)
         {"none", "", {}},
         {"one", "diapason=442.0\r\n", {{"diapason", "442.0"}}},
         {"order kept", "b=2\r\na=1\r\n", {{"b", "2"}, {"a", "1"}}},
-        {"value verbatim", "x= 4 = 2 \r\ny=\r\n", {{"x", " 4 = 2 "}, {"y", ""}}},
+        {"value verbatim inside its blanks", "x= 4 = 2 \r\ny=\r\n", {{"x", "4 = 2"}, {"y", ""}}},
+        {"blanks around the name and the value", "diapason = 442\r\n\ttonique\t=\t7\t\r\n  a=  \r\n",
+         {{"diapason", "442"}, {"tonique", "7"}, {"a", ""}}},
+        {"blanks inside a name still make no name", "dia pason=1\r\n", {}},
         {"repeated: first place, last value", "a=1\r\nb=2\r\na=3\r\n", {{"a", "3"}, {"b", "2"}}},
         {"not pairs dropped", "\r\njunk\r\n=5\r\nbad name=1\r\n\xc3\xa9=1\r\nok.name-2_x=v\r\n",
          {{"ok.name-2_x", "v"}}},
@@ -262,25 +265,59 @@ TEST_F(SettingsFile, AddedSettingsSurviveARewriteWithTheirChanges)
     EXPECT_TRUE(LoadSettings(File()).Added.Pairs().empty());
 }
 
-TEST_F(SettingsFile, AddedSettingsAreBounded)
+TEST_F(SettingsFile, AddedSettingsAreBoundedFarBeyondWhatAHandAdds)
 {
+    // Some hundreds of others' settings before the program's own: all kept.
     std::string text = std::string(kDefaultPanelLines) + "0\r\n";
+    for (std::size_t k = 0; k < 500; ++k)
+        text += "autre" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+    WriteBytes(File(), text + "diapason=442\r\n");
+    PanelSettings loaded = LoadSettings(File());
+    EXPECT_EQ(loaded.Added.Pairs().size(), 501u);
+    EXPECT_EQ(loaded.Added.Get("diapason"), "442");
+    EXPECT_EQ(loaded.Added.Get("autre499"), "499");
+
+    // The bound holds for a file of long lines: what it reads stays bounded,
+    // and the program's own Set still stores.
+    text = std::string(kDefaultPanelLines) + "0\r\n";
     for (std::size_t k = 0; k < AddedSettings::kMaxCount + 10; ++k)
         text += "s" + std::to_string(k) + "=" + std::string(4000, 'v') + "\r\n";
     WriteBytes(File(), text);
-    PanelSettings loaded = LoadSettings(File());
+    loaded = LoadSettings(File());
     ASSERT_EQ(loaded.Added.Pairs().size(), AddedSettings::kMaxCount);
+    EXPECT_EQ(loaded.Added.Get("s1023"), std::string(4000, 'v'));
+    EXPECT_EQ(loaded.Added.Get("s1024"), std::nullopt);
     loaded.Added.Set("beyond", "1");
-    EXPECT_EQ(loaded.Added.Get("beyond"), std::nullopt);
+    EXPECT_EQ(loaded.Added.Get("beyond"), "1");
+}
 
-    // A value too long for a line is cut so that the line, name and all,
-    // reads back whole.
-    loaded.Added.Set("s7", std::string(10000, 'w'));
-    ASSERT_TRUE(SaveSettings(File(), loaded));
-    const PanelSettings again = LoadSettings(File());
-    EXPECT_EQ(again.Added.Get("s7"), std::string(kMaxSettingsLine - 3, 'w'));
-    ASSERT_TRUE(SaveSettings(File(), again));
-    EXPECT_EQ(Describe(LoadSettings(File())), Describe(again));
+// A value whose line would be longer than the reader keeps is not cut: the
+// save is refused and the file left whole, naming the setting; one that just
+// fits goes out and comes back whole.
+TEST_F(SettingsFile, AValueThatWouldBeCutIsRefusedNotCut)
+{
+    PanelSettings settings;
+    settings.Added.Set("scala", "/" + std::string(kMaxSettingsLine - 7, 'p')); // "scala=" and 4090 bytes
+    ASSERT_TRUE(SaveSettings(File(), settings));
+    EXPECT_EQ(TooLongSetting(settings), std::nullopt);
+    EXPECT_EQ(Describe(LoadSettings(File())), Describe(settings));
+    const std::string before = ReadBytes(File());
+
+    PanelSettings longer = settings;
+    longer.Added.Set("scala", "/" + std::string(kMaxSettingsLine - 6, 'p'));
+    PanelSettings longCorrection = settings;
+    longCorrection.CorrectionText = std::string(kMaxSettingsLine + 1, '1');
+    for (const auto& [refused, name] : {std::pair{longer, "scala"}, std::pair{longCorrection, "Correction"}}) {
+        std::error_code error;
+        EXPECT_FALSE(SaveSettings(File(), refused, error)) << name;
+        EXPECT_EQ(error, std::errc::value_too_large) << name;
+        EXPECT_EQ(TooLongSetting(refused), name);
+        EXPECT_EQ(ReadBytes(File()), before) << name;
+    }
+    EXPECT_EQ(French(TooLongSettingText("/a/Tonalux.ini", "scala")),
+              "Les réglages n'ont pas été enregistrés dans /a/Tonalux.ini : la valeur de « scala » dépasse 4096 "
+              "octets et serait coupée.");
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tonalux.ini"});
 }
 
 TEST_F(SettingsFile, LocationIsTheProgramDirectoryWhenItCanBeWritten)

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -343,6 +344,193 @@ TEST_F(SoundFileTest, ALongResampledFileArrivesWhole)
         total += got;
     EXPECT_NEAR(static_cast<double>(total), 20.0 * kRate, 2.0);
     EXPECT_EQ(reader.Error(), "");
+}
+
+// A tone just under the top of the band, in the fundamental reading: its
+// period lies within a lag of the shortest the band allows, so the search
+// must start at that lag, not one later (which reads the octave below).
+TEST_F(SoundFileTest, AToneJustUnderTheBandsTopReadsItself)
+{
+    const struct {
+        int rateExp, windowExp, maxFreqExp;
+        double f;
+    } cases[] = {
+        {15, 12, 12, 4000.0}, // a period of 8.19 lags; the shortest is 8
+        {15, 12, 13, 7800.0}, // 4.20 lags; 4
+        {15, 11, 12, 4000.0}, {14, 12, 12, 4000.0}, // 4.10 lags; 4
+        {14, 11, 13, 7800.0}, // 2.10 lags; 2
+        {13, 10, 11, 2000.0}, {12, 9, 10, 1000.0}, // 4.10 lags; 4
+    };
+    for (const auto& c : cases) {
+        PanelSettings panel;
+        panel.SampleRateExp = static_cast<std::int16_t>(c.rateExp);
+        panel.WindowExp = static_cast<std::int16_t>(c.windowExp);
+        panel.MaxFreqExp = static_cast<std::int16_t>(c.maxFreqExp);
+        panel.Fundamental = true;
+        const int rate = panel.SampleRate();
+        const std::string what = std::to_string(c.f) + " Hz under " + std::to_string(panel.MaxFrequency()) +
+            " Hz at " + std::to_string(rate) + " Hz, " + std::to_string(panel.WindowSize()) + " points";
+        const auto file = dir_ / "top.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, 1, Tone(c.f, rate, 1, 1.0));
+        FileAnalyser analyser(panel);
+        Rows rows;
+        ASSERT_EQ(analyser.Analyse(file, rows), "") << what;
+        ASSERT_GE(rows.rows.size(), 2u) << what;
+        for (std::size_t i = 1; i < rows.rows.size(); ++i)
+            EXPECT_NEAR(rows.rows[i].frequency, c.f, c.f * 0.001) << what << ", window " << i;
+    }
+}
+
+// A file that is not a whole number of windows: the last part, shorter than a
+// window, is not analysed, as the live analysis never analyses a window that
+// is not full. 0.3 s at 8192 Hz in windows of 1024 (0.125 s) is two windows
+// and a part, at the analysis rate and resampled.
+TEST_F(SoundFileTest, APartialLastWindowAddsNoRow)
+{
+    PanelSettings panel;
+    panel.SampleRateExp = 13;
+    panel.WindowExp = 10;
+    for (const int rate : {8192, 44100}) {
+        const auto file = dir_ / "short.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, Tone(440.0, rate, 1, 0.3));
+        FileAnalyser analyser(panel);
+        Rows rows;
+        ASSERT_EQ(analyser.Analyse(file, rows), "") << rate;
+        ASSERT_EQ(rows.rows.size(), 2u) << rate;
+        EXPECT_EQ(rows.rows.back().start, 0.125) << rate;
+    }
+}
+
+// A damaged float file: one NaN, or one infinity, in a steady level of 0.5.
+// Made finite before resampling, it touches only its own sample at the
+// analysis rate and a few small steps around it after resampling; spread by
+// the resampler as NaN, it silenced hundreds.
+TEST_F(SoundFileTest, ANanOrAnInfinityTouchesOnlyItsOwnPlace)
+{
+    const struct {
+        int rate;
+        float bad;
+        int worst;       // the 8-bit sample at its place, at the analysis rate
+    } cases[] = {{kRate, std::numeric_limits<float>::quiet_NaN(), 128},
+                 {kRate, std::numeric_limits<float>::infinity(), 255},
+                 {kRate, -std::numeric_limits<float>::infinity(), 0},
+                 {44100, std::numeric_limits<float>::quiet_NaN(), -1},
+                 {48000, -std::numeric_limits<float>::infinity(), -1}};
+    for (const auto& c : cases) {
+        std::vector<float> samples(c.rate, 0.5f);
+        samples[static_cast<std::size_t>(c.rate / 2)] = c.bad;
+        const auto file = dir_ / "damaged.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, c.rate, 1, samples);
+        SoundReader reader;
+        ASSERT_TRUE(reader.Open(file, kRate)) << reader.Error();
+        std::vector<std::uint8_t> read(kRate + 100);
+        read.resize(reader.Read(read.data(), read.size()));
+        ASSERT_NEAR(static_cast<double>(read.size()), kRate, 2.0) << c.rate;
+        // Past the resampler's start, away from the ends: everything but the
+        // damaged place is the level, 192.
+        int changed = 0, silent = 0;
+        for (std::size_t i = 1000; i + 1000 < read.size(); ++i) {
+            changed += std::abs(read[i] - 192) > 8;
+            silent += read[i] == 128;
+        }
+        if (c.worst >= 0) {
+            EXPECT_EQ(read[kRate / 2], c.worst) << c.rate << " " << c.bad;
+            EXPECT_EQ(changed, 1) << c.rate << " " << c.bad;
+        } else {
+            EXPECT_LE(changed, 4) << c.rate << " " << c.bad;
+            EXPECT_EQ(silent, 0) << c.rate << " " << c.bad;
+        }
+        EXPECT_EQ(reader.Error(), "");
+    }
+}
+
+// The full-precision read gives the file's own samples at the analysis rate
+// (a tone 50 dB under full scale, far below one 8-bit step), and the 8-bit
+// read is EightBitSample of the same values, resampled or not, in any mix of
+// the two reads.
+TEST_F(SoundFileTest, FullPrecisionSamplesAreTheFilesAndEightBitsAreMadeFromThem)
+{
+    const auto quiet = Tone(440.0, kRate, 1, 1.0, std::pow(10.0, -50.0 / 20.0));
+    for (const int rate : {kRate, 44100}) {
+        const auto file = dir_ / "quiet.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, 1, rate == kRate ? quiet : Tone(440.0, rate, 1, 1.0, 0.3));
+        SoundReader full, eight;
+        ASSERT_TRUE(full.Open(file, kRate));
+        ASSERT_TRUE(eight.Open(file, kRate));
+        std::vector<float> f(kRate + 100);
+        f.resize(full.Read(f.data(), f.size()));
+        ASSERT_NEAR(static_cast<double>(f.size()), kRate, 2.0);
+        if (rate == kRate) {
+            EXPECT_EQ(f, std::vector<float>(quiet.begin(), quiet.end()));
+        }
+        // Alternately 8-bit and full blocks of odd sizes from the second reader.
+        std::size_t at = 0;
+        for (int k = 0; at < f.size(); ++k) {
+            const std::size_t n = std::min<std::size_t>(f.size() - at, 777);
+            if (k % 2 == 0) {
+                std::vector<std::uint8_t> b(n);
+                ASSERT_EQ(eight.Read(b.data(), n), n);
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(b[i], EightBitSample(f[at + i])) << rate << " at " << at + i;
+            } else {
+                std::vector<float> g(n);
+                ASSERT_EQ(eight.Read(g.data(), n), n);
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(g[i], f[at + i]) << rate << " at " << at + i;
+            }
+            at += n;
+        }
+    }
+}
+
+// The file's capture hands each window in full precision with its 8-bit
+// samples, and its stream is every sample of the windows, in order, with a
+// gap only where a window was handed before the stream had been read.
+TEST_F(SoundFileTest, TheFilesCaptureHandsBothPrecisionsAndAStreamWithoutABreak)
+{
+    const auto file = dir_ / "tone.wav";
+    WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, Tone(330.0, 44100, 1, 0.5, 0.01));
+    SoundReader direct;
+    ASSERT_TRUE(direct.Open(file, kRate));
+    std::vector<float> expected(kRate);
+    expected.resize(direct.Read(expected.data(), expected.size()));
+
+    constexpr int kSize = 1024;
+    SoundReader reader;
+    ASSERT_TRUE(reader.Open(file, kRate));
+    FileCapture capture(reader);
+    ASSERT_TRUE(capture.StartCapture(kRate, kSize));
+    std::vector<float> stream;
+    std::array<std::uint8_t, kSize> samples{};
+    std::array<float, kSize> full{};
+    std::array<float, 300> piece{};
+    std::size_t windows = 0;
+    bool gap = true;
+    for (; capture.BufferDone(); ++windows) {
+        capture.NextFullBuffer(samples.data(), full.data(), kSize);
+        for (int i = 0; i < kSize; ++i) {
+            ASSERT_EQ(full[i], expected[windows * kSize + i]) << windows << " " << i;
+            ASSERT_EQ(samples[i], EightBitSample(full[i])) << windows << " " << i;
+        }
+        // Read in pieces smaller than a window, the last one short.
+        for (std::size_t got; (got = capture.ReadStream(piece.data(), piece.size(), gap)) > 0;) {
+            EXPECT_FALSE(gap);
+            stream.insert(stream.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+        }
+    }
+    EXPECT_EQ(windows, expected.size() / kSize);
+    EXPECT_EQ(stream, std::vector<float>(expected.begin(), expected.begin() + windows * kSize));
+
+    // A window handed while the last one's stream was unread: told once.
+    ASSERT_TRUE(reader.Open(file, kRate));
+    ASSERT_TRUE(capture.StartCapture(kRate, kSize));
+    capture.NextBuffer(samples.data());
+    capture.NextBuffer(samples.data());
+    EXPECT_EQ(capture.ReadStream(piece.data(), piece.size(), gap), piece.size());
+    EXPECT_TRUE(gap);
+    EXPECT_EQ(piece[0], expected[kSize]);
+    EXPECT_EQ(capture.ReadStream(piece.data(), piece.size(), gap), piece.size());
+    EXPECT_FALSE(gap);
 }
 
 } // namespace

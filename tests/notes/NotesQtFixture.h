@@ -52,7 +52,7 @@ protected:
         font.setPointSizeF(18);
         readout->setFont(font);
         deviation = new QLabel(window.get());
-        deviation->setObjectName("Label8C");
+        deviation->setObjectName("CentsReadout");
         deviation->setGeometry(Px(8700), Px(0), Px(1500), Px(360));
         gauge = new CentsGauge(window.get(), clock);
         gauge->setGeometry(702, 1, CentsGauge::kWidth, CentsGauge::kHeight);

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,19 +59,30 @@ protected:
 
     // Runs the program with `arguments` in a bare environment: no display, no
     // sound server, a home of its own.
+    // `fullTable`: standard output goes to a file that cannot grow, as on a
+    // full disk (the process's file size limit, which the machine allows
+    // everywhere, where /dev/full may be missing).
     Outcome RunTonalux(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& program = TONALUX_PROGRAM)
+                       const std::filesystem::path& program = TONALUX_PROGRAM, bool fullTable = false)
     {
+        constexpr rlim_t kFull = 64 * 1024;
         const auto outFile = dir_ / "stdout.txt";
+        if (fullTable)
+            WriteBytes(outFile, std::string(kFull, '\n'));
         const auto errFile = dir_ / "stderr.txt";
         const pid_t child = ::fork();
         if (child == 0) {
-            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | (fullTable ? O_APPEND : O_TRUNC), 0600);
+            if (fullTable) {
+                const rlimit limit{kFull, kFull};
+                ::signal(SIGXFSZ, SIG_IGN);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
             ::dup2(err, 2);
             ::chdir(dir_.c_str());
-            std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=fr_FR.UTF-8",
+            std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=" + lang_,
                                             "PULSE_SERVER=unix:/nonexistent/pulse"};
             std::vector<char*> envp;
             for (auto& e : env)
@@ -98,7 +110,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.out = ReadBytes(outFile);
+        outcome.out = fullTable ? std::string() : ReadBytes(outFile);
         outcome.err = ReadBytes(errFile);
         return outcome;
     }
@@ -121,6 +133,7 @@ protected:
     }
 
     std::filesystem::path home_;
+    std::string lang_ = "fr_FR.UTF-8";
 };
 
 struct Line {
@@ -206,6 +219,40 @@ INSTANTIATE_TEST_SUITE_P(
              {"tonalux : « --plot=x.png » ne sert qu'avec --analyse", kHelp},
              {}}),
     [](const testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
+
+// A table nobody receives is a failure, said once; so is a picture that
+// cannot be written, beside a table that was.
+TEST_F(AnalyseCommandTest, ALostTableOrPictureEndsWithOneMessageAndStatusOne)
+{
+    const std::string lost = "tonalux : sortie standard : le tableau n'a pas pu être écrit (taille limite atteinte)";
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--analyse", "a.wav"}, {"--analyse", "a.wav", "b.flac"}, {"--analyse", "--plot=track.png", "a.wav"}}) {
+        const Outcome outcome = RunTonalux(arguments, TONALUX_PROGRAM, true);
+        EXPECT_EQ(outcome.status, 1) << arguments.back();
+        EXPECT_EQ(Lines(outcome.err), std::vector<std::string>{lost}) << arguments.back();
+    }
+    const Outcome picture = RunTonalux({"--analyse", "--plot=/proc/version", "a.wav"});
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_EQ(Lines(picture.err),
+              std::vector<std::string>{"tonalux : « /proc/version » : écriture de l'image impossible"});
+    EXPECT_EQ(RowsOf(picture.out, "a.wav").size(), 16u);
+}
+
+// A file whose name is not UTF-8 (a Latin-1 "é") is found by its bytes, and
+// its rows name it by them.
+TEST_F(AnalyseCommandTest, AFileNamedInLatin1IsAnalysed)
+{
+    const std::string name = "caf\xe9.wav";
+    std::filesystem::copy_file(dir_ / "a.wav", dir_ / name);
+    for (const char* locale : {"fr_FR.UTF-8", "C"}) {
+        lang_ = locale;
+        const Outcome outcome = RunTonalux({"--analyse", "--plot=caf\xe9.png", name});
+        EXPECT_EQ(outcome.status, 0) << locale << ": " << outcome.err;
+        EXPECT_EQ(RowsOf(outcome.out, name).size(), 16u) << locale;
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "caf\xe9.png")) << locale;
+        std::filesystem::remove(dir_ / "caf\xe9.png");
+    }
+}
 
 // A copy of the program in a directory of its own, with settings beside it:
 // the analysis takes the reading from them, and leaves every file as it was.

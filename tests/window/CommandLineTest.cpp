@@ -108,6 +108,13 @@ TEST(CommandLineTest, TheFileAnalysisAndItsOptions)
         {{"--plot", "p.png"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
          "tonalux : « --plot » ne sert qu'avec --analyse"},
         {{"a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "", "tonalux : argument inattendu « a.wav »"},
+        // Names keep their bytes, UTF-8 or not (a Latin-1 "é", a lone byte).
+        {{"--analyse", "--plot=caf\xe9.png", "caf\xe9.wav", "\xff\xfe", "caf\xc3\xa9.wav"}, CommandAction::Analyse,
+         {"caf\xe9.wav", "\xff\xfe", "caf\xc3\xa9.wav"}, ReadingChoice::Settings, "caf\xe9.png", ""},
+        {{"caf\xe9.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : argument inattendu « caf\xe9.wav »"},
+        {{"--analyse", "--reading=p\xe9" "ak", "a.wav"}, CommandAction::Refuse, {}, ReadingChoice::Settings, "",
+         "tonalux : lecture inconnue « p\xe9" "ak » (peak ou fundamental)"},
     };
     for (const AnalyseCase& c : cases) {
         const std::string line = Shown(c.arguments);

@@ -196,7 +196,7 @@ TEST_F(Form1Test, LaysOutTheWindowToThePixel)
 // empty until a frame shows a note and again when a frame shows none.
 TEST_F(Form1Test, DeviationReadoutSitsOnTheFillerAndFollowsTheFrames)
 {
-    auto* deviation = Find<QLabel>("Label8C");
+    auto* deviation = Find<QLabel>("CentsReadout");
     auto* frequency = Find<QLabel>("Label8");
     const QRect place = deviation->geometry();
     EXPECT_TRUE(Find("Label8D")->geometry().contains(place)) << "on the filler";
@@ -227,7 +227,7 @@ TEST_F(Form1Test, DeviationReadoutSitsOnTheFillerAndFollowsTheFrames)
         form.Timer().Tick();
         ASSERT_EQ(form.Controller().FramesRun(), before + 1);
         EXPECT_EQ(Text("Label10"), note);
-        EXPECT_EQ(Text("Label8C"), cents) << Text("Label8").toStdString();
+        EXPECT_EQ(Text("CentsReadout"), cents) << Text("Label8").toStdString();
     }
     // The help says what it means, and what the correction does not touch.
     const QString help = Find<QTextBrowser>("RichTextBox1")->toPlainText();

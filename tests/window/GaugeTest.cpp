@@ -110,12 +110,12 @@ TEST_F(GaugeWindowTest, StaysInItsAreaAndLeavesTheReadoutsUntouched)
     EXPECT_EQ(place, QRect(702, 1, 206, 23));
     EXPECT_TRUE(Label("Label8D")->geometry().contains(place)) << "on the black filler";
     EXPECT_GE(place.top(), 1) << "the thin strip's row stays visible";
-    for (const char* other : {"Label10", "Label8", "Label8C", "Label7", "scopeBox"})
+    for (const char* other : {"Label10", "Label8", "CentsReadout", "Label7", "scopeBox"})
         EXPECT_FALSE(place.intersects(form.findChild<QWidget*>(other)->geometry())) << other;
 
     // The widest cents text, "-49 c", then the analysis stops with it shown.
     FrameAt(427.7);
-    ASSERT_EQ(Label("Label8C")->text(), "-49 c");
+    ASSERT_EQ(Label("CentsReadout")->text(), "-49 c");
     form.Controller().Stop();
     for (int windowExp = 8; windowExp <= 12; ++windowExp) {
         form.Panel().ScrollBar(Bar::SampleRate)->setValue(12);
@@ -183,7 +183,7 @@ TEST_F(GaugeWindowTest, FollowsTheFramesInEitherReading)
         FrameAt(446.0);
         ASSERT_EQ(Label("Label10")->text(), "LA  3");
         const double cents = form.Gauge()->Cents();
-        EXPECT_EQ(QString::fromStdString(DeviationText(cents)), Label("Label8C")->text());
+        EXPECT_EQ(QString::fromStdString(DeviationText(cents)), Label("CentsReadout")->text());
         EXPECT_NEAR(cents, 23.4, 1.5);
         EXPECT_NE(cents, std::round(cents)) << "unrounded";
         EXPECT_NEAR(MarkerMiddle(Shot(), kYellow), 805.5 + 2.0 * cents, 1.0);
@@ -219,7 +219,7 @@ TEST_F(GaugeWindowTest, ScreenshotOnASharpNote)
     const QImage shot = Shot();
     ASSERT_TRUE(shot.save(TONALUX_SCREENSHOT_SHARP));
     std::printf("window picture: %s\n", TONALUX_SCREENSHOT_SHARP);
-    EXPECT_EQ(Label("Label8C")->text(), "+23 c");
+    EXPECT_EQ(Label("CentsReadout")->text(), "+23 c");
     EXPECT_GT(MarkerMiddle(shot, kYellow), 840.0);
     EXPECT_NE(shot.pixelColor(804, 1), QColor(Qt::white));
     form.Controller().Stop();

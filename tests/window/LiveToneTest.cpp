@@ -56,7 +56,7 @@ TEST_P(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
     form = std::make_unique<Form1>(*capture, messages, files.path().toStdString());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(Text("Label8C"), "") << "before the first frame";
+    EXPECT_EQ(Text("CentsReadout"), "") << "before the first frame";
 
     QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     ASSERT_EQ(form->Controller().State(), AnalysisState::Running);
@@ -74,7 +74,7 @@ TEST_P(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
         seen = form->Controller().FramesRun();
         notes.push_back(Text("Label10"));
         frequencies.push_back(Text("Label8"));
-        deviations.push_back(Text("Label8C"));
+        deviations.push_back(Text("CentsReadout"));
     }
     const QImage shot = form->grab().toImage();
     form->Controller().Stop();
@@ -104,7 +104,7 @@ TEST_P(LiveToneTest, ATone446HzShowsLa3And23CentsSharp)
 
     // The picture shows it: green text on the black filler, right of the
     // frequency and short of the duration.
-    const QRect place = form->findChild<QLabel*>("Label8C")->geometry();
+    const QRect place = form->findChild<QLabel*>("CentsReadout")->geometry();
     int green = 0;
     for (int y = place.top(); y <= place.bottom(); ++y)
         for (int x = place.left(); x <= place.right(); ++x) {

@@ -92,7 +92,7 @@ TEST_P(TuningLive, ATonePlayedShowsItsNoteUnderTheTuning)
             continue;
         seen = form->Controller().FramesRun();
         const bool lit = form->Keyboard()->Colours().Current(c.key) == NoteColour[PitchClass(c.key)];
-        readings.push_back({Text("Label10"), Text("Label8C"), lit});
+        readings.push_back({Text("Label10"), Text("CentsReadout"), lit});
     }
     form->Controller().Stop();
     ASSERT_EQ(readings.size(), 9u) << "frames did not come";

@@ -80,7 +80,7 @@ protected:
 
     TuningControls& Controls() { return form->TuningPanel(); }
     QString Note() const { return form->NoteReadout()->text(); }
-    QString Cents() const { return form->findChild<QLabel*>("Label8C")->text(); }
+    QString Cents() const { return form->findChild<QLabel*>("CentsReadout")->text(); }
 
     // The user types a reference and leaves the field.
     void TypeReference(const QString& text)
@@ -179,8 +179,12 @@ TEST_F(TuningWindow, ReferenceFieldTakesAReadableValueInRangeAndPutsBackTheLastO
     };
     const Typed typed[] = {
         {"442", "442", 442.0},       {"500", "442", 442.0},         {"LA", "442", 442.0},
-        {"379.94", "442", 442.0},    {"415.04 Hz", "415.04 Hz", 415.0}, {"443,5", "443,5", 443.0},
-        {"", "443,5", 443.0},        {"480.0", "480.0", 480.0},     {"380", "380", 380.0},
+        {"379.94", "442", 442.0},    {"415.04 Hz", "442", 442.0},   {"442,5", "442,5", 442.5},
+        {"", "442,5", 442.5},        {"480.0", "480.0", 480.0},     {"380", "380", 380.0},
+        // finer than a tenth: the field shows the tenth the tuning uses
+        {"415.04", "415.0", 415.0},  {"430,26", "430,3", 430.3},    {" 443.5 ", "443.5", 443.5},
+        // a second separator, or an exponent, is no reference
+        {"441,5.2", "443.5", 443.5}, {"4.4E2", "443.5", 443.5},     {"-442", "443.5", 443.5},
     };
     form->Controller().Analyse(); // editable while running too
     for (const Typed& t : typed) {
@@ -189,6 +193,11 @@ TEST_F(TuningWindow, ReferenceFieldTakesAReadableValueInRangeAndPutsBackTheLastO
         EXPECT_EQ(form->CurrentTuning().Reference, t.reference) << t.text;
         EXPECT_EQ(form->Settings().Added.Get(kReferenceName), std::string(t.shown)) << t.text;
     }
+    // The French decimal comma, as the panel shows it.
+    TypeReference("442,5");
+    const QImage shot = form->Panel().grab().toImage();
+    ASSERT_TRUE(shot.save(TONALUX_SCREENSHOT_REFERENCE));
+    std::printf("panel picture: %s\n", TONALUX_SCREENSHOT_REFERENCE);
     form->Controller().Stop();
 }
 

@@ -64,6 +64,33 @@ TEST_F(WindowFiles, AnEightLineSettingsFileComesBackAsNineLines)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Closing while running with a setting too long for its line: the analysis
+// stops first, then one box says which setting kept the file as it was.
+TEST_F(WindowFiles, ASettingTooLongForItsLineKeepsTheFileAndIsToldOnceAfterTheAnalysisStopped)
+{
+    {
+        QFile ini(Ini());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("13\r\n9\r\n4\r\n12\r\n3\r\n2\r\n1\r\n0\r\n0\r\n");
+    }
+    struct StateLog : Messages {
+        Form1* form = nullptr;
+        std::vector<std::pair<std::string, AnalysisState>> shown;
+        void ShowMessage(const std::string& text) override { shown.emplace_back(text, form->Controller().State()); }
+    } boxes;
+    Form1 form{tone, boxes, files.path().toStdString()};
+    boxes.form = &form;
+    form.show();
+    form.Settings().Added.Set("scala", "/" + std::string(5000, 'p'));
+    form.Panel().AnalyseButton()->click();
+    ASSERT_EQ(form.Controller().State(), AnalysisState::Running);
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].first.find("« scala » dépasse 4096 octets"), std::string::npos) << boxes.shown[0].first;
+    EXPECT_EQ(boxes.shown[0].second, AnalysisState::Idle);
+    EXPECT_EQ(Contents(Ini()), QByteArray("13\r\n9\r\n4\r\n12\r\n3\r\n2\r\n1\r\n0\r\n0\r\n"));
+}
+
 // The export of a frame of the 442 Hz tone at the default settings: 4096
 // lines 8 Hz apart; the band's bins (4 to 1024) hold this frame's magnitudes,
 // the strongest at bin 55 (440 Hz); the bins no band has reached hold 0.

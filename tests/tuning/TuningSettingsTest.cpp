@@ -47,7 +47,8 @@ const SettingsCase kSettingsCases[] = {
     {"ReferenceBelowRange", "diapason=379.9\r\n", 440.0, "egal", 0, 0},
     {"ReferenceAboveRange", "diapason=480.1\r\n", 440.0, "egal", 0, 0},
     {"ReferenceUnreadable", "diapason=LA\r\n", 440.0, "egal", 0, 0},
-    {"ReferenceCommaEndsIt", "diapason=442,5\r\n", 442.0, "egal", 0, 0},
+    {"ReferenceDecimalComma", "diapason=442,5\r\n", 442.5, "egal", 0, 0},
+    {"ReferenceTrailingText", "diapason=442.5 Hz\r\n", 440.0, "egal", 0, 0},
     {"RepeatedLastWins", "temperament=vallotti\r\ntemperament=young\r\n", 440.0, "young", 0, 0},
     {"TemperamentUnknown", "temperament=bach\r\ntonique=2\r\n", 440.0, "egal", 2, 0},
     {"TemperamentWrongCase", "temperament=Vallotti\r\n", 440.0, "egal", 0, 0},
@@ -239,6 +240,27 @@ TEST(ScalaFile, CommentsAndTextAfterEachNumberAreIgnored)
                            table, problem))
         << problem;
     EXPECT_EQ(table, PitchOffsets{});
+}
+
+// As editors save them: a UTF-8 byte-order mark before the first comment, and
+// comments indented with blanks anywhere, between the pitches too.
+TEST(ScalaFile, AByteOrderMarkAndIndentedCommentsAreNotContent)
+{
+    const std::string pitches = "100.\n200.\n300.\n400.\n500.\n600.\n700.\n800.\n900.\n1000.\n1100.\n2/1\n";
+    const std::string files[] = {
+        "\xEF\xBB\xBF! equal.scl\n!\nEqual\n12\n!\n" + pitches,
+        "\xEF\xBB\xBF" "Equal\n12\n" + pitches,
+        "  ! equal.scl\n\t!\nEqual\n \t! the count\n12\n" + pitches,
+        "! equal.scl\nEqual\n12\n100.\n200.\n   ! a third\n" + pitches.substr(10),
+        "\xEF\xBB\xBF  ! equal.scl\r\nEqual\r\n12\r\n" + pitches,
+    };
+    for (const std::string& file : files) {
+        PitchOffsets table{};
+        table[3] = 99.0;
+        std::string problem;
+        EXPECT_TRUE(ParseScala(file, table, problem)) << file << problem;
+        EXPECT_EQ(table, PitchOffsets{}) << file;
+    }
 }
 
 class ScalaOnDisk : public TempDirectoryTest {};

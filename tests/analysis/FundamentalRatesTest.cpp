@@ -32,8 +32,8 @@ struct Family {
 // the rate, and without the first that is the tone an octave higher: the
 // weak and missing fundamentals are held to their note while a third lies
 // clear of half the rate, below where a sound card's anti-alias filter
-// starts to cut (a third within 2 % of half the rate, the fundamental
-// missing, reads up to 9 cents off).
+// starts to cut (closer to it, a tone without its fundamental reads
+// several cents off).
 constexpr Family kFamilies[] = {{"8 harmonics, 1/k", 8},
                                 {"pure tone", 1},
                                 {"weak fundamental (0.1)", 8, 0.1, 3},
@@ -117,10 +117,10 @@ TEST(FundamentalShortPeriods, ReadAtEveryFractionOfASample)
             }
 }
 
-// Tones that the parabola alone misread at 4096 points, some of them above a
-// quarter of the rate: notes an octave or a twelfth low, pure tones
-// included, and 857.1 Hz at 4096 Hz, whose period was read again at the
-// neighbouring multiple of the one intended.
+// Tones that the parabola alone misreads at 4096 points, some of them above
+// a quarter of the rate: notes an octave or a twelfth low, pure tones
+// included, and 857.1 Hz at 4096 Hz, whose period a single jump to a far
+// multiple reads again at the neighbouring multiple of the one intended.
 TEST(FundamentalShortPeriods, KnownMisreadingsAreRead)
 {
     struct Case {

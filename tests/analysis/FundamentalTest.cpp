@@ -6,7 +6,6 @@
 #include <map>
 #include <numbers>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -101,45 +100,6 @@ TEST(FundamentalEstimator, FunctionIsTheNormalisedDifferenceOfItsDefinition)
     }
 }
 
-// Every build of the passes this processor runs gives the portable build's
-// bits; a build the processor cannot run is never called.
-TEST(FundamentalEstimator, EveryBuildThisProcessorRunsGivesTheSameBits)
-{
-    const auto builds = detail::AvailablePassesBuilds();
-    ASSERT_FALSE(builds.empty());
-    EXPECT_STREQ(builds.front().name, "portable");
-#if defined(__x86_64__)
-    // A processor with AVX must get the AVX build, else the speed silently
-    // falls back.
-    EXPECT_EQ(builds.size(), __builtin_cpu_supports("avx") ? 2u : 1u);
-#endif
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(-100.0, 100.0);
-    std::vector<double> cosines(kMaxWindow / 2), sines(kMaxWindow / 2);
-    for (int h = 1; h < kMaxWindow / 2; h *= 2)
-        for (int k = 0; k < h; ++k) {
-            cosines[h + k] = std::cos(std::numbers::pi * k / h);
-            sines[h + k] = -std::sin(std::numbers::pi * k / h);
-        }
-    for (const bool dif : {true, false})
-        for (int size = 4; size <= kMaxWindow / 2; size *= 2) {
-            std::vector<double> re(size), im(size);
-            for (int i = 0; i < size; ++i) {
-                re[i] = value(random);
-                im[i] = value(random);
-            }
-            const auto re0 = re, im0 = im;
-            detail::FftPassesPortable(re.data(), im.data(), cosines.data(), sines.data(), size, dif);
-            ASSERT_NE(std::memcmp(re.data(), re0.data(), size * sizeof(double)), 0) << "the passes changed nothing";
-            for (const detail::PassesBuild& build : builds) {
-                auto re2 = re0, im2 = im0;
-                build.run(re2.data(), im2.data(), cosines.data(), sines.data(), size, dif);
-                EXPECT_EQ(std::memcmp(re.data(), re2.data(), size * sizeof(double)), 0) << build.name << " " << size;
-                EXPECT_EQ(std::memcmp(im.data(), im2.data(), size * sizeof(double)), 0) << build.name << " " << size;
-            }
-        }
-}
-
 // Harmonic tones from 65 Hz to 2 kHz, a semitone apart and each detuned by a
 // known amount, at the default settings: full, with a weak fundamental and
 // with none.
@@ -175,7 +135,7 @@ TEST(FundamentalEstimator, TunesHarmonicTonesToWithinACent)
 // Every rate and window the panel offers, a tone whose period fits twice in
 // the window: read to a few cents. A tone too low for the window is not read
 // at all rather than read wrong. The lowest frequency a window can hold,
-// rate / (n/2 - 1), as the README tables it.
+// rate / (n/2 - 1), as docs/reference.md tables it.
 TEST(FundamentalEstimator, ReadsWhatEveryWindowCanHold)
 {
     struct Case {

@@ -145,7 +145,7 @@ TEST_F(ReadingLive, HoldEndsTheNoteAfterTheSoundStops)
     std::printf("the note went %lld ms after the player stopped\n", static_cast<long long>(stopped.elapsed()));
     EXPECT_GE(stopped.elapsed(), 500);
     EXPECT_EQ(Text("Label8"), "--- Hz");
-    EXPECT_EQ(Text("Label8C"), "");
+    EXPECT_EQ(Text("CentsReadout"), "");
     EXPECT_FALSE(KeyLit());
     EXPECT_FALSE(form->Gauge()->Shown());
     form->Controller().Stop();
@@ -178,7 +178,7 @@ TEST_P(ToleranceLive, TheGaugeLightsWithinTheTolerance)
         const bool centre = shot.pixel(static_cast<int>(CentsGauge::kCentreX - 1) * ratio, 0) == white;
         const bool stripes = shot.pixel(10 * ratio, (CentsGauge::kStrobeTop + 2) * ratio) == white ||
             shot.pixel(20 * ratio, (CentsGauge::kStrobeTop + 2) * ratio) == white;
-        shown += Text("Label8C") == "+8 c";
+        shown += Text("CentsReadout") == "+8 c";
         lit += centre && stripes;
         return frames >= 12;
     });

@@ -21,9 +21,16 @@ NoteReading ReadNote(double f, const Tuning& tuning)
     }
     reading.note = a;
     reading.cents = tuned.Cents;
-    reading.text = NoteText(a);
+    reading.text = tuned.Degree >= 0 ? DegreeText(tuned.Degree, tuned.Period) : NoteText(a);
     reading.deviation = DeviationText(reading.cents);
     return reading;
+}
+
+std::string DegreeText(int degree, int period)
+{
+    // Read like a note and its octave: the degree, a degree sign, two spaces,
+    // the period.
+    return std::to_string(degree) + "\u00b0  " + std::to_string(period);
 }
 
 NoteReading ReadNote(double f, const Tuning& tuning, double steady)
@@ -31,16 +38,19 @@ NoteReading ReadNote(double f, const Tuning& tuning, double steady)
     NoteReading reading = ReadNote(f, tuning);
     if (!reading.Shown() || !(steady > 0.0) || !std::isfinite(steady))
         return reading;
-    // On the note scale of Tuning::NoteOf: one per tempered semitone, note
-    // n at n plus its offset.
-    const int a = reading.note - tuning.Transposition;
-    const auto place = [&](int n) { return n + tuning.Offsets[static_cast<std::size_t>(((n % 12) + 12) % 12)] / 100.0; };
-    const double p = (std::log(steady / tuning.Reference) / std::log(2.0) + 3.75) * 12.0;
-    if (!std::isfinite(p))
-        return reading;
-    const double low = 50.0 * (place(a - 1) - place(a));
-    const double high = 50.0 * (place(a + 1) - place(a));
-    reading.cents = std::clamp((p - place(a)) * 100.0, low, high);
+    const int note = tuning.NoteOf(f).Sounding;
+    TunedNote read = tuning.NoteOf(steady);
+    if (read.Sounding != note) {
+        // Past the boundary with a neighbour: the deviation stops at the last
+        // place that still names the note shown, sought between the two.
+        double inside = f, outside = steady;
+        for (int k = 0; k < 48; ++k) {
+            const double middle = std::sqrt(inside * outside);
+            (tuning.NoteOf(middle).Sounding == note ? inside : outside) = middle;
+        }
+        read = tuning.NoteOf(inside);
+    }
+    reading.cents = read.Cents;
     reading.deviation = DeviationText(reading.cents);
     return reading;
 }
@@ -48,7 +58,11 @@ NoteReading ReadNote(double f, const Tuning& tuning, double steady)
 double WrittenNotePitch(int written, const Tuning& tuning)
 {
     const int sounding = written - tuning.Transposition;
+    if (tuning.Scale)
+        return tuning.Reference * std::pow(2.0, (sounding - 45.0) / 12.0);
     const double offset = tuning.Offsets[static_cast<std::size_t>(((sounding % 12) + 12) % 12)] / 100.0;
+    if (tuning.Stretched)
+        return tuning.Reference * std::pow(2.0, (sounding + offset + tuning.StretchAt(sounding) / 100.0 - 45.0) / 12.0);
     return tuning.Reference * std::pow(2.0, (sounding + offset - 45.0) / 12.0);
 }
 

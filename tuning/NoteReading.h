@@ -21,10 +21,13 @@ struct NoteReading {
 NoteReading ReadNote(double f, const Tuning& tuning);
 
 // The note of f with the deviation of `steady`, a finer estimate of the same
-// sound, from that note: within the halves of the intervals to its
-// neighbours, so it never points at another note than the one shown. A
-// steady estimate that is not above 0 leaves f's own deviation.
+// sound, from that note: never past the boundary with a neighbour, so it
+// never points at another note than the one shown. A steady estimate that
+// is not above 0 leaves f's own deviation.
 NoteReading ReadNote(double f, const Tuning& tuning, double steady);
+
+// The readout of a scale's degree: "7°  3" is degree 7 of period 3.
+std::string DegreeText(int degree, int period);
 
 // The frequency of the tempered note written as `written` in `tuning`.
 double WrittenNotePitch(int written, const Tuning& tuning);

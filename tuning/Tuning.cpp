@@ -1,5 +1,6 @@
 #include "tuning/Tuning.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Translate.h"
@@ -69,10 +70,68 @@ PitchOffsets LaidOn(const PitchOffsets& fromTonic, int tonic)
     return offsets;
 }
 
+double Tuning::StretchAt(int n) const
+{
+    if (!Stretched)
+        return 0.0;
+    if (n <= kLowestKey)
+        return Stretch.front();
+    if (n <= kHighestKey)
+        return Stretch[static_cast<std::size_t>(n - kLowestKey)];
+    return Stretch.back() + (n - kHighestKey) * (Stretch.back() - Stretch[kPianoKeys - 2]);
+}
+
+double Tuning::ScaleAnchor() const
+{
+    if (!Scale)
+        return Reference;
+    return Scale->AnchorHz > 0.0 ? Scale->AnchorHz : Reference * std::exp2(Scale->AnchorSemitones / 12.0);
+}
+
+namespace {
+
+// The nearest degree of `scale` to a frequency `cents` above its anchor.
+TunedNote ScaleNoteOf(const ScaleLayout& scale, double cents, double anchor, double reference, int transposition)
+{
+    const double periods = std::floor(cents / scale.Period);
+    // Far outside any keyboard: no note, and no overflow.
+    if (!(std::fabs(periods) < 1e6))
+        return {kNoNote, kNoNote, 0.0};
+    const double within = cents - periods * scale.Period;
+    const auto& degrees = scale.Degrees;
+    const int count = static_cast<int>(degrees.size());
+    // First degree above: k in 1..count, count standing for the next period's 0.
+    // Rounding may leave `within` a hair below 0.
+    const int k = std::max(1, static_cast<int>(std::upper_bound(degrees.begin(), degrees.end(), within) - degrees.begin()));
+    const double above = k < count ? degrees[k] : scale.Period;
+    const double below = degrees[k - 1];
+    int degree = within - below <= above - within ? k - 1 : k;
+    int period = static_cast<int>(periods);
+    const double degreeCents = degree == k - 1 ? below : above;
+    if (degree == count) {
+        degree = 0;
+        ++period;
+    }
+    const double pitch = anchor * std::exp2((period * scale.Period + degrees[degree]) / 1200.0);
+    const double place = std::nearbyint((std::log2(pitch / reference) + 3.75) * 12.0);
+    if (!(std::fabs(place) < 1e6))
+        return {kNoNote, kNoNote, 0.0};
+    const int sounding = static_cast<int>(place);
+    return {sounding, sounding + transposition, within - degreeCents, degree, count, period + scale.AnchorPeriod};
+}
+
+} // namespace
+
 TunedNote Tuning::NoteOf(double F) const
 {
     if (!(F > 0.0) || !std::isfinite(F))
         return {kNoNote, kNoNote, 0.0};
+    if (Scale && !Scale->Degrees.empty()) {
+        const double cents = 1200.0 * std::log2(F / ScaleAnchor());
+        if (!std::isfinite(cents))
+            return {kNoNote, kNoNote, 0.0};
+        return ScaleNoteOf(*Scale, cents, ScaleAnchor(), Reference, Transposition);
+    }
     // The note scale of NoteNumberOf with the reference in place of 440: 45
     // at the reference, one per equal-tempered semitone. Any finite F > 0
     // above the smallest normal double lies within ±13000 of it.
@@ -84,7 +143,9 @@ TunedNote Tuning::NoteOf(double F) const
     // Tempered note n's place on that scale. Offsets keep the notes in
     // rising order, so the search below ends; without offsets t(n) is n
     // exactly and the result is NoteNumberOf's, bit for bit.
-    const auto t = [this](int n) { return n + Offsets[Class(n)] / 100.0; };
+    const auto t = [this](int n) {
+        return Stretched ? n + Offsets[Class(n)] / 100.0 + StretchAt(n) / 100.0 : n + Offsets[Class(n)] / 100.0;
+    };
 
     int n = static_cast<int>(std::floor(p));
     for (int step = 0; step < 24 && t(n) > p; ++step)

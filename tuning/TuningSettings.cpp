@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/NumberText.h"
+#include "tuning/PianoProfile.h"
 #include "tuning/ScalaFile.h"
 
 namespace tonalux {
@@ -63,23 +64,66 @@ TuningChoices ReadTuningChoices(const AddedSettings& added)
         choices.Temperament = kScalaTemperament;
         choices.ScalaPath = added.Get(kScalaName).value_or("");
     }
+    choices.KbmPath = added.Get(kKbmName).value_or("");
+    choices.Piano = added.Get(kInstrumentName) == kPianoKey;
+    choices.PianoPath = added.Get(kPianoName).value_or("");
+    if (const auto text = added.Get(kOctavesName))
+        if (const auto k = ReadInteger(*text); k && IsOctaveKind(*k))
+            choices.Octaves = *k;
     return choices;
 }
 
-Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem)
+std::filesystem::path PianoProfilePath(const TuningChoices& choices, const std::filesystem::path& directory)
+{
+    if (choices.PianoPath.empty())
+        return directory / kDefaultPianoProfile;
+    const std::filesystem::path path(choices.PianoPath);
+    return path.is_absolute() ? path : directory / path;
+}
+
+bool ApplyScala(const ScalaScale& scale, int tonic, const std::string& kbmPath, Tuning& tuning, UserText& problem)
+{
+    problem = {};
+    if (scale.TwelveToOctave() && kbmPath.empty()) {
+        PitchOffsets fromTonic{};
+        for (int k = 1; k < 12; ++k)
+            fromTonic[k] = scale.Pitches[k - 1] - 100.0 * k;
+        tuning.Offsets = LaidOn(fromTonic, tonic);
+        tuning.Scale.reset();
+        return true;
+    }
+    KeyboardMapping mapping;
+    if (!kbmPath.empty() && !ReadKeyboardMapping(kbmPath, mapping, problem))
+        return false;
+    auto layout = std::make_shared<ScaleLayout>();
+    if (!PlaceScale(scale, tonic, kbmPath.empty() ? nullptr : &mapping, *layout, problem))
+        return false;
+    tuning.Offsets = {};
+    tuning.Scale = std::move(layout);
+    return true;
+}
+
+Tuning TuningFromSettings(const PanelSettings& settings, UserText& problem, const std::filesystem::path& directory)
 {
     problem = {};
     const TuningChoices choices = ReadTuningChoices(settings.Added);
     Tuning tuning;
     tuning.Reference = choices.Reference;
     tuning.Transposition = choices.Transposition;
+    if (choices.Piano) {
+        PianoProfile profile;
+        UserText unread;
+        ReadPianoProfile(PianoProfilePath(choices, directory), profile, unread);
+        tuning.Stretched = true;
+        tuning.Stretch = StretchOf(profile, choices.Octaves);
+    }
     if (choices.Temperament != kScalaTemperament) {
         tuning.Offsets = LaidOn(kTemperaments[choices.Temperament].FromTonic, choices.Tonic);
         return tuning;
     }
-    PitchOffsets fromTonic{};
-    if (ReadScalaFile(choices.ScalaPath, fromTonic, problem))
-        tuning.Offsets = LaidOn(fromTonic, choices.Tonic);
+    ScalaScale scale;
+    if (ReadScalaScale(choices.ScalaPath, scale, problem))
+        ApplyScala(scale, choices.Tonic, choices.KbmPath, tuning, problem);
     return tuning;
 }
 

@@ -141,7 +141,7 @@ int RunAnalyseCommand(const CommandRequest& request, std::FILE* out)
     // Scala file that cannot be used is said, as the window says it, and the
     // analysis goes on in equal temperament, as the window does.
     UserText problem;
-    const Tuning tuning = TuningFromSettings(panel, problem);
+    const Tuning tuning = TuningFromSettings(panel, problem, directory);
     if (*problem.source)
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName),
                Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));

@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include "common/Twips.h"
 #include "control/SettingsPanel.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "tuning/TuningSettings.h"
 #include "window/PanelPlaces.h"
+#include "window/PianoPage.h"
 #include "window/PreferencesDialog.h"
 #include "window/ReadingPage.h"
 #include "window/ScopeBox.h"
@@ -69,17 +72,27 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
                                                *staff_, *keyboard_, *fullScreen_);
-    tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_);
+    tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_, filesDirectory_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
+    pianoReadout_ = new PianoKeyLabel(panel_);
+    pianoReadout_->setGeometry(panel_places::kPianoReadout);
+    piano_ = std::make_unique<PianoMode>(*notes_, tuning_, messages_, pianoReadout_);
+    // A profile that cannot be read is said once the window is up.
+    if (const UserText problem = piano_->Configure(ReadTuningChoices(settings_.Added), filesDirectory_); *problem.source)
+        QTimer::singleShot(0, this, [this, problem] { messages_.ShowText(problem); });
     controller_ = std::make_unique<AnalysisController>(
-        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *notes_, messages, clock_,
+        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *piano_, messages, clock_,
                       reading_});
+    piano_->SetFrames(controller_.get());
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
     ConnectSources();
 
     connect(panel_, &SettingsPanel::DurationChanged, this, [this](const QString& text) { header_.ShowDuration(text); });
     connect(panel_->AnalyseButton(), &QPushButton::clicked, this, [this] { controller_->Analyse(); });
-    connect(panel_->StopButton(), &QPushButton::clicked, this, [this] { controller_->Stop(); });
+    connect(panel_->StopButton(), &QPushButton::clicked, this, [this] {
+        controller_->Stop();
+        piano_->EndHeldNote();
+    });
     connect(panel_->SaveButton(), &QPushButton::clicked, this, [this] { controller_->Save(); });
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
@@ -142,6 +155,10 @@ void Form1::BuildPreferences()
                                   ? QKeySequence(Qt::CTRL | Qt::Key_Comma)
                                   : QKeySequence(QKeySequence::Preferences);
     connect(new QShortcut(keys, this), &QShortcut::activated, this, open);
+
+    pianoPage_ = new PianoPage(settings_, *piano_, tuning_, *tuningControls_, messages_, filesDirectory_);
+    preferences_->AddPage(pianoPage_, tr("Piano et gammes"));
+    pianoReadout_->Changed = [this] { pianoPage_->ShowChanges(); };
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -164,6 +181,7 @@ void Form1::closeEvent(QCloseEvent* event)
     // have the analysis running under it.
     tuningControls_->TakeReference();
     controller_->Stop();
+    piano_->EndHeldNote();
     SaveSettingsFile();
     if (FullScreenWindow* window = fullScreen_->Window())
         window->close();

@@ -16,6 +16,7 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
+#include "tuning/PianoMode.h"
 #include "tuning/Tuning.h"
 #include "window/Header.h"
 #include "window/HelpView.h"
@@ -27,6 +28,8 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class PianoKeyLabel;
+class PianoPage;
 class PreferencesDialog;
 class ReadingPage;
 class ScopeBox;
@@ -60,6 +63,9 @@ public:
     // them; every frame, the gauge and the pitch history read them here.
     const ReadingChoices& Reading() const { return reading_; }
     ReadingPage& ReadingPreferences() { return *readingPage_; }
+    PianoMode& Piano() { return *piano_; }
+    PianoPage& PianoPreferences() { return *pianoPage_; }
+    PianoKeyLabel* PianoReadout() const { return pianoReadout_; }
 
     QLabel* NoteReadout() const { return header_.NoteReadout(); }
     CentsGauge* Gauge() const { return header_.Gauge(); }
@@ -99,6 +105,10 @@ private:
     ReadingPage* readingPage_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
+    // Between the frames and the notes: piano mode, off unless chosen.
+    PianoKeyLabel* pianoReadout_ = nullptr;
+    std::unique_ptr<PianoMode> piano_;
+    PianoPage* pianoPage_ = nullptr;
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;

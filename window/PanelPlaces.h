@@ -18,6 +18,10 @@ inline const QRect kHistoryButton = TwipRect(6780, 600, 2595, 375);   // "Courbe
 inline const QRect kListenButton = TwipRect(9420, 600, 1275, 375);    // "Écouter"
 inline const QRect kPreferencesButton = TwipRect(10740, 600, 1275, 375); // "Préférences..."
 
+// Right of the input list, between the preferences and the help: piano
+// mode's key readout, its B over its stretch.
+inline const QRect kPianoReadout = TwipRect(10740, 1035, 1275, 825);
+
 // Under the tonic, in its column: the string an instrument's reading keeps.
 inline const QRect kStringCaption = TwipRect(3180, 2100, 795, 255); // "Corde"
 inline const QRect kStringList = TwipRect(4020, 2040, 735, 315);

@@ -72,7 +72,8 @@ QString ShownReference(const QString& typed, double reference)
 
 } // namespace
 
-TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages& messages, QWidget* panel)
+TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages& messages, QWidget* panel,
+                               const std::filesystem::path& directory)
     : QObject(panel), settings_(settings), tuning_(tuning), messages_(messages)
 {
     // The column under "Correction".
@@ -105,7 +106,7 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
 
     // The tuning and the controls as the settings give them.
     UserText problem;
-    tuning_ = TuningFromSettings(settings_, problem);
+    tuning_ = TuningFromSettings(settings_, problem, directory);
     const TuningChoices choices = ReadTuningChoices(settings_.Added);
     const auto typed = settings_.Added.Get(kReferenceName);
     referenceText_ = typed && ReadReference(*typed) > 0.0
@@ -116,13 +117,15 @@ TuningControls::TuningControls(PanelSettings& settings, Tuning& tuning, Messages
     if (choices.Temperament != kScalaTemperament) {
         temperamentIndex_ = choices.Temperament;
         table_ = kTemperaments[temperamentIndex_].FromTonic;
-    } else if (!*problem.source) {
-        // The Scala file read just now: its table counted from the tonic.
+    } else if (UserText unused; !*problem.source && ReadScalaScale(choices.ScalaPath, scale_, unused)) {
+        // The Scala file read just now: its table counted from the tonic, or
+        // its degrees.
         temperamentIndex_ = -1;
         for (int k = 0; k < 12; ++k)
             table_[k] = tuning_.Offsets[(choices.Tonic + k) % 12] - tuning_.Offsets[choices.Tonic];
         scalaPath_ = QString::fromStdString(choices.ScalaPath);
-    } else {
+    }
+    if (*problem.source) {
         // Shown once the window is up, not in the middle of building it.
         const std::string message =
             (Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText)).toStdString();
@@ -168,31 +171,67 @@ void TuningControls::ChooseTemperament(int index)
     temperamentIndex_ = index;
     table_ = kTemperaments[index].FromTonic;
     tuning_.Offsets = LaidOn(table_, TonicNow());
+    tuning_.Scale.reset();
     settings_.Added.Set(kTemperamentName, kTemperaments[index].Key);
     ShowTemperament();
 }
 
 bool TuningControls::ImportScala(const QString& path)
 {
-    PitchOffsets table{};
+    ScalaScale scale;
     UserText problem;
-    if (!ReadScalaFile(path.toStdString(), table, problem)) {
+    Tuning tuning = tuning_;
+    if (!ReadScalaScale(path.toStdString(), scale, problem) ||
+        !ApplyScala(scale, TonicNow(), settings_.Added.Get(kKbmName).value_or(""), tuning, problem)) {
         messages_.ShowText(problem);
         ShowTemperament();
         return false;
     }
     temperamentIndex_ = -1;
-    table_ = table;
+    scale_ = std::move(scale);
+    for (int k = 0; k < 12; ++k)
+        table_[k] = tuning.Offsets[(TonicNow() + k) % 12] - tuning.Offsets[TonicNow()];
     scalaPath_ = path;
-    tuning_.Offsets = LaidOn(table_, TonicNow());
+    tuning_.Offsets = tuning.Offsets;
+    tuning_.Scale = tuning.Scale;
     settings_.Added.Set(kTemperamentName, kScalaKey);
     settings_.Added.Set(kScalaName, path.toStdString());
     ShowTemperament();
     return true;
 }
 
+bool TuningControls::ChooseKeyboardMapping(const QString& path)
+{
+    UserText problem;
+    if (temperamentIndex_ < 0) {
+        Tuning tuning = tuning_;
+        if (!ApplyScala(scale_, TonicNow(), path.toStdString(), tuning, problem)) {
+            messages_.ShowText(problem);
+            return false;
+        }
+        tuning_.Offsets = tuning.Offsets;
+        tuning_.Scale = tuning.Scale;
+    } else if (KeyboardMapping mapping; !path.isEmpty() && !ReadKeyboardMapping(path.toStdString(), mapping, problem)) {
+        messages_.ShowText(problem);
+        return false;
+    }
+    if (path.isEmpty())
+        settings_.Added.Erase(kKbmName);
+    else
+        settings_.Added.Set(kKbmName, path.toStdString());
+    return true;
+}
+
 void TuningControls::ChooseTonic(int index)
 {
+    if (temperamentIndex_ < 0 && tuning_.Scale) {
+        // A scale of degrees moves its degree 0 to the tonic, unless a
+        // mapping places it.
+        UserText problem;
+        ApplyScala(scale_, index, settings_.Added.Get(kKbmName).value_or(""), tuning_, problem);
+        settings_.Added.Set(kTonicName, std::to_string(index));
+        return;
+    }
     tuning_.Offsets = LaidOn(table_, index);
     settings_.Added.Set(kTonicName, std::to_string(index));
 }
@@ -206,7 +245,10 @@ void TuningControls::ChooseTransposition(int index)
 void TuningControls::ShowTemperament()
 {
     temperament_->setCurrentIndex(temperamentIndex_ < 0 ? kTemperamentCount : temperamentIndex_);
-    scalaLabel_->setText(temperamentIndex_ < 0 ? tr("Gamme Scala : %1").arg(QFileInfo(scalaPath_).fileName()) : QString());
+    QString name = tr("Gamme Scala : %1").arg(QFileInfo(scalaPath_).fileName());
+    if (temperamentIndex_ < 0 && !scale_.TwelveToOctave())
+        name = tr("Gamme Scala : %1 (%2 degrés)").arg(QFileInfo(scalaPath_).fileName()).arg(scale_.Pitches.size());
+    scalaLabel_->setText(temperamentIndex_ < 0 ? name : QString());
     scalaLabel_->setToolTip(temperamentIndex_ < 0 ? scalaPath_ : QString());
 }
 

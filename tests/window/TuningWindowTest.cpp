@@ -248,12 +248,12 @@ TEST_F(TuningWindow, EachChangeCountsFromTheNextFrameRunningOrIdle)
 
 TEST_F(TuningWindow, AScalaFileIsTakenOnItsTonicOrRefusedWithItsReason)
 {
-    const QString bad = files.path() + "/seven.scl";
-    WriteText(bad.toStdString(), "seven\n7\n200.\n400.\n500.\n700.\n900.\n1100.\n2/1\n");
+    const QString bad = files.path() + "/falling.scl";
+    WriteText(bad.toStdString(), "falling\n7\n200.\n400.\n300.\n700.\n900.\n1100.\n2/1\n");
     Pick(Controls().TemperamentList(), "Vallotti");
     EXPECT_FALSE(Controls().ImportScala(bad));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], "Ce fichier Scala a 7 notes par octave ; seules les gammes de 12 notes sont acceptées.");
+    EXPECT_EQ(messages.shown[0], "Les notes de ce fichier Scala ne montent pas depuis l'unisson.");
     EXPECT_EQ(Controls().TemperamentList()->currentText(), "Vallotti") << "the previous temperament stays";
     EXPECT_EQ(form->Settings().Added.Get(kTemperamentName), "vallotti");
     EXPECT_EQ(form->CurrentTuning().Offsets, LaidOn(kTemperaments[5].FromTonic, 0));

@@ -145,7 +145,7 @@ void ReadingPage::ShowLevel()
     else if (!std::isfinite(level) || level < -120.0)
         level_->setText(tr("< -120"));
     else
-        level_->setText(Number(std::round(level)));
+        level_->setText(Number(std::round(level) + 0.0)); // never "-0"
 }
 
 void ReadingPage::showEvent(QShowEvent* event)

@@ -162,5 +162,29 @@ TEST_F(ReadingPageTest, HelpExplainsEachSetting)
         EXPECT_TRUE(help.contains(QString::fromUtf8(words))) << words;
 }
 
+
+// A picture of the header on 442 Hz (+8 c) with a tolerance of 10 cents: the
+// centre lit, the stripes white, the marker right of the centre.
+TEST_F(ReadingPageTest, ScreenshotWithinTheTolerance)
+{
+    Form1 form{tone, messages, files.path().toStdString()};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ReadingPreferences().Bar(ReadingPage::Tolerance)->setValue(10);
+    form.Controller().Analyse();
+    for (int k = 0; k < 3; ++k)
+        form.Timer().Tick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Gauge()->Gliding(), 10000);
+    EXPECT_EQ(form.findChild<QLabel*>("CentsReadout")->text(), "+8 c");
+    const QImage shot = form.grab().toImage();
+    form.Controller().Stop();
+    ASSERT_TRUE(shot.copy(0, 0, shot.width(), 40 * shot.devicePixelRatio()).save(TONALUX_SCREENSHOT_TOLERANCE));
+    std::printf("header: %s\n", TONALUX_SCREENSHOT_TOLERANCE);
+    const QRect g = form.Gauge()->geometry();
+    const double ratio = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(static_cast<int>((g.left() + 102) * ratio), static_cast<int>((g.top()) * ratio)),
+              QColor(Qt::white));
+}
+
 } // namespace
 } // namespace tonalux

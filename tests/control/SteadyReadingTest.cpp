@@ -25,12 +25,12 @@ namespace {
 
 using namespace cases;
 
-// The strongest-peak estimate as the design words it, at D = 1 and the
-// default correction, written apart from the program's: the band in bins,
+// The strongest-peak estimate as the program first read it, at D = 1 and
+// the default correction, written apart from the program's: the band in bins,
 // the strict search, the clamp, the two neighbours weighted, the previous
 // estimate kept when their sum is not above 0, and the trip through the
 // estimate's text form.
-class DesignReading {
+class OriginalReading {
 public:
     double Read(const Complex* spectrum, int rate, int n, const PanelSettings& panel)
     {
@@ -122,9 +122,9 @@ TEST(BinsOwnFrequency, AToneOnABinReadsThatBin)
 }
 
 // Every sound the readings are measured on, at every rate and window, frame
-// after frame: the estimate is the design's, bit for bit, except where the
-// design keeps the estimate before a peak that stands alone on its bin.
-TEST(DesignEstimate, EveryOtherCaseUnchangedBitForBit)
+// after frame: the estimate is the original one, bit for bit, except where
+// that kept the estimate before a peak that stands alone on its bin.
+TEST(OriginalEstimate, EveryOtherCaseUnchangedBitForBit)
 {
     struct Sound {
         std::string name;
@@ -157,12 +157,12 @@ TEST(DesignEstimate, EveryOtherCaseUnchangedBitForBit)
             for (const Sound& sound : sounds) {
                 SCOPED_TRACE(sound.name + " at " + std::to_string(rate) + " Hz, " + std::to_string(n) + " points");
                 PitchEstimator estimator;
-                DesignReading design;
+                OriginalReading original;
                 for (std::size_t at = 0; at + n <= sound.samples.size() && at < 4096 * 3; at += n + n / 3) {
                     const Complex* spectrum = frame.Of(sound.samples.data() + at, n);
-                    const double expected = design.Read(spectrum, rate, n, panel);
+                    const double expected = original.Read(spectrum, rate, n, panel);
                     const double got = estimator.EstimatePitch(spectrum, rate, n, panel, sound.samples.data() + at);
-                    if (design.onBin) {
+                    if (original.onBin) {
                         ++onBin;
                         break; // from here on the two differ by that frame's estimate
                     }
@@ -178,8 +178,8 @@ TEST(DesignEstimate, EveryOtherCaseUnchangedBitForBit)
 // Pure tones from 110 to 1760 Hz, from four bins up, at every rate and
 // window, in consecutive windows of one sound with gaps between them: the
 // steady estimate lies within 1 cent of the tone in every frame after the
-// first, where the design's estimate wanders by tens of cents; the estimate
-// itself stays the design's.
+// first, where the estimate's own weighting wanders by tens of cents; the
+// estimate itself stays the original one.
 struct SteadyCase {
     const char* name;
     bool eightBit; // the full-precision window is made from the 8-bit one
@@ -189,7 +189,7 @@ class SteadyEstimate : public testing::TestWithParam<SteadyCase> {};
 
 TEST_P(SteadyEstimate, PureTonesWithinOneCentInEveryFrame)
 {
-    double worst = 0.0, worstDesign = 0.0;
+    double worst = 0.0, worstOwn = 0.0;
     Frame frame;
     for (int rate : {4096, 8192, 16384, 32768})
         for (int n : {256, 512, 1024, 2048, 4096}) {
@@ -200,7 +200,7 @@ TEST_P(SteadyEstimate, PureTonesWithinOneCentInEveryFrame)
             // Off the bins: a tone on one is read apart (above).
             for (double f = lowest * 1.0007; f <= std::min(1760.0, rate / 4.0); f *= std::pow(2.0, 1.0 / 12.0) * 1.0013) {
                 PitchEstimator estimator;
-                DesignReading design;
+                OriginalReading original;
                 for (int k = 0; k < 10; ++k) {
                     std::vector<float> full = Sine(f, rate, k * (n + n / 3) + 17, n, 0.5);
                     const auto bytes = EightBits(full);
@@ -208,20 +208,20 @@ TEST_P(SteadyEstimate, PureTonesWithinOneCentInEveryFrame)
                         for (int i = 0; i < n; ++i)
                             full[i] = (bytes[i] - 128.0f) / 128.0f;
                     const Complex* spectrum = frame.Of(bytes.data(), n);
-                    const double expected = design.Read(spectrum, rate, n, panel);
+                    const double expected = original.Read(spectrum, rate, n, panel);
                     const double got = estimator.EstimatePitch(spectrum, rate, n, panel, bytes.data(), full.data());
                     ASSERT_EQ(got, expected) << f << " Hz at " << rate << " Hz, " << n << " points";
                     if (k == 0)
                         continue;
                     const double cents = 1200.0 * std::log2(estimator.Steady() / f);
                     worst = std::max(worst, std::abs(cents));
-                    worstDesign = std::max(worstDesign, std::abs(1200.0 * std::log2(got / f)));
+                    worstOwn = std::max(worstOwn, std::abs(1200.0 * std::log2(got / f)));
                     EXPECT_LE(std::abs(cents), 1.0) << f << " Hz at " << rate << " Hz, " << n << " points, frame " << k;
                 }
             }
         }
-    std::printf("worst steady deviation %.3f c; the estimate's own %.1f c\n", worst, worstDesign);
-    EXPECT_GT(worstDesign, 8.0) << "the estimate itself is not steady";
+    std::printf("worst steady deviation %.3f c; the estimate's own %.1f c\n", worst, worstOwn);
+    EXPECT_GT(worstOwn, 8.0) << "the estimate itself is not steady";
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SteadyEstimate,

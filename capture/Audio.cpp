@@ -1,16 +1,13 @@
 #include "capture/Audio.h"
 #include "capture/WindowCycle.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
-
 #include <alsa/asoundlib.h>
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -30,38 +28,52 @@ namespace {
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// ALSA and JACK report every device they probe and cannot use on standard
-// error while PortAudio looks for devices; none of it concerns the user. The
-// quiet spell covers only the calls that probe, never a running stream.
+// Probes under way, on any device thread.
+std::atomic<int> gProbes{0};
+
+// JACK's messages go to standard error, as JACK's own default sends them,
+// but while PortAudio probes.
+void JackMessage(const char* text)
+{
+    if (gProbes.load(std::memory_order_relaxed) == 0)
+        std::fprintf(stderr, "%s\n", text);
+}
+
+// JACK is PortAudio's own dependency, without a header here: its two
+// message hooks are looked up in the process.
+void RouteJackMessages()
+{
+    static const bool routed = [] {
+        for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
+            if (void* set = dlsym(RTLD_DEFAULT, name))
+                reinterpret_cast<void (*)(void (*)(const char*))>(set)(&JackMessage);
+        return true;
+    }();
+    static_cast<void>(routed);
+}
+
+// ALSA and JACK report every device they probe and cannot use while
+// PortAudio looks for devices; none of it concerns the user. Their own
+// message hooks are quieted, not the process's standard error, which the
+// program's other threads go on writing to meanwhile. The quiet spell
+// covers only the calls that probe, never a running stream.
 class QuietProbe {
 public:
     QuietProbe()
     {
-        snd_lib_error_set_handler(&IgnoreAlsaError);
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0)
-            dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            close(null);
+        RouteJackMessages();
+        if (gProbes.fetch_add(1) == 0)
+            snd_lib_error_set_handler(&IgnoreAlsaError);
     }
 
     ~QuietProbe()
     {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-        snd_lib_error_set_handler(nullptr);
+        if (gProbes.fetch_sub(1) == 1)
+            snd_lib_error_set_handler(nullptr);
     }
 
     QuietProbe(const QuietProbe&) = delete;
     QuietProbe& operator=(const QuietProbe&) = delete;
-
-private:
-    int saved_ = -1;
 };
 
 std::string ErrorText(PaError error)
@@ -223,6 +235,7 @@ struct Audio::Device {
     bool done = false;
     std::thread thread;
     int signal = -1; // eventfd written by the runs' callbacks and by late starts
+    int signalError = 0; // why it could not be made
 
     // Device thread only: PortAudio is initialised, with the devices it found.
     bool initialized = false;
@@ -232,7 +245,7 @@ struct Audio::Device {
     std::vector<SoundSource> sources;
     std::atomic<bool> sourcesChanged{false};
 
-    Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), signalError(signal < 0 ? errno : 0) {}
 
     // Runs are freed by the thread before it ends, but for one whose close
     // never ended; that one is stopped, and its callback writes nothing.
@@ -300,13 +313,19 @@ struct Audio::Device {
 // One recording. The callback gets it as its user data, so a stopped run can
 // be handed to the device thread whole while the next one starts.
 struct Audio::Run {
-    Run(int bytes, int samplesPerSecond, int eventfd)
-        : rate(samplesPerSecond), windows(bytes, samplesPerSecond, WindowCycle::BlockFrames(samplesPerSecond, bytes), eventfd)
+    Run(int size, int samplesPerSecond, int eventfd)
+        : rate(samplesPerSecond), blockFrames(WindowCycle::BlockFrames(samplesPerSecond, size)),
+          windows(size, samplesPerSecond, blockFrames, eventfd), block(std::make_unique<float[]>(blockFrames))
     {
     }
 
     const int rate;
+    const unsigned long blockFrames;
     WindowCycle windows; // filled by the audio callback
+    // The stream's samples: float, or 16-bit ones made float in `block`.
+    // Set before the stream opens.
+    PaSampleFormat format = paFloat32;
+    std::unique_ptr<float[]> block;
 
     // Set when the user-interface thread lets go of the run; the callback
     // then touches nothing more.
@@ -320,13 +339,9 @@ struct Audio::Run {
 // the user-interface thread still waited passes to it; the device thread
 // closes any other.
 struct Audio::Start {
+    std::shared_ptr<StartState> state;
     std::shared_ptr<Run> run;
     std::string input; // the input chosen when it was asked for; empty for the default
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;      // the device thread has finished with it
-    bool abandoned = false; // the user-interface thread no longer waits
-    std::string error;      // empty when recording
 };
 
 namespace {
@@ -358,19 +373,27 @@ void GiveUpStream(PaStream** stream)
 
 // What PortAudio needs to open and start one stream. With the turn.
 PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsigned long framesPerBlock,
-                   PaStreamCallback* callback, void* run)
+                   PaStreamCallback* callback, void* run, PaSampleFormat& format)
 {
     PaStreamParameters input{};
     input.device = InputDevice(chosen);
     if (input.device == paNoDevice)
         return paDeviceUnavailable;
     input.channelCount = 1;
-    input.sampleFormat = paUInt8;
+    input.sampleFormat = paFloat32;
     input.suggestedLatency = Pa_GetDeviceInfo(input.device)->defaultLowInputLatency;
     PaError result;
     {
+        // Float whenever PortAudio can make it of what the device gives;
+        // asked once, with the stream itself, as asking apart opens the
+        // device once more.
         QuietProbe quiet;
+        format = input.sampleFormat;
         result = Pa_OpenStream(stream, &input, nullptr, rate, framesPerBlock, paClipOff | paDitherOff, callback, run);
+        if (result == paSampleFormatNotSupported) {
+            input.sampleFormat = format = paInt16;
+            result = Pa_OpenStream(stream, &input, nullptr, rate, framesPerBlock, paClipOff | paDitherOff, callback, run);
+        }
     }
     if (result != paNoError) {
         *stream = nullptr;
@@ -387,16 +410,11 @@ PaError OpenStream(PaStream** stream, const std::string& chosen, int rate, unsig
 
 } // namespace
 
-Audio::Audio(Messages& messages, std::chrono::milliseconds startPatience)
-    : messages_(messages), startPatience_(startPatience)
-{
-}
+Audio::Audio(Messages& messages, std::chrono::milliseconds startPatience) : CaptureSession(messages, startPatience) {}
 
 Audio::~Audio()
 {
     StopCapture();
-    notifier_.reset();
-    patience_.reset();
     if (!device_)
         return;
     {
@@ -420,67 +438,47 @@ Audio::~Audio()
     }
 }
 
-bool Audio::StartCapture(int rate, int size)
+std::string Audio::OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> state)
 {
-    StopCapture();
-
-    DeviceThread();
-    WatchSignal();
-
+    // Without its eventfd the device thread could tell nothing: no window,
+    // and no end of a slow start, which would hold the caller for the whole
+    // patience.
+    if (const int error = DeviceThread(); error != 0)
+        return std::strerror(error);
     auto start = std::make_shared<Start>();
+    start->state = std::move(state);
     start->run = std::make_shared<Run>(size, rate, device_->signal);
-    start->input = chosen_;
-
+    start->input = source;
     // Queued behind any run still being closed, so a start never overlaps a
     // close.
     device_->Post([device = device_.get(), start] { Open(*device, *start); });
     run_ = start->run;
-    starting_ = start;
-
-    // Without an event loop nothing could end the start later: wait for it
-    // here, as long as the patience allows.
-    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
-    bool done;
-    {
-        std::unique_lock lock(start->mutex);
-        done = start->finished.wait_for(lock, wait, [&] { return start->done; });
-    }
-    if (done || !patience_)
-        return EndStart();
-    // Slow, not failed: the window goes on while the device thread keeps at
-    // it, and the run ends if it is not recording within the patience.
-    patience_->start(static_cast<int>((startPatience_ - std::min(kStartWait, startPatience_)).count()));
-    return true;
+    return {};
 }
 
-Audio::Device& Audio::DeviceThread()
+int Audio::Signal() const { return device_ ? device_->signal : -1; }
+
+// 0, or why the device thread has no eventfd; the next call tries again.
+int Audio::DeviceThread()
 {
     if (!device_) {
         auto device = std::make_shared<Device>();
+        if (device->signal < 0)
+            return device->signalError;
         device->thread = std::thread(&Device::Loop, device);
         device_ = std::move(device);
     }
-    return *device_;
+    return 0;
 }
 
-// The notifier needs an event loop; without one, BufferDone() and Sources()
-// still work.
-void Audio::WatchSignal()
-{
-    if (notifier_ || device_->signal < 0 || !QCoreApplication::instance())
-        return;
-    notifier_ = std::make_unique<QSocketNotifier>(device_->signal, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnBufferSignal(); });
-    patience_ = std::make_unique<QTimer>();
-    patience_->setSingleShot(true);
-    patience_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] { OnStartPatienceOver(); });
-}
+WindowCycle* Audio::Windows() const { return run_ ? &run_->windows : nullptr; }
 
 void Audio::FindSources()
 {
-    Device& device = DeviceThread();
-    WatchSignal();
+    if (DeviceThread() != 0)
+        return;
+    Device& device = *device_;
+    Watch(device.signal);
     device.Post([&device] { Scan(device); });
 }
 
@@ -492,12 +490,9 @@ std::vector<SoundSource> Audio::Sources() const
     return device_->sources;
 }
 
-void Audio::ChooseSource(const std::string& name)
+void Audio::SourceChosen(bool changed)
 {
-    if (name == chosen_)
-        return;
-    chosen_ = name;
-    if (!run_)
+    if (!changed || !run_)
         return;
     // A stream records from the device it was opened on: the run starts
     // again on the new one, and its next window comes from there. The start
@@ -505,88 +500,26 @@ void Audio::ChooseSource(const std::string& name)
     // analysis as a start that fails late does.
     const int rate = run_->rate;
     const int size = run_->windows.Size();
-    const bool started = StartCapture(rate, size);
-    if (!started || !Starting())
-        NotifyStartDone(started);
+    Begin(rate, size, true);
 }
 
-// User-interface thread: the start of run_ has ended, or has run out of
-// patience. True when recording.
-bool Audio::EndStart()
+// The device thread gives up on stuck closes before it opens the next
+// stream: by the end of a start it has given up on any before it.
+const char* Audio::StartNote()
 {
-    const std::shared_ptr<Start> start = std::move(starting_);
-    if (patience_)
-        patience_->stop();
-    if (!start)
-        return static_cast<bool>(run_);
-    // The device thread gives up on stuck closes before it opens the next
-    // stream: by the end of this start it has given up on any before it.
-    if (!toldClosesHeld_ && ClosesHeld()) {
-        toldClosesHeld_ = true;
-        messages_.ShowText({"Messages", kClosesHeldText, {}});
-    }
-    std::string error;
-    {
-        std::lock_guard lock(start->mutex);
-        if (!start->done) {
-            // The device thread closes whatever this start opens, if it
-            // ever does.
-            start->abandoned = true;
-            error = kDeviceNotRespondingText;
-        } else {
-            error = start->error; // a failed start closed its stream
-        }
-    }
-    if (error.empty())
-        return true;
-    run_.reset();
-    if (error == kDeviceNotRespondingText)
-        messages_.ShowText({"Messages", kDeviceNotRespondingText, {}});
-    else
-        messages_.ShowMessage(error);
-    return false;
+    if (toldClosesHeld_ || !ClosesHeld())
+        return "";
+    toldClosesHeld_ = true;
+    return kClosesHeldText;
 }
 
-bool Audio::Starting() const { return static_cast<bool>(starting_); }
+// The device thread closes whatever an abandoned start opens, if it ever
+// does, and a failed start has closed its stream.
+void Audio::StartFailed(bool) { run_.reset(); }
 
-void Audio::OnStartPatienceOver()
+void Audio::CloseRun(bool opened)
 {
-    if (starting_)
-        NotifyStartDone(EndStart());
-}
-
-bool Audio::BufferDone() const
-{
-    return run_ && run_->windows.Done(0);
-}
-
-int Audio::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
-
-long Audio::WindowsDropped() const
-{
-    return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0);
-}
-
-void Audio::NextBuffer(std::uint8_t* samples)
-{
-    if (!BufferDone())
-        return;
-    run_->windows.Take(samples);
-}
-
-void Audio::StopCapture()
-{
-    bool opened = static_cast<bool>(run_);
-    if (const std::shared_ptr<Start> start = std::move(starting_)) {
-        if (patience_)
-            patience_->stop();
-        std::lock_guard lock(start->mutex);
-        if (!start->done)
-            start->abandoned = true; // the device thread closes what it opens
-        opened = start->done && start->error.empty();
-    }
     if (run_) {
-        droppedBefore_ += run_->windows.Dropped();
         run_->stopped.store(true, std::memory_order_release);
         // Closing waits on the sound server: the device thread does it, and
         // frees the run only once the callback can no longer reach it.
@@ -609,10 +542,7 @@ void Audio::StopCapture()
 // Device thread.
 void Audio::Open(Device& device, Start& start)
 {
-    const auto abandoned = [&start] {
-        std::lock_guard lock(start.mutex);
-        return start.abandoned;
-    };
+    const auto abandoned = [&start] { return start.state->Abandoned(); };
     if (abandoned())
         return; // nobody waits for it any more: never open it
     Run& run = *start.run;
@@ -644,7 +574,7 @@ void Audio::Open(Device& device, Start& start)
                 device.Found(InputSources(ScannedDevices()));
             }
             lifecycle.unlock();
-            error = OpenStream(&run.stream, start.input, run.rate, WindowCycle::BlockFrames(run.rate, run.windows.Size()), &Audio::Record, &run);
+            error = OpenStream(&run.stream, start.input, run.rate, run.blockFrames, &Audio::Record, &run, run.format);
             if (error != paNoError)
                 errorText = ErrorText(error); // before Pa_Terminate clears the host's text
             if (error != paNoError && run.stream) {
@@ -684,14 +614,7 @@ void Audio::Open(Device& device, Start& start)
         life.Give(&device);
     }
 
-    bool keep;
-    {
-        std::lock_guard lock(start.mutex);
-        start.done = true;
-        start.error = errorText;
-        keep = errorText.empty() && !start.abandoned;
-    }
-    start.finished.notify_one();
+    const bool keep = start.state->Finish(errorText) && errorText.empty();
     if (!keep) {
         run.stopped.store(true, std::memory_order_release);
         Close(start.run);
@@ -819,22 +742,14 @@ bool Audio::ClosesHeld()
     return life.abandoned >= kMostAbandonedCloses;
 }
 
-void Audio::OnBufferSignal()
+void Audio::OnSignal()
 {
     std::uint64_t count;
     while (read(device_->signal, &count, sizeof count) == sizeof count) {
     }
     if (device_->sourcesChanged.exchange(false))
         NotifySourcesChanged();
-    if (starting_) {
-        bool done;
-        {
-            std::lock_guard lock(starting_->mutex);
-            done = starting_->done;
-        }
-        if (done)
-            NotifyStartDone(EndStart());
-    }
+    CheckStart();
     if (BufferDone())
         NotifyBufferDone();
 }
@@ -846,8 +761,22 @@ int Audio::Record(const void* input, void*, unsigned long frames, const PaStream
     Run& run = *static_cast<Run*>(data);
     if (run.stopped.load(std::memory_order_acquire))
         return paAbort;
-    run.windows.Block(static_cast<const std::uint8_t*>(input), frames, time ? time->inputBufferAdcTime : 0.0,
-                      (flags & paInputOverflow) != 0);
+    const double at = time ? time->inputBufferAdcTime : 0.0;
+    const bool overflow = (flags & paInputOverflow) != 0;
+    if (run.format == paFloat32 || !input) {
+        run.windows.Block(static_cast<const float*>(input), frames, at, overflow);
+        return paContinue;
+    }
+    // 16-bit sound, made float a block at a time.
+    const auto* sound = static_cast<const std::int16_t*>(input);
+    for (unsigned long done = 0; done < frames;) {
+        const unsigned long count = std::min(frames - done, run.blockFrames);
+        for (unsigned long i = 0; i < count; ++i)
+            run.block[i] = static_cast<float>(sound[done + i]) * (1.0f / 32768.0f);
+        run.windows.Block(run.block.get(), count, at > 0.0 ? at + static_cast<double>(done) / run.rate : 0.0,
+                          overflow && done == 0);
+        done += count;
+    }
     return paContinue;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/Capture.h"
+#include "capture/CaptureSession.h"
 #include "control/Messages.h"
 
 #include <portaudio.h>
@@ -10,9 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class QSocketNotifier;
-class QTimer;
 
 namespace tonalux {
 
@@ -38,8 +35,8 @@ struct PortAudioDevice {
 std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& devices);
 
 // Records the system's default input device, or the input chosen by the user,
-// through PortAudio, 8-bit unsigned mono, into the two-buffer cycle described
-// by Capture.
+// through PortAudio, mono in the device's best format (float, else 16-bit),
+// into the two-buffer cycle described by Capture.
 //
 // The audio callback runs on PortAudio's thread and only copies samples and
 // sets flags; the user-interface thread learns that buffer 0 is complete from
@@ -48,12 +45,8 @@ std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& device
 // Opening, starting and closing the device can block for a minute when the
 // sound server hangs, so they run on a device thread of their own and the
 // user-interface thread never waits on the device for long: StopCapture hands
-// the run away and returns; StartCapture waits kStartWait, which covers a
-// start on a machine that is not overloaded, and otherwise returns true with
-// the start still going (Starting()). The start then has until the patience
-// given at construction to begin recording, while the window goes on; its end
-// reaches the start handler. Without a Qt event loop to learn of that end,
-// StartCapture waits the whole patience instead. A close that has not ended
+// the run away and returns, and a start is waited for as CaptureSession
+// says, the device thread ending its StartState. A close that has not ended
 // within a couple of seconds (a sound server that died can leave it stuck for
 // good) is left to finish apart, so the next start is not held up behind it;
 // up to kMostAbandonedCloses of them, after which the next stuck close is
@@ -77,10 +70,8 @@ std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& device
 // failed start. A chosen input that is absent when a run starts gives the
 // default, quietly; choosing another input while a run records starts the
 // run again on it, so the next window comes from it.
-class Audio final : public Capture {
+class Audio final : public CaptureSession {
 public:
-    static constexpr std::chrono::milliseconds kStartWait{250};
-    static constexpr std::chrono::milliseconds kStartPatience{10000};
     // How long the program's exit waits for a device that still has not let go.
     static constexpr std::chrono::milliseconds kExitTimeout{2000};
     // Closes left to finish apart, over the whole process, before the next
@@ -93,22 +84,8 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    bool StartCapture(int rate, int size) override;
-    bool Starting() const override;
-    bool BufferDone() const override;
-    void NextBuffer(std::uint8_t* samples) override;
-    void StopCapture() override;
-
     void FindSources() override;
     std::vector<SoundSource> Sources() const override;
-    void ChooseSource(const std::string& name) override;
-
-    // Bytes per buffer of the current run; 0 when nothing is recording.
-    int BufferSize() const;
-
-    // Windows dropped because sound was lost while they were filled, over
-    // this object's lifetime.
-    long WindowsDropped() const;
 
 private:
     struct Run;    // one recording: buffers, queue and stream
@@ -123,26 +100,23 @@ private:
     // True when kMostAbandonedCloses closes are stuck.
     static bool ClosesHeld();
 
-    Device& DeviceThread();
-    void WatchSignal();
-    void OnBufferSignal();
-    bool EndStart();
-    void OnStartPatienceOver();
+    std::string OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start) override;
+    int Signal() const override;
+    WindowCycle* Windows() const override;
+    void CloseRun(bool opened) override;
+    void StartFailed(bool answered) override;
+    const char* StartNote() override;
+    void SourceChosen(bool changed) override;
+    void OnSignal() override;
 
-    Messages& messages_;
-    const std::chrono::milliseconds startPatience_;
+    int DeviceThread();
+
     // Created by the first start; the device thread holds it too, so it
     // outlives this object when the thread is left behind at exit.
     std::shared_ptr<Device> device_;
     // The run being recorded. Once stopped it belongs to the device thread,
     // which frees it after the stream is closed.
     std::shared_ptr<Run> run_;
-    // The start of run_ while the device thread is still on it.
-    std::shared_ptr<Start> starting_;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    std::unique_ptr<QTimer> patience_;
-    long droppedBefore_ = 0; // windows dropped by runs already stopped
-    std::string chosen_;     // the input asked for; empty for the default
     bool toldClosesHeld_ = false;
 };
 

@@ -2,7 +2,6 @@
 #include "capture/WindowCycle.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <poll.h>
@@ -61,7 +60,7 @@ private:
 struct PulseCapture::Run {
     Run(int size, int rate, int signal)
         : rate(rate), blockFrames(WindowCycle::BlockFrames(rate, size)), windows(size, rate, blockFrames, signal),
-          block(std::make_unique<std::uint8_t[]>(blockFrames))
+          block(std::make_unique<float[]>(blockFrames))
     {
     }
 
@@ -70,7 +69,20 @@ struct PulseCapture::Run {
     WindowCycle windows;
 
     std::atomic<int> phase{kConnecting};
-    std::atomic<int> error{0};
+    // Ended once, when the phase leaves kConnecting.
+    std::shared_ptr<StartState> start;
+
+    void Recording()
+    {
+        phase.store(kRecording);
+        start->Finish({});
+    }
+
+    void Fail(int error)
+    {
+        phase.store(kFailed);
+        start->Finish(ErrorText(error));
+    }
 
     // Under the main loop's lock.
     pa_stream* stream = nullptr;
@@ -79,7 +91,7 @@ struct PulseCapture::Run {
     std::string nextDevice; // the input `next` was asked for
     // The server hands sound over in pieces of any length; they are gathered
     // into blocks of blockFrames, so windows end at the end of a block.
-    std::unique_ptr<std::uint8_t[]> block;
+    std::unique_ptr<float[]> block;
     unsigned long filled = 0;
 
     // The paced waits (PaceFor): how much later than its rate says the
@@ -99,18 +111,18 @@ struct PulseCapture::Run {
         windows.Block(nullptr, 0, 0.0, true);
     }
 
-    // `after`: bytes of sound queued in the stream behind these, which came
-    // later; a block is dated by when its last sample came, about.
-    void Feed(const std::uint8_t* data, std::size_t bytes, std::size_t after)
+    // `after`: samples queued in the stream behind these, which came later;
+    // a block is dated by when its last sample came, about.
+    void Feed(const float* data, std::size_t frames, std::size_t after)
     {
-        while (bytes > 0) {
-            const std::size_t count = std::min<std::size_t>(bytes, blockFrames - filled);
+        while (frames > 0) {
+            const std::size_t count = std::min<std::size_t>(frames, blockFrames - filled);
             std::copy_n(data, count, block.get() + filled);
             filled += count;
             data += count;
-            bytes -= count;
+            frames -= count;
             if (filled == blockFrames) {
-                const double later = static_cast<double>(bytes + after) / rate;
+                const double later = static_cast<double>(frames + after) / rate;
                 windows.Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later);
                 filled = 0;
             }
@@ -119,11 +131,12 @@ struct PulseCapture::Run {
 };
 
 PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
-    : messages_(messages), streamName_(QCoreApplication::translate("Messages", kStreamName).toStdString()),
-      startPatience_(startPatience), signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+    : CaptureSession(messages, startPatience),
+      streamName_(QCoreApplication::translate("Messages", kStreamName).toStdString()),
+      signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
 {
-    if (!loop_ || attention_ < 0) {
+    if (!loop_ || signal_ < 0 || attention_ < 0) {
         if (loop_)
             pa_mainloop_free(loop_);
         loop_ = nullptr;
@@ -139,14 +152,13 @@ PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPa
 PulseCapture::~PulseCapture()
 {
     StopCapture();
-    notifier_.reset();
-    patience_.reset();
     reconnect_.reset();
     if (loop_) {
         {
             Lock lock(mutex_, attention_);
             DropContext();
             // Wakes the loop, whose thread never waits on the server.
+            quitting_ = true;
             pa_mainloop_quit(loop_, 0);
         }
         loopThread_.join();
@@ -166,6 +178,23 @@ void PulseCapture::RunLoop()
     Lock lock(mutex_);
     int result = 0;
     pa_mainloop_run(loop_, &result);
+    // The loop also returns when its wait fails (poll() refused, the
+    // process out of descriptors): nothing would answer the program from
+    // then on, so the user-interface thread runs it again (ReviveLoop).
+    if (!quitting_) {
+        loopEnded_.store(true);
+        Wake();
+    }
+}
+
+// User-interface thread: a loop that returned on an error runs again, on a
+// new thread of its own; the loop keeps its context and streams.
+void PulseCapture::ReviveLoop()
+{
+    if (!loopEnded_.exchange(false))
+        return;
+    loopThread_.join();
+    loopThread_ = std::thread([this] { RunLoop(); });
 }
 
 // The main loop's wait, with the lock let go.
@@ -179,12 +208,11 @@ void PulseCapture::RunLoop()
 // listens only to the loop's attention eventfd until that block is due by
 // the run's rate, and a margin the run learns of how late the server is
 // (OnRead() sets when, see PaceFor()); the pieces meanwhile queue in the
-// stream, and are then taken together. The thread wakes about once a window
-// instead of once a block or more, and a window is handed over a few
-// milliseconds later at most. A request from another thread (a start, a
-// stop, a move, the end) ends that wait at once through the attention
-// eventfd, and a timer of the loop due sooner ends it then. A server that is
-// late is waited for as any wait would.
+// stream, and are then taken together. The thread wakes about once a window,
+// and a window is handed over a few milliseconds later at most. A request
+// from another thread (a start, a stop, a move, the end) ends that wait at
+// once through the attention eventfd, and a timer of the loop due sooner
+// ends it then. A server that is late is waited for as any wait would.
 int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
     auto& self = *static_cast<PulseCapture*>(data);
@@ -227,20 +255,15 @@ bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
     return contextState_.load() == PA_CONTEXT_READY;
 }
 
+WindowCycle* PulseCapture::Windows() const { return run_ ? &run_->windows : nullptr; }
+
+int PulseCapture::Signal() const { return signal_; }
+
 // The notifier needs an event loop; without one, BufferDone() still works.
 void PulseCapture::WatchSignal()
 {
-    if (notifier_ || signal_ < 0 || !QCoreApplication::instance())
+    if (!Watch(signal_) || reconnect_)
         return;
-    notifier_ = std::make_unique<QSocketNotifier>(signal_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnSignal(); });
-    patience_ = std::make_unique<QTimer>();
-    patience_->setSingleShot(true);
-    patience_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(patience_.get(), &QTimer::timeout, patience_.get(), [this] {
-        if (starting_)
-            NotifyStartDone(EndStart());
-    });
     reconnect_ = std::make_unique<QTimer>();
     reconnect_->setSingleShot(true);
     QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
@@ -250,94 +273,43 @@ void PulseCapture::WatchSignal()
     });
 }
 
-bool PulseCapture::StartCapture(int rate, int size)
+std::string PulseCapture::OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start)
 {
-    StopCapture();
-    if (!loop_) {
-        messages_.ShowMessage(ErrorText(PA_ERR_INTERNAL));
-        return false;
-    }
+    if (!loop_)
+        return ErrorText(PA_ERR_INTERNAL);
+    ReviveLoop();
     WatchSignal();
-    const auto began = std::chrono::steady_clock::now();
     auto run = std::make_unique<Run>(size, rate, signal_);
+    run->start = std::move(start);
     {
         Lock lock(mutex_, attention_);
         if (!context_ || ContextGone(contextState_.load()))
             Connect();
-        run->device = Present(chosen_) ? chosen_ : std::string();
+        run->device = Present(source) ? source : std::string();
         live_ = run.get();
         if (contextState_.load() == PA_CONTEXT_READY)
             OpenStream(*run, run->device, false);
-        else if (ContextGone(contextState_.load())) {
-            run->error.store(context_ ? pa_context_errno(context_) : PA_ERR_INTERNAL);
-            run->phase.store(kFailed);
-        }
+        else if (ContextGone(contextState_.load()))
+            run->Fail(context_ ? pa_context_errno(context_) : PA_ERR_INTERNAL);
     }
     pace_.store(true, std::memory_order_relaxed);
     run_ = std::move(run);
-    starting_ = true;
-
-    // Without an event loop nothing could end the start later: wait for it
-    // here, as long as the patience allows.
-    const auto wait = patience_ ? std::min(kStartWait, startPatience_) : startPatience_;
-    {
-        std::unique_lock lock(stateMutex_);
-        stateChanged_.wait_for(lock, wait, [this] { return run_->phase.load() != kConnecting; });
-    }
-    if (run_->phase.load() != kConnecting || !patience_)
-        return EndStart();
-    // Slow, not failed: the window goes on, and the run ends if it is not
-    // recording within the patience.
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-    patience_->start(static_cast<int>(std::max(startPatience_ - spent, std::chrono::milliseconds(0)).count()));
-    return true;
+    return {};
 }
 
-// User-interface thread: the start of run_ has ended, or has run out of
-// patience. True when recording.
-bool PulseCapture::EndStart()
+void PulseCapture::StartFailed(bool answered)
 {
-    starting_ = false;
-    if (patience_)
-        patience_->stop();
-    if (!run_)
-        return false;
-    const int phase = run_->phase.load();
-    if (phase == kRecording)
-        return true;
-    const std::string text = phase == kFailed ? ErrorText(run_->error.load()) : kDeviceNotRespondingText;
     DropRun();
-    if (phase == kConnecting) {
+    if (!answered) {
         // A server that never answered: connect afresh, so the input list
         // comes back when it does.
         Lock lock(mutex_, attention_);
         if (contextState_.load() != PA_CONTEXT_READY)
             Connect();
     }
-    if (phase == kFailed)
-        messages_.ShowMessage(text);
-    else
-        messages_.ShowText({"Messages", kDeviceNotRespondingText, {}});
-    return false;
 }
 
-bool PulseCapture::BufferDone() const { return run_ && run_->windows.Done(0); }
-
-void PulseCapture::NextBuffer(std::uint8_t* samples)
-{
-    if (BufferDone())
-        run_->windows.Take(samples);
-}
-
-void PulseCapture::StopCapture()
-{
-    if (starting_) {
-        starting_ = false;
-        if (patience_)
-            patience_->stop();
-    }
-    DropRun();
-}
+void PulseCapture::CloseRun(bool) { DropRun(); }
 
 void PulseCapture::DropRun()
 {
@@ -351,13 +323,8 @@ void PulseCapture::DropRun()
         live_ = nullptr;
         pace_.store(false, std::memory_order_relaxed);
     }
-    droppedBefore_ += run_->windows.Dropped();
     run_.reset();
 }
-
-int PulseCapture::BufferSize() const { return run_ ? run_->windows.Size() : 0; }
-
-long PulseCapture::WindowsDropped() const { return droppedBefore_ + (run_ ? run_->windows.Dropped() : 0); }
 
 std::string PulseCapture::RecordedSource() const
 {
@@ -375,16 +342,15 @@ std::vector<SoundSource> PulseCapture::Sources() const
     return sources_;
 }
 
-void PulseCapture::ChooseSource(const std::string& name)
+void PulseCapture::SourceChosen(bool)
 {
     if (!loop_)
         return;
     Lock lock(mutex_, attention_);
-    chosen_ = name;
     if (!live_ || contextState_.load() != PA_CONTEXT_READY)
         return;
     Run& run = *live_;
-    const std::string device = Present(name) ? name : std::string();
+    const std::string device = Present(Chosen()) ? Chosen() : std::string();
     if (run.phase.load() != kRecording) {
         // Not recording yet: start over on the new input.
         if (run.stream && device != run.device) {
@@ -405,8 +371,8 @@ void PulseCapture::OnSignal()
     std::uint64_t count;
     while (read(signal_, &count, sizeof count) == sizeof count) {
     }
-    if (starting_ && run_ && run_->phase.load() != kConnecting)
-        NotifyStartDone(EndStart());
+    ReviveLoop();
+    CheckStart();
     if (sourceGone_.exchange(false) && run_)
         messages_.ShowText({"Messages", kSourceGoneText, {}});
     if (contextLost_.exchange(false) && reconnect_)
@@ -470,7 +436,7 @@ void PulseCapture::DropContext()
 void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
 {
     pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_U8;
+    spec.format = PA_SAMPLE_FLOAT32NE;
     spec.rate = static_cast<std::uint32_t>(run.rate);
     spec.channels = 1;
     pa_proplist* properties = pa_proplist_new();
@@ -492,7 +458,7 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
         attributes.tlength = static_cast<std::uint32_t>(-1);
         attributes.prebuf = static_cast<std::uint32_t>(-1);
         attributes.minreq = static_cast<std::uint32_t>(-1);
-        attributes.fragsize = static_cast<std::uint32_t>(run.blockFrames);
+        attributes.fragsize = static_cast<std::uint32_t>(run.blockFrames * sizeof(float));
         if (pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &attributes,
                                      PA_STREAM_ADJUST_LATENCY)
             < 0)
@@ -506,8 +472,7 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
     run.stream = stream;
     run.device = device;
     if (!stream && run.phase.load() == kConnecting) {
-        run.error.store(pa_context_errno(context_));
-        run.phase.store(kFailed);
+        run.Fail(pa_context_errno(context_));
         Wake();
     }
 }
@@ -589,8 +554,7 @@ void PulseCapture::OnContextState(pa_context* context, void* data)
             self.OpenStream(*self.live_, self.live_->device, false);
     } else if (ContextGone(state)) {
         if (Run* run = self.live_; run && run->phase.load() == kConnecting) {
-            run->error.store(pa_context_errno(context));
-            run->phase.store(kFailed);
+            run->Fail(pa_context_errno(context));
         }
         // A recording on the lost server delivers nothing more; the frame
         // cycle ends it when it notices.
@@ -669,7 +633,7 @@ void PulseCapture::OnStreamState(pa_stream* stream, void* data)
         return;
     if (state == PA_STREAM_READY) {
         if (run->phase.load() == kConnecting) {
-            run->phase.store(kRecording);
+            run->Recording();
             self.Wake();
         }
         return;
@@ -684,8 +648,7 @@ void PulseCapture::OnStreamState(pa_stream* stream, void* data)
             self.OpenStream(*run, {}, false);
             return;
         }
-        run->error.store(pa_context_errno(self.context_));
-        run->phase.store(kFailed);
+        run->Fail(pa_context_errno(self.context_));
         self.Wake();
         return;
     }
@@ -724,8 +687,8 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
     const unsigned long handOvers = ours ? run->windows.HandOvers() : 0;
-    if (ours && run->filled + readable < run->blockFrames) {
-        self.PaceFor(*run, readable);
+    if (ours && run->filled + readable / sizeof(float) < run->blockFrames) {
+        self.PaceFor(*run, readable / sizeof(float));
         return;
     }
     while (readable > 0) {
@@ -734,8 +697,10 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
         if (pa_stream_peek(stream, &sound, &bytes) < 0 || bytes == 0)
             return;
         if (ours) {
+            // The server hands whole samples over.
             if (sound)
-                run->Feed(static_cast<const std::uint8_t*>(sound), bytes, readable - std::min(bytes, readable));
+                run->Feed(static_cast<const float*>(sound), bytes / sizeof(float),
+                          (readable - std::min(bytes, readable)) / sizeof(float));
             else
                 run->Gap(); // the read index jumped: sound is missing
         }
@@ -750,7 +715,7 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
 }
 
 // The next wait of the loop listens for requests only until the block that
-// hands the next window over is due, `queued` bytes of sound being already
+// hands the next window over is due, `queued` samples being already
 // in the stream: due by the run's rate, and for the first wait for that
 // block, later by the run's margin (HandedOver). A wait that ends with the
 // block still short is followed by waits by the rate alone.
@@ -773,8 +738,8 @@ void PulseCapture::PaceFor(Run& run, std::size_t queued)
 
 // A window has been handed over. A server hands sound over in bursts, so the
 // block that hands a window over often comes some milliseconds after the
-// rate says, and the wait for it ended too soon: the loop woke again for
-// the rest, two or three wakeups a window instead of one. When the first
+// rate says, and a wait for it by the rate alone ends too soon, so the loop
+// would wake again for the rest. When the first
 // wait for this window ended too soon, the margin becomes how late the block
 // came after it was due, at most a block's time (the window is then handed
 // over that much later at most); when it did not, the margin shrinks by a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/Capture.h"
+#include "capture/CaptureSession.h"
 #include "control/Messages.h"
 
 #include <atomic>
@@ -20,7 +20,6 @@ struct pa_server_info;
 struct pa_source_info;
 struct pa_stream;
 
-class QSocketNotifier;
 class QTimer;
 
 namespace tonalux {
@@ -33,9 +32,9 @@ inline constexpr const char* kSourceGoneText = QT_TRANSLATE_NOOP(
 inline constexpr const char* kStreamName = QT_TRANSLATE_NOOP("Messages", "Analyse du son");
 
 // Records straight from the sound server (PulseAudio, or PipeWire through
-// pipewire-pulse) with libpulse, 8-bit unsigned mono at the run's rate (the
-// server converts), in blocks of WindowCycle::BlockFrames, into the
-// two-buffer cycle described by Capture.
+// pipewire-pulse) with libpulse, in the server's 32-bit float, mono at the
+// run's rate (the server converts), in blocks of WindowCycle::BlockFrames,
+// into the two-buffer cycle described by Capture.
 //
 // Everything that talks to the server runs on libpulse's main loop, on a
 // thread of its own started once for the object's lifetime. No other thread
@@ -43,11 +42,10 @@ inline constexpr const char* kStreamName = QT_TRANSLATE_NOOP("Messages", "Analys
 // loop's lock, which the loop holds just while it runs a callback or sends a
 // request (it never waits on the server while holding it), to ask for
 // something, and learns of the answers from the callbacks, through an eventfd
-// watched by a QSocketNotifier. Streams are disconnected without waiting for the server's
-// reply. A dead, frozen or restarting server can therefore hold no call of the
-// program: a start that has no answer after kStartWait goes on with the
-// window running (Starting()), and one with no answer within the patience
-// ends with "ne répond pas".
+// watched by a QSocketNotifier. Streams are disconnected without waiting for
+// the server's reply. A dead, frozen or restarting server can therefore hold
+// no call of the program; a start with no answer within the patience ends
+// with "ne répond pas" (CaptureSession).
 //
 // A window is one unbroken stretch of sound: a hole in what the stream
 // delivers (its read index jumped), a move to another source and a change of
@@ -57,10 +55,8 @@ inline constexpr const char* kStreamName = QT_TRANSLATE_NOOP("Messages", "Analys
 // their descriptions; the list follows sources appearing and going. A chosen
 // input that is absent when a run starts gives the default, quietly; one that
 // goes away while it records gives the default with one message.
-class PulseCapture final : public Capture {
+class PulseCapture final : public CaptureSession {
 public:
-    static constexpr std::chrono::milliseconds kStartWait{250};
-    static constexpr std::chrono::milliseconds kStartPatience{10000};
     // How often a connection to a server that went away is tried again while
     // nothing records, so the input list comes back with the server.
     static constexpr std::chrono::milliseconds kReconnectPeriod{1000};
@@ -75,21 +71,7 @@ public:
     // construction: true once it has, false when it refused or did not answer.
     bool ServerAnswers(std::chrono::milliseconds wait);
 
-    bool StartCapture(int rate, int size) override;
-    bool Starting() const override { return starting_; }
-    bool BufferDone() const override;
-    void NextBuffer(std::uint8_t* samples) override;
-    void StopCapture() override;
-
     std::vector<SoundSource> Sources() const override;
-    void ChooseSource(const std::string& name) override;
-
-    // Bytes per buffer of the current run; 0 when nothing is recording.
-    int BufferSize() const;
-
-    // Windows dropped because sound was lost while they were filled, over
-    // this object's lifetime.
-    long WindowsDropped() const;
 
     // The input the current run records from: its name, or empty for the
     // default (also when nothing records).
@@ -112,6 +94,7 @@ private:
 
     // Main-loop thread.
     void RunLoop();
+    void ReviveLoop();
     static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
     void PaceFor(Run& run, std::size_t queued);
     void HandedOver(Run& run);
@@ -126,27 +109,32 @@ private:
     static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
 
     // User-interface thread.
+    std::string OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start) override;
+    int Signal() const override;
+    WindowCycle* Windows() const override;
+    void CloseRun(bool opened) override;
+    void StartFailed(bool answered) override;
+    void SourceChosen(bool changed) override;
+    void OnSignal() override;
     void WatchSignal();
-    void OnSignal();
-    bool EndStart();
     void DropRun();
 
-    Messages& messages_;
     // kStreamName in the interface's language.
     const std::string streamName_;
-    const std::chrono::milliseconds startPatience_;
     const int signal_; // eventfd: windows handed over and answers from the server
     const int attention_; // eventfd: requests to the loop, which end a paced wait
     pa_mainloop* loop_ = nullptr;
     // The main loop's lock: held by its thread except while it waits.
     mutable std::recursive_mutex mutex_;
     std::thread loopThread_;
+    bool quitting_ = false; // under the lock: the end asked the loop to return
+    std::atomic<bool> loopEnded_{false}; // it returned without being asked
     // A run records: the loop's waits may be paced.
     std::atomic<bool> pace_{false};
     // Main-loop thread: the server takes paced waits. PipeWire's PulseAudio
     // server stops handing a recording sound when its client leaves the
-    // connection unread for some tens of milliseconds at a time (at low rates
-    // the recording then stalls), so with it every wait listens to the server.
+    // connection unread for a while, so with it every wait listens to the
+    // server.
     bool serverPaces_ = true;
     // Main-loop thread: the next wait listens for requests only until then.
     std::chrono::steady_clock::time_point pacedUntil_{};
@@ -159,7 +147,6 @@ private:
     std::vector<SoundSource> sources_;
     std::vector<SoundSource> arriving_; // a list being received
     bool sourcesKnown_ = false;
-    std::string chosen_; // the input asked for; empty for the default
 
     // Set by the main loop, read by anyone.
     std::atomic<int> contextState_{0};
@@ -172,10 +159,6 @@ private:
 
     // User-interface thread.
     std::unique_ptr<Run> run_;
-    bool starting_ = false;
-    long droppedBefore_ = 0;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    std::unique_ptr<QTimer> patience_;
     std::unique_ptr<QTimer> reconnect_;
 };
 

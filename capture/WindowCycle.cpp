@@ -1,5 +1,7 @@
 #include "capture/WindowCycle.h"
 
+#include "common/SampleFormat.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,17 +25,21 @@ unsigned long WindowCycle::BlockFrames(int rate, int size)
 
 WindowCycle::WindowCycle(int size, int rate, unsigned long blockFrames, int signal, Clock clock)
     : size_(size), rate_(rate), signal_(signal), blockFrames_(blockFrames), clock_(clock),
-      kept_(std::make_unique<std::uint8_t[]>(blockFrames * kKeptBlocks))
+      kept_(std::make_unique<float[]>(blockFrames * kKeptBlocks)), stream_(rate)
 {
     for (auto& buffer : buffers_)
-        buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size)); // zero-filled
+        buffer = std::make_unique<float[]>(static_cast<std::size_t>(size)); // zero-filled
     for (int i = 0; i < kBuffers; ++i)
         Queue(i);
 }
 
-void WindowCycle::Take(std::uint8_t* samples)
+void WindowCycle::Take(std::uint8_t* samples, float* full)
 {
-    std::memcpy(samples, buffers_[0].get(), static_cast<std::size_t>(size_));
+    const float* window = buffers_[0].get();
+    for (int i = 0; i < size_; ++i)
+        samples[i] = EightBitSample(window[i]);
+    if (full)
+        std::memcpy(full, window, static_cast<std::size_t>(size_) * sizeof(float));
     done_[0].store(false, std::memory_order_relaxed);
     takenAt_.store(clock_(), std::memory_order_relaxed);
     Queue(0);
@@ -48,9 +54,13 @@ void WindowCycle::Queue(int buffer)
 }
 
 // Recording thread from here on: no allocation, no locks.
-void WindowCycle::Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow, double arrived)
+void WindowCycle::Block(const float* input, unsigned long frames, double time, bool overflow, double arrived)
 {
     const bool lost = SoundLost(frames, time, overflow);
+    if (lost)
+        stream_.Gap();
+    if (input)
+        stream_.Write(input, frames);
     if (completed_ >= 0) {
         // The full window's last block may end with sound from after a gap
         // that shows only now: hand it over only when this block follows
@@ -129,12 +139,12 @@ bool WindowCycle::SoundLost(unsigned long frames, double time, bool overflow)
     return lost;
 }
 
-void WindowCycle::Keep(const std::uint8_t* input, unsigned long frames, double arrived)
+void WindowCycle::Keep(const float* input, unsigned long frames, double arrived)
 {
     if (keptCount_ == kKeptBlocks)
         DropOldestKept();
     const int slot = (keptFirst_ + keptCount_) % kKeptBlocks;
-    std::memcpy(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, input, frames);
+    std::memcpy(kept_.get() + static_cast<std::size_t>(slot) * blockFrames_, input, frames * sizeof(float));
     keptFrames_[slot] = frames;
     keptAt_[slot] = arrived;
     ++keptCount_;
@@ -183,7 +193,7 @@ void WindowCycle::HandOver(int buffer)
     }
 }
 
-void WindowCycle::Store(const std::uint8_t* input, unsigned long frames)
+void WindowCycle::Store(const float* input, unsigned long frames)
 {
     while (frames > 0) {
         if (filling_ < 0) {
@@ -194,7 +204,7 @@ void WindowCycle::Store(const std::uint8_t* input, unsigned long frames)
             ++taken_;
         }
         const auto count = std::min<unsigned long>(frames, static_cast<unsigned long>(size_ - filled_));
-        std::memcpy(buffers_[filling_].get() + filled_, input, count);
+        std::memcpy(buffers_[filling_].get() + filled_, input, count * sizeof(float));
         input += count;
         frames -= count;
         filled_ += static_cast<int>(count);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "capture/SoundStream.h"
+
 namespace tonalux {
 
 // The two window buffers of one recording and how the blocks of sound that
@@ -48,9 +50,8 @@ public:
     // Samples per block for windows of `size` samples at `rate`: blocks that
     // divide the window evenly, at least two to a window and none longer than
     // about 30 ms. A window then ends exactly at the end of a block, so none
-    // of its sound is left over, and the recording threads wake some 30 to 60
-    // times a second instead of every few milliseconds, which was most of what
-    // an analysis cost.
+    // of its sound is left over, and the recording threads wake a few dozen
+    // times a second at most: each wakeup costs more than the copying.
     static unsigned long BlockFrames(int rate, int size);
 
     // Seconds on a clock that never goes back; the steady clock in the
@@ -72,9 +73,12 @@ public:
 
     // User-interface thread.
     bool Done(int buffer) const { return done_[buffer].load(std::memory_order_acquire); }
-    // Copies buffer 0 into samples[0 .. Size()-1] and queues it again. Only
-    // after Done(0).
-    void Take(std::uint8_t* samples);
+    // Copies buffer 0 into full[0 .. Size()-1], in -1..1 as recorded, and
+    // its 8-bit samples (EightBitSample) into samples[0 .. Size()-1], and
+    // queues it again; `full` may be null. Only after Done(0).
+    void Take(std::uint8_t* samples, float* full = nullptr);
+    // Every sample recorded, for one reader on any thread.
+    SoundStream& Stream() { return stream_; }
     // Windows dropped because sound was lost while they were filled.
     long Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
@@ -90,14 +94,14 @@ public:
     // stream's clock, or 0 when unknown; `overflow` says the device lost sound
     // before it. `arrived` is when the block came, by `clock`, for a device
     // whose blocks wait a while before they are given here; 0: now.
-    void Block(const std::uint8_t* input, unsigned long frames, double time, bool overflow, double arrived = 0.0);
+    void Block(const float* input, unsigned long frames, double time, bool overflow, double arrived = 0.0);
 
 private:
     void Queue(int buffer);
     bool SoundLost(unsigned long frames, double time, bool overflow);
     bool BufferQueued() const;
-    void Store(const std::uint8_t* input, unsigned long frames);
-    void Keep(const std::uint8_t* input, unsigned long frames, double arrived);
+    void Store(const float* input, unsigned long frames);
+    void Keep(const float* input, unsigned long frames, double arrived);
     void StoreKept();
     void DropOldestKept();
     void HandOver(int buffer);
@@ -105,7 +109,7 @@ private:
     const int size_;
     const int rate_;
     const int signal_;
-    std::array<std::unique_ptr<std::uint8_t[]>, kBuffers> buffers_;
+    std::array<std::unique_ptr<float[]>, kBuffers> buffers_;
     std::array<std::atomic<bool>, kBuffers> done_{};
 
     // Buffers handed to the device, oldest first: a single-producer (user
@@ -127,7 +131,7 @@ private:
     // samples: their lengths and when they arrived.
     const unsigned long blockFrames_;
     const Clock clock_;
-    std::unique_ptr<std::uint8_t[]> kept_;
+    std::unique_ptr<float[]> kept_;
     std::array<unsigned long, kKeptBlocks> keptFrames_{};
     std::array<double, kKeptBlocks> keptAt_{};
     int keptFirst_ = 0;
@@ -138,6 +142,7 @@ private:
     // When the next block's first sample should have been recorded, by the
     // stream's clock; 0 before the first block.
     double nextBlockTime_ = 0.0;
+    SoundStream stream_;
 };
 
 } // namespace tonalux

@@ -108,15 +108,6 @@ float Finite(float value)
 
 } // namespace
 
-std::uint8_t EightBitSample(float value)
-{
-    // NaN, from a damaged file of floating-point samples, is silence.
-    if (!(value == value))
-        return 128;
-    const float step = std::nearbyint(128.0f * value);
-    return static_cast<std::uint8_t>(128.0f + std::clamp(step, -128.0f, 127.0f));
-}
-
 SoundReader::SoundReader() = default;
 
 SoundReader::~SoundReader() { Close(); }

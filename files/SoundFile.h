@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SampleFormat.h"
+
 typedef struct sf_private_tag SNDFILE;
 typedef struct soxr* soxr_t;
 
@@ -107,9 +109,5 @@ private:
     std::size_t pendingStart_ = 0;
     std::size_t pendingEnd_ = 0;
 };
-
-// The 8-bit unsigned sample the capture records for a sample in -1..1:
-// rounded to the nearest of the 256 steps around 128, clipped at the ends.
-std::uint8_t EightBitSample(float value);
 
 } // namespace tonalux

@@ -174,7 +174,9 @@ void Form1::showEvent(QShowEvent* event)
 }
 
 // Closing writes the settings, whatever the analysis state, and ends the
-// program: the analysis and the full-screen window go with it.
+// program: the analysis and the full-screen window go with it. The analysis
+// stops first, so that a box saying the settings cannot be written is not
+// shown over a run still going (and ending) under it.
 void Form1::closeEvent(QCloseEvent* event)
 {
     // Stopped first: a box saying the settings could not be written must not

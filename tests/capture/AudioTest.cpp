@@ -6,6 +6,7 @@
 #include "capture/Audio.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/JackServer.h"
+#include "tests/capture/LiveStages.h"
 #include "tests/capture/PulseServer.h"
 #include "tests/capture/SoundCaptures.h"
 
@@ -19,9 +20,18 @@
 
 #include <portaudio.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -498,6 +508,102 @@ TEST_F(AudioInputTest, ChoosingAnotherInputWhileRecordingMovesTheRun)
     EXPECT_EQ(ends, std::vector<bool>(2, true));
     device->SetStartHandler(nullptr);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+
+// With no descriptor to be had, a start fails at once with the system's
+// reason rather than going on without a way to tell the window of its
+// windows; the next start, with descriptors again, records and tells.
+TEST(AudioDescriptorTest, AStartWithNoDescriptorLeftFailsAtOnceAndTheNextRecords)
+{
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    GTEST_SKIP() << "UndefinedBehaviorSanitizer checks a virtual call's object through a pipe, which no "
+                    "descriptor is left to make: it reports every such call here";
+#endif
+    ASSERT_TRUE(UsePulseServer()) << "no test sound server: run scripts/pulse-test-server.sh start ("
+                                  << PulseDir() << "/env)";
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    MessageRecorder messages;
+    Audio audio(messages, kLoadedMachinePatience);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    QElapsedTimer timer;
+    timer.start();
+    const bool started = audio.StartCapture(32768, 4096);
+    const qint64 took = timer.elapsed();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(started);
+    EXPECT_LT(took, 1000);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], std::strerror(EMFILE));
+
+    ASSERT_TRUE(StartCaptureAndWait(audio, 32768, 4096, kLoadedMachinePatience));
+    for (int i = 0; i < 3; ++i) {
+        const qint64 waited = WaitForCaptureWindow(audio, 3000);
+        EXPECT_GE(waited, 0);
+        EXPECT_LT(waited, 1500) << "window " << i << " was not told";
+        std::vector<std::uint8_t> window(4096);
+        audio.NextBuffer(window.data());
+    }
+    EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+
+// While PortAudio looks for devices, the rest of the program's standard
+// error still reaches it, and the messages of the devices probed do not:
+// another thread's lines, written throughout a scan and a start, are all
+// there, and no line of JACK's (no JACK server runs here).
+TEST(AudioProbeTest, AScanLeavesTheProgramsStandardErrorAlone)
+{
+    ASSERT_TRUE(UsePulseServer()) << "no test sound server: run scripts/pulse-test-server.sh start ("
+                                  << PulseDir() << "/env)";
+    const std::string path = "/tmp/tonalux-stderr-" + std::to_string(getpid()) + ".txt";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_GE(dup2(file, STDERR_FILENO), 0);
+    close(file);
+    std::atomic<bool> writing{true};
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        while (writing.load()) {
+            std::fprintf(stderr, "line %d\n", written.load());
+            ++written;
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    {
+        MessageRecorder messages;
+        Audio audio(messages, kLoadedMachinePatience);
+        audio.FindSources();
+        RunUntil([&] { return !audio.Sources().empty(); }, 30000);
+        EXPECT_FALSE(audio.Sources().empty());
+        EXPECT_TRUE(StartCaptureAndWait(audio, 32768, 4096, kLoadedMachinePatience));
+        audio.StopCapture();
+    }
+    writing = false;
+    writer.join();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::remove(path.c_str());
+    int mine = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("jack"), std::string::npos) << line;
+        mine += line.rfind("line ", 0) == 0;
+    }
+    EXPECT_GT(written.load(), 10);
+    EXPECT_EQ(mine, written.load()) << "lines written during the scan were lost";
 }
 
 } // namespace

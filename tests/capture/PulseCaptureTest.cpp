@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tonalux {
@@ -314,6 +317,35 @@ TEST_F(PulseCaptureTest, NoServerGivesOneMessageAtOnceAndTheNextStartFindsIt)
         EXPECT_NEAR(StrongestHz(TakeCaptureWindow(lost, kSize), kRate), kTone, kBinHz);
     }
     EXPECT_EQ(told.texts.size(), 1u);
+}
+
+// The main loop returns when its wait fails: here poll() refuses while the
+// process may open no descriptor at all. The loop runs again, and the next
+// start records at once instead of waiting out its patience.
+TEST_F(PulseCaptureTest, AMainLoopWhoseWaitFailedRunsAgain)
+{
+    Tone tone(kTone);
+    ASSERT_TRUE(tone.Playing());
+    // A source that comes and goes wakes the loop, whose next wait poll()
+    // then refuses. The command is started before the limit, which it would
+    // inherit.
+    Child wake({"/bin/sh", "-c",
+                "sleep 0.2; m=$(pactl load-module module-null-sink sink_name=tonalux_wake); pactl unload-module $m"});
+    ASSERT_TRUE(wake.Started());
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_EQ(wake.Wait(std::chrono::seconds(10)), 0);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(Start()) << (messages.texts.empty() ? std::string() : messages.texts.back());
+    EXPECT_LT(timer.elapsed(), (PulseCapture::kStartWait + kBusyMachineMargin).count());
+    EXPECT_NEAR(HeardHz(), kTone, kBinHz);
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 // A frozen server answers nothing: what the window asks of the input list

@@ -388,6 +388,103 @@ TEST_P(ServerFaultTest, AFrozenServerRaisesNoFalseAlarmAndNeverHoldsTheWindow)
     EXPECT_EQ(stages.messages.size(), 1u);
 }
 
+// The window's message box: modal, so the event loop runs on under it (the
+// frame timer with it) until the user closes it, some seconds later. Each box
+// keeps the analysis's state when it was shown.
+struct BoxStages : LiveStages {
+    static constexpr int kOpenMs = 3000; // longer than the stall time at the defaults
+
+    void ShowMessage(const std::string& text) override
+    {
+        LiveStages::ShowMessage(text);
+        statesShown.push_back(state);
+        RunUntil([] { return false; }, kOpenMs);
+    }
+
+    std::vector<AnalysisState> statesShown;
+};
+
+class OneBoxTest : public testing::TestWithParam<SoundCapture> {
+protected:
+    static constexpr std::chrono::milliseconds kPatience{4000};
+
+    OneBoxTest()
+    {
+        QObject::connect(&stages.timer, &QTimer::timeout, [this] {
+            if (controller)
+                controller->OnTick();
+        });
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(UsePulseServer()) << "no test sound server";
+        capture = GetParam().make(stages, kPatience);
+        capture->SetBufferDoneHandler([this] { controller->OnBufferDone(); });
+        controller = std::make_unique<AnalysisController>(
+            AnalysisParts{panel, *capture, stages, stages, stages, stages, stages, stages, stages, stages});
+    }
+
+    void TearDown() override
+    {
+        if (controller)
+            controller->Stop();
+    }
+
+    // Runs the event loop until the run has ended and every box shown has
+    // been closed, and a box's time more.
+    void UntilTheEnd()
+    {
+        RunUntil([&] { return stages.state == AnalysisState::Idle; },
+                 static_cast<int>((kPatience + StallTime(panel.SampleRate(), panel.WindowSize()) + 2 * kBusyMachineMargin).count()));
+        RunUntil([] { return false; }, BoxStages::kOpenMs + 1000);
+    }
+
+    PanelSettings panel;
+    BoxStages stages;
+    std::unique_ptr<Capture> capture;
+    std::unique_ptr<AnalysisController> controller;
+};
+
+// "Analyser" on a frozen server: once the start's patience is over, one box
+// says the device does not answer, shown once the analysis has stopped; no
+// second box claims the recording stalled.
+TEST_P(OneBoxTest, AStartOnAFrozenServerShowsOneBoxWithItsTrueReason)
+{
+    FrozenServer frozen;
+    ASSERT_TRUE(frozen.Frozen());
+    controller->Analyse();
+    UntilTheEnd();
+    EXPECT_EQ(stages.state, AnalysisState::Idle);
+    ASSERT_EQ(stages.messages.size(), 1u) << stages.messages.back();
+    EXPECT_EQ(stages.messages[0], kDeviceNotRespondingText);
+    EXPECT_EQ(stages.statesShown[0], AnalysisState::Idle) << "the box was shown with the analysis running";
+}
+
+// Another input chosen during a run while the server is frozen: the run
+// ends with one box, shown once the analysis has stopped. PortAudio starts
+// the run again on the new input, which then does not answer; the sound
+// server's client moves the recording, which then stalls.
+TEST_P(OneBoxTest, AnInputChosenWhileTheServerIsFrozenEndsTheRunWithOneBox)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    controller->Analyse();
+    ASSERT_TRUE(RunUntil([&] { return stages.readouts.size() >= 2 || stages.state == AnalysisState::Idle; }, 20000));
+    ASSERT_EQ(stages.state, AnalysisState::Running);
+    FrozenServer frozen;
+    ASSERT_TRUE(frozen.Frozen());
+    capture->ChooseSource("tonalux_sine");
+    UntilTheEnd();
+    EXPECT_EQ(stages.state, AnalysisState::Idle);
+    ASSERT_EQ(stages.messages.size(), 1u) << stages.messages.back();
+    EXPECT_EQ(stages.messages[0], GetParam().talksToTheServer ? kCaptureStalledText : kDeviceNotRespondingText);
+    EXPECT_EQ(stages.statesShown[0], AnalysisState::Idle) << "the box was shown with the analysis running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, OneBoxTest, testing::ValuesIn(SoundCaptures()),
+                         [](const auto& info) { return SoundCaptureName(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Captures, ServerFaultTest, testing::ValuesIn(SoundCaptures()),
                          [](const auto& info) { return SoundCaptureName(info.param); });
 

@@ -22,6 +22,8 @@ constexpr int kRate = 32768;
 constexpr long kPeriod = 251;
 
 std::uint8_t Sample(long n) { return static_cast<std::uint8_t>(n % kPeriod); }
+// The recorded level whose 8-bit sample is Sample(n).
+float Level(long n) { return (static_cast<float>(Sample(n)) - 128.0f) / 127.0f; }
 
 // The recording's clock: blocks arrive when their last sample is recorded,
 // and a frame takes its window a little after the block that woke it.
@@ -82,7 +84,7 @@ public:
             case Loss::LeftOver:
                 // Half a block from before the gap, the rest from after it.
                 for (unsigned long i = 0; i < block_; ++i)
-                    samples_[i] = Sample(next_ + static_cast<long>(i) + (i < block_ / 2 ? 0 : missing));
+                    samples_[i] = Level(next_ + static_cast<long>(i) + (i < block_ / 2 ? 0 : missing));
                 gNow = static_cast<double>(next_ + static_cast<long>(block_) + missing) / kRate;
                 cycle_.Block(samples_.data(), block_, time, false);
                 next_ += static_cast<long>(block_) + missing;
@@ -117,7 +119,7 @@ private:
     void Arrive(double time, bool overflow, bool noTimes, double arrival = -1.0)
     {
         for (unsigned long i = 0; i < block_; ++i)
-            samples_[i] = Sample(next_ + static_cast<long>(i));
+            samples_[i] = Level(next_ + static_cast<long>(i));
         next_ += static_cast<long>(block_);
         gNow = arrival >= 0.0 ? arrival : static_cast<double>(next_) / kRate;
         cycle_.Block(samples_.data(), block_, noTimes ? 0.0 : time, overflow);
@@ -141,7 +143,7 @@ private:
     const int size_;
     const unsigned long block_;
     const int late_;
-    std::vector<std::uint8_t> samples_;
+    std::vector<float> samples_;
     long next_ = 0;
     int waited_ = 0;
     std::vector<std::vector<std::uint8_t>> windows_;
@@ -351,7 +353,7 @@ TEST(WindowCycleTest, BlocksGivenTogetherWhenAWindowIsDueMakeTheWindowsOfBlocksG
                          std::to_string(setting.blockFrames) + ", frame " + std::to_string(late) + " blocks late");
             WindowCycle asTheyCame(setting.windowSize, kRate, setting.blockFrames, -1, &Now);
             WindowCycle together(setting.windowSize, kRate, setting.blockFrames, -1, &Now);
-            std::vector<std::vector<std::uint8_t>> blocks;
+            std::vector<std::vector<float>> blocks;
             std::vector<double> came;
             std::size_t given = 0; // blocks `together` has had
             double takeAt = -1.0;
@@ -364,7 +366,7 @@ TEST(WindowCycleTest, BlocksGivenTogetherWhenAWindowIsDueMakeTheWindowsOfBlocksG
             for (int i = 0; i < 30 * blocksPerWindow; ++i) {
                 blocks.emplace_back(setting.blockFrames);
                 for (unsigned long j = 0; j < setting.blockFrames; ++j)
-                    blocks.back()[j] = Sample(i * static_cast<long>(setting.blockFrames) + static_cast<long>(j));
+                    blocks.back()[j] = Level(i * static_cast<long>(setting.blockFrames) + static_cast<long>(j));
                 gNow = (i + 1) * block;
                 came.push_back(gNow);
                 asTheyCame.Block(blocks.back().data(), setting.blockFrames, 0.0, false);

@@ -142,7 +142,10 @@ std::vector<NoteFile> FileNotesReading::notes_;
 // The rendered notes, all 112 one after the other, analysed with the
 // strongest-peak reading, at the file's own rate and resampled: every row's
 // frequency and note are those the analysis gave when files were read as
-// 8-bit samples (the literals were computed then).
+// 8-bit samples (the literals were computed then). The notes' bytes go into
+// the file at the capture's steps, 127 a side, so that at the file's own
+// rate they come back as those bytes; the resampled cases' literals were
+// computed again when files came to round as the capture records.
 TEST_P(FileNotesReading, TheStrongestPeakReadingIsBitForBitWhatItWas)
 {
     const ReadingCase& c = GetParam();
@@ -150,7 +153,7 @@ TEST_P(FileNotesReading, TheStrongestPeakReadingIsBitForBitWhatItWas)
     std::vector<float> samples;
     for (const NoteFile& note : notes_)
         for (const std::uint8_t b : note.samples)
-            samples.push_back((static_cast<float>(b) - 128.0f) / 128.0f);
+            samples.push_back((static_cast<float>(b) - 128.0f) / 127.0f);
     const auto file = dir_ / (std::string(c.name) + ".wav");
     WriteSound(file, c.format, cases::kNoteRate, 1, samples);
 
@@ -175,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     Notes, FileNotesReading,
     testing::Values(ReadingCase{"Float32768", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 15, 12, 5486049300846222520ull, 896},
                     ReadingCase{"Unsigned8At32768", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 15, 10, 9954081731013811394ull, 3584},
-                    ReadingCase{"Float16384Resampled", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 14, 11, 9311384289990439012ull, 896},
-                    ReadingCase{"Pcm16At8192Resampled", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 13, 10, 13154289731849181056ull, 896}),
+                    ReadingCase{"Float16384Resampled", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 14, 11, 2641092941370359895ull, 896},
+                    ReadingCase{"Pcm16At8192Resampled", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 13, 10, 13123440546253692397ull, 896}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -67,21 +67,6 @@ std::string WavHeader(std::uint32_t riffSize, std::uint16_t channels, std::uint3
     return h;
 }
 
-TEST(EightBitSampleTest, RoundsToTheCapturesStepsAndClips)
-{
-    const struct {
-        float value;
-        int sample;
-    } cases[] = {
-        {0.0f, 128},    {1.0f / 128, 129}, {-1.0f / 128, 127}, {0.4f / 128, 128}, {0.6f / 128, 129},
-        {-0.5f, 64},    {-1.0f, 0},        {127.0f / 128, 255}, {1.0f, 255},       {7.5f, 255},
-        {-3.0f, 0},     {std::numeric_limits<float>::infinity(), 255},
-        {-std::numeric_limits<float>::infinity(), 0},           {std::numeric_limits<float>::quiet_NaN(), 128},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(EightBitSample(c.value), c.sample) << c.value;
-}
-
 // The same tone analysed from a 48 kHz stereo file and from a file at the
 // analysis rate in mono: resampling and mixing down change nothing a reading
 // can see. (The tones lie between the transform's bins: a tone whose period
@@ -156,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Format{"Mp3_44k", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100}),
     [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
-// A file at the analysis rate in 8 bits is read sample for sample: nothing
-// between the file and the frame changes a sample.
+// A file at the analysis rate in 8 bits is read sample for sample as the
+// sound server would record it: nothing between the file and the frame
+// changes a sample but the server's own 8-bit rounding.
 TEST_F(SoundFileTest, EightBitsAtTheAnalysisRateArriveUnchanged)
 {
     // 16-bit samples that are whole 8-bit steps: the ramp 0..255, three times.
@@ -174,8 +160,18 @@ TEST_F(SoundFileTest, EightBitsAtTheAnalysisRateArriveUnchanged)
     ASSERT_TRUE(reader.Open(file, kRate)) << reader.Error();
     std::vector<std::uint8_t> samples(3 * 256 + 10);
     ASSERT_EQ(reader.Read(samples.data(), samples.size()), 3u * 256);
+    // The server's byte for step k of 128 a side: 128 + 127k/128 to the
+    // nearest, a half to the even one, in whole numbers.
+    const auto serverByte = [](int k) {
+        const int twice = 2 * (128 * 128 + 127 * k); // 256 times the level
+        int level = twice / 256;
+        const int rest = twice % 256;
+        if (rest > 128 || (rest == 128 && level % 2 == 1))
+            ++level;
+        return std::max(level, 0);
+    };
     for (std::size_t i = 0; i < 3 * 256; ++i)
-        ASSERT_EQ(samples[i], i % 256) << i;
+        ASSERT_EQ(samples[i], serverByte(static_cast<int>(i % 256) - 128)) << i;
     EXPECT_EQ(reader.Error(), "");
 }
 
@@ -413,7 +409,7 @@ TEST_F(SoundFileTest, ANanOrAnInfinityTouchesOnlyItsOwnPlace)
         int worst;       // the 8-bit sample at its place, at the analysis rate
     } cases[] = {{kRate, std::numeric_limits<float>::quiet_NaN(), 128},
                  {kRate, std::numeric_limits<float>::infinity(), 255},
-                 {kRate, -std::numeric_limits<float>::infinity(), 0},
+                 {kRate, -std::numeric_limits<float>::infinity(), 1}, // -1: the capture's lowest step
                  {44100, std::numeric_limits<float>::quiet_NaN(), -1},
                  {48000, -std::numeric_limits<float>::infinity(), -1}};
     for (const auto& c : cases) {

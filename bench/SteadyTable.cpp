@@ -24,6 +24,7 @@
 #include <random>
 #include <vector>
 
+#include "common/SampleFormat.h"
 #include "notes/NoteTables.h"
 #include "tests/data/PitchCases.h"
 
@@ -36,7 +37,7 @@ std::vector<std::uint8_t> EightBits(const std::vector<float>& full)
 {
     std::vector<std::uint8_t> out(full.size());
     for (std::size_t i = 0; i < full.size(); ++i)
-        out[i] = static_cast<std::uint8_t>(128.0f + std::clamp(std::nearbyint(128.0f * full[i]), -128.0f, 127.0f));
+        out[i] = EightBitSample(full[i]);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/Fourier.h"
+#include "common/SampleFormat.h"
 #include "common/NumberText.h"
 #include "control/PitchEstimator.h"
 #include "notes/NoteTables.h"
@@ -73,12 +74,12 @@ struct Frame {
     }
 };
 
-// The 8-bit samples of full-precision ones, rounded as sound files are read.
+// The 8-bit samples of full-precision ones, by the program's one rounding.
 std::vector<std::uint8_t> EightBits(const std::vector<float>& full)
 {
     std::vector<std::uint8_t> out(full.size());
     for (std::size_t i = 0; i < full.size(); ++i)
-        out[i] = static_cast<std::uint8_t>(128.0f + std::clamp(std::nearbyint(128.0f * full[i]), -128.0f, 127.0f));
+        out[i] = EightBitSample(full[i]);
     return out;
 }
 

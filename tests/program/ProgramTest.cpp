@@ -292,11 +292,11 @@ bool Press(pid_t pid, const std::string& display, PanelButton button)
         == 0;
 }
 
-// Whether a program records from the test server: an 8-bit mono stream among
-// its source outputs.
+// Whether a program records from the test server: a mono stream of the
+// server's float samples among its source outputs.
 bool Recording()
 {
-    return CommandOutput({"pactl", "list", "short", "source-outputs"}).find("u8 1ch") != std::string::npos;
+    return CommandOutput({"pactl", "list", "short", "source-outputs"}).find("float32le 1ch") != std::string::npos;
 }
 
 // Waits until a program records from the test server, for as long as the

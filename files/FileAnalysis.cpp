@@ -11,6 +11,7 @@
 #include "control/Capture.h"
 #include "control/FrameStages.h"
 #include "control/Messages.h"
+#include "notes/NoteTables.h"
 
 namespace tonalux {
 namespace {
@@ -18,29 +19,37 @@ namespace {
 // The frame's last stage: the note mapping, and the row.
 class RowStage : public NoteDisplay {
 public:
-    RowStage(TrackSink& sink, double windowSeconds, const Tuning& tuning)
+    RowStage(TrackSink& sink, double windowSeconds, const Tuning& tuning, const Instrument& instrument)
         : sink_(sink), windowSeconds_(windowSeconds), tuning_(tuning)
     {
+        strings_.SetInstrument(instrument);
     }
-    void ShowNote(double f) override { Add(f, ReadNote(f, tuning_)); }
-    void ShowReading(double f, double steady) override { Add(f, ReadNote(f, tuning_, steady)); }
+    void ShowNote(double f) override { Add(f, ReadNote(f, tuning_), f); }
+    // As the window's presenter: the string too is read from the steady
+    // estimate.
+    void ShowReading(double f, double steady) override
+    {
+        Add(f, ReadNote(f, tuning_, steady), steady > 0.0 ? steady : f);
+    }
 
     // The sound's time at the end of the rows given, in milliseconds.
     double SoundMs() const { return 1000.0 * static_cast<double>(frames_) * windowSeconds_; }
 
 private:
-    void Add(double f, const NoteReading& reading)
+    void Add(double f, const NoteReading& reading, double stringF)
     {
         TrackRow row;
         row.start = static_cast<double>(frames_++) * windowSeconds_;
         row.frequency = f;
         row.reading = reading;
+        row.string = strings_.Read(stringF, tuning_);
         sink_.Row(row);
     }
 
     TrackSink& sink_;
     double windowSeconds_;
     const Tuning& tuning_;
+    StringDetector strings_;
     long frames_ = 0;
 };
 
@@ -122,7 +131,7 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
     }
 
     FileCapture capture(reader_);
-    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_);
+    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_, instrument_);
     QuietStages quiet(rows);
     const ReadingChoices reading = ReadReadingChoices(panel_.Added);
     const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet, reading};
@@ -138,9 +147,12 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
     return French(failure_);
 }
 
-std::string TableHeader() { return "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n"; }
+std::string TableHeader(bool strings)
+{
+    return strings ? "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\tcorde\n" : "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n";
+}
 
-void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row)
+void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row, bool strings)
 {
     for (const char c : file)
         out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
@@ -159,6 +171,18 @@ void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row
     out += row.reading.text;
     out += '\t';
     // The cents readout without its unit.
+    if (strings) {
+        if (row.string.Shown()) {
+            const std::string deviation = DeviationText(row.string.Cents);
+            out += std::string_view(deviation).substr(0, deviation.rfind(' '));
+            out += '\t';
+            out += std::to_string(row.string.Number);
+        } else {
+            out += '\t';
+        }
+        out += '\n';
+        return;
+    }
     const std::string_view deviation = row.reading.deviation;
     out += deviation.substr(0, deviation.rfind(' '));
     out += '\n';

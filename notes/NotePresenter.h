@@ -4,6 +4,7 @@
 #include "control/PanelSettings.h"
 #include "notes/NoteViews.h"
 #include "tuning/NoteReading.h"
+#include "tuning/StringDetector.h"
 #include "tuning/Tuning.h"
 
 namespace tonalux {
@@ -25,16 +26,29 @@ public:
     // Equal temperament at 440 Hz, untransposed.
     static const Tuning kConcertPitch;
 
+    // With an instrument (`strings` active) the deviation readout and the
+    // gauge measure from the string being tuned, and the string readout
+    // names it; the note readout, the staff, the keyboard and the colours
+    // show the sounding note all the same. Null, or no instrument: the
+    // chromatic reading.
+    void SetStrings(StringDetector* strings) { strings_ = strings; }
+
     // The key lit by the last frame that showed a note; 0 at start.
     int PrevNote() const { return PrevNote_; }
+    // The written note of the last frame that showed one; kNoNote before.
+    int LastShown() const { return lastShown_; }
 
 private:
-    void Show(const NoteReading& reading);
+    // The note of `reading`; a string, when the instrument has strings, is
+    // read from `f` in `tuning`.
+    void Show(const NoteReading& reading, double f, const Tuning& tuning);
 
     const PanelSettings& panel_;
     NoteViews& views_;
     const Tuning& tuning_;
+    StringDetector* strings_ = nullptr;
     int PrevNote_ = 0;
+    int lastShown_ = -1;
 };
 
 } // namespace tonalux

@@ -13,6 +13,7 @@
 #include "files/FileAnalysis.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "tuning/InstrumentSettings.h"
 #include "tuning/NoteReading.h"
 #include "tuning/TuningSettings.h"
 #include "window/Language.h"
@@ -26,7 +27,7 @@ constexpr std::size_t kOutputBlock = 64 * 1024;
 
 class TableOutput : public TrackSink {
 public:
-    explicit TableOutput(std::FILE* out) : out_(out) {}
+    TableOutput(std::FILE* out, bool strings) : out_(out), strings_(strings) {}
     void Begin(std::string_view file, std::vector<TrackPoint>* track)
     {
         file_ = file;
@@ -34,7 +35,7 @@ public:
     }
     void Row(const TrackRow& row) override
     {
-        AppendTableRow(text_, file_, row);
+        AppendTableRow(text_, file_, row, strings_);
         if (text_.size() >= kOutputBlock)
             Flush();
         if (track_)
@@ -61,6 +62,7 @@ public:
 
 private:
     std::FILE* out_;
+    bool strings_;
     int lost_ = 0;
     std::string text_;
     std::string_view file_;
@@ -146,9 +148,19 @@ int RunAnalyseCommand(const CommandRequest& request, std::FILE* out)
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName),
                Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));
 
+    // So is the instrument, whose strings the rows follow as the window's
+    // readouts do; an instrument file that cannot be used gives the
+    // chromatic table.
+    UserText instrumentProblem;
+    const Instrument instrument = InstrumentFromSettings(panel.Added, instrumentProblem);
+    if (instrumentProblem.source[0] != '\0')
+        Report(panel.Added.Get(kInstrumentFileName).value_or(kSettingsFileName), Translated(instrumentProblem));
+
     FileAnalyser analyser(panel, tuning);
-    TableOutput table(out);
-    table.Write(TableHeader());
+    analyser.SetInstrument(instrument);
+    const bool strings = instrument.Count > 0;
+    TableOutput table(out, strings);
+    table.Write(TableHeader(strings));
     std::vector<TrackPoint> track;
     bool failed = false;
     bool firstAnalysed = false;

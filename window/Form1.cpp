@@ -1,6 +1,8 @@
 #include "window/Form1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QIcon>
 #include <QLocale>
@@ -18,7 +20,9 @@
 #include "window/PianoPage.h"
 #include "window/PreferencesDialog.h"
 #include "window/ReadingPage.h"
+#include "window/InstrumentPage.h"
 #include "window/ScopeBox.h"
+#include "window/StringControls.h"
 #include "window/TuningControls.h"
 
 namespace tonalux {
@@ -71,7 +75,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     keyboard_->move(Px(2760), Px(4740));
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
-                                               *staff_, *keyboard_, *fullScreen_);
+                                               *staff_, *keyboard_, *fullScreen_, header_.StringLabel());
     tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_, filesDirectory_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     pianoReadout_ = new PianoKeyLabel(panel_);
@@ -97,6 +101,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
     BuildPreferences();
+    BuildInstrument();
     header_.Gauge()->SetTolerance(reading_.ToleranceCents);
     readingPage_ = new ReadingPage(settings_, reading_, *controller_);
     connect(readingPage_, &ReadingPage::ChoicesChanged, this,
@@ -111,6 +116,7 @@ Form1::~Form1()
     // The panel's fields outlive the settings and the tuning by a moment;
     // a field losing focus then must change neither.
     delete tuningControls_;
+    delete stringControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
     capture_.SetSourcesHandler({});
@@ -160,6 +166,30 @@ void Form1::BuildPreferences()
     preferences_->AddPage(pianoPage_, tr("Piano et gammes"));
     pianoReadout_->Changed = [this] { pianoPage_->ShowChanges(); };
 }
+
+// The instrument's page in the preferences, the string list and "Écouter"
+// on the panel; the note presenter reads the strings.
+void Form1::BuildInstrument()
+{
+    instrumentPage_ = new InstrumentPage(settings_, strings_, messages_);
+    preferences_->AddPage(instrumentPage_, tr("Instrument"));
+    stringControls_ = new StringControls(strings_, tuning_, *notes_, *instrumentPage_, messages_, panel_);
+    notes_->SetStrings(&strings_);
+    connect(instrumentPage_, &InstrumentPage::InstrumentChanged, stringControls_, &StringControls::ShowInstrument);
+    // One instrument line for both pages: the piano page's box and this
+    // page's choice follow each other.
+    QCheckBox* pianoBox = pianoPage_->PianoBox();
+    instrumentPage_->SetPiano = [pianoBox](bool on) {
+        if (pianoBox->isChecked() != on)
+            pianoBox->setChecked(on);
+    };
+    connect(pianoBox, &QCheckBox::toggled, instrumentPage_, &InstrumentPage::ShowPiano);
+    // The list names the strings as the readouts do, transposed.
+    connect(tuningControls_->TranspositionList(), &QComboBox::activated, stringControls_,
+            &StringControls::ShowInstrument);
+}
+
+void Form1::SetTonePlayer(TonePlayer* player) { stringControls_->SetPlayer(player); }
 
 void Form1::showEvent(QShowEvent* event)
 {

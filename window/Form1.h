@@ -16,6 +16,8 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
+#include "playback/TonePlayer.h"
+#include "tuning/StringDetector.h"
 #include "tuning/PianoMode.h"
 #include "tuning/Tuning.h"
 #include "window/Header.h"
@@ -28,12 +30,14 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class InstrumentPage;
 class PianoKeyLabel;
 class PianoPage;
 class PreferencesDialog;
 class ReadingPage;
 class ScopeBox;
 class SettingsPanel;
+class StringControls;
 class TuningControls;
 
 // The main window. It lays out the header readouts, the trace, the staff, the
@@ -57,6 +61,12 @@ public:
     ScopeBox& Scope() { return *scope_; }
     QtFrameTimer& Timer() { return timer_; }
     HelpView& Help() { return help_; }
+    InstrumentPage& Instruments() { return *instrumentPage_; }
+    StringControls& Strings() { return *stringControls_; }
+    const StringDetector& StringReader() const { return strings_; }
+    // The output "Écouter" plays on (main's, on the capture's path); none in
+    // a window built without one.
+    void SetTonePlayer(TonePlayer* player);
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
     // The gate, the hold and the in-tune tolerance, as the preferences set
@@ -80,6 +90,7 @@ private:
     void SaveSettingsFile();
     void ConnectSources();
     void BuildPreferences();
+    void BuildInstrument();
 
     Capture& capture_;
     Messages& messages_;
@@ -101,6 +112,10 @@ private:
     // How notes are named; the tuning controls change it, every frame reads it.
     Tuning tuning_;
     TuningControls* tuningControls_ = nullptr;
+    // Which string the readouts follow, with an instrument.
+    StringDetector strings_;
+    InstrumentPage* instrumentPage_ = nullptr;
+    StringControls* stringControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
     ReadingPage* readingPage_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;

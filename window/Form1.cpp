@@ -15,6 +15,9 @@
 #include "control/SettingsPanel.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "window/CurvePreferences.h"
+#include "window/PanelPlaces.h"
+#include "window/PitchHistoryWindow.h"
 #include "tuning/TuningSettings.h"
 #include "window/PanelPlaces.h"
 #include "window/PianoPage.h"
@@ -101,6 +104,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
     BuildPreferences();
+    BuildHistory();
     BuildInstrument();
     header_.Gauge()->SetTolerance(reading_.ToleranceCents);
     readingPage_ = new ReadingPage(settings_, reading_, *controller_);
@@ -167,6 +171,52 @@ void Form1::BuildPreferences()
     pianoReadout_->Changed = [this] { pianoPage_->ShowChanges(); };
 }
 
+// "Courbe de hauteur": a toggle on the panel opens and closes the window, as
+// "Plein écran" opens its own; open at close, it opens again at the next
+// start, at its size.
+void Form1::BuildHistory()
+{
+    history_ = new PitchHistoryWindow(capture_, *controller_, settings_, tuning_, this);
+    historyButton_ = new QPushButton(tr("Courbe de hauteur"), panel_);
+    historyButton_->setObjectName("HistoryButton");
+    historyButton_->setGeometry(panel_places::kHistoryButton);
+    historyButton_->setCheckable(true);
+    historyButton_->setAutoDefault(false);
+    if (const auto size = settings_.Added.Get(kCurveSizeSetting)) {
+        const auto cross = size->find('x');
+        if (cross != std::string::npos) {
+            const int w = std::atoi(size->substr(0, cross).c_str());
+            const int h = std::atoi(size->substr(cross + 1).c_str());
+            if (w >= 200 && h >= 120 && w <= 10000 && h <= 10000)
+                history_->resize(w, h);
+        }
+    }
+    connect(historyButton_, &QPushButton::toggled, this, [this](bool on) {
+        if (on) {
+            historyShown_ = true;
+            history_->show();
+            history_->raise();
+        } else {
+            history_->hide();
+        }
+    });
+    connect(history_, &PitchHistoryWindow::Closed, this, [this] { historyButton_->setChecked(false); });
+    preferences_->AddPage(new CurvePreferences(settings_, *history_), tr("Courbe de hauteur"));
+    openHistory_ = openRead_ = settings_.Added.Get(kCurveOpenSetting) == std::optional<std::string>("1");
+}
+
+void Form1::KeepHistorySettings()
+{
+    // Lines are written only when they change: a file the user never opened
+    // the curve with stays as it was, and so does a value that could not be
+    // read (it counted as the default).
+    const bool open = history_->isVisible();
+    if (open != openRead_)
+        settings_.Added.Set(kCurveOpenSetting, open ? "1" : "0");
+    if (historyShown_)
+        settings_.Added.Set(kCurveSizeSetting,
+                            std::to_string(history_->width()) + "x" + std::to_string(history_->height()));
+}
 // The instrument's page in the preferences, the string list and "Écouter"
 // on the panel; the note presenter reads the strings.
 void Form1::BuildInstrument()
@@ -194,6 +244,10 @@ void Form1::SetTonePlayer(TonePlayer* player) { stringControls_->SetPlayer(playe
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (openHistory_) {
+        openHistory_ = false;
+        historyButton_->setChecked(true);
+    }
     if (centred_)
         return;
     // Once shown the window knows its frame, so the whole of it is centred.
@@ -212,6 +266,8 @@ void Form1::closeEvent(QCloseEvent* event)
     // Stopped first: a box saying the settings could not be written must not
     // have the analysis running under it.
     tuningControls_->TakeReference();
+    KeepHistorySettings();
+    history_->close();
     controller_->Stop();
     piano_->EndHeldNote();
     SaveSettingsFile();

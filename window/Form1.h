@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "control/AnalysisController.h"
@@ -30,6 +31,7 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class PitchHistoryWindow;
 class InstrumentPage;
 class PianoKeyLabel;
 class PianoPage;
@@ -73,6 +75,9 @@ public:
     // them; every frame, the gauge and the pitch history read them here.
     const ReadingChoices& Reading() const { return reading_; }
     ReadingPage& ReadingPreferences() { return *readingPage_; }
+    // "Courbe de hauteur" and its button on the panel.
+    PitchHistoryWindow& History() { return *history_; }
+    QPushButton* HistoryButton() const { return historyButton_; }
     PianoMode& Piano() { return *piano_; }
     PianoPage& PianoPreferences() { return *pianoPage_; }
     PianoKeyLabel* PianoReadout() const { return pianoReadout_; }
@@ -90,6 +95,8 @@ private:
     void SaveSettingsFile();
     void ConnectSources();
     void BuildPreferences();
+    void BuildHistory();
+    void KeepHistorySettings();
     void BuildInstrument();
 
     Capture& capture_;
@@ -118,6 +125,8 @@ private:
     StringControls* stringControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
     ReadingPage* readingPage_ = nullptr;
+    PitchHistoryWindow* history_ = nullptr;
+    QPushButton* historyButton_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     // Between the frames and the notes: piano mode, off unless chosen.
@@ -127,6 +136,9 @@ private:
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;
+    bool openHistory_ = false;
+    bool openRead_ = false;
+    bool historyShown_ = false;
 };
 
 } // namespace tonalux

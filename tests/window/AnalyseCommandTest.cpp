@@ -2,6 +2,7 @@
 // and no sound server, its table, its messages, its exit status and its
 // picture.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -454,6 +455,47 @@ TEST_F(AnalyseCommandTest, ThePictureShowsEachNoteInItsColour)
     }
     EXPECT_GT(CountColour(inGrey, qRgb(128, 128, 128)), 4000);
     EXPECT_LT(CountColour(inColour, qRgb(128, 128, 128)), 100);
+}
+
+// The flute's four notes as held notes: the header, one row a note in
+// order, steady ones with their vibrato fields empty; the picture draws the
+// dense track in each note's colour. Without --analyse, --notes is refused.
+TEST_F(AnalyseCommandTest, HeldNotesOfAPhrase)
+{
+    WriteSound(dir_ / "flute.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32768, 1, FluteNotes());
+    const auto picture = dir_ / "notes.png";
+    const Outcome notes = RunTonalux({"--analyse", "--notes", "--plot=" + picture.string(), "flute.wav", "a.wav"});
+    ASSERT_EQ(notes.status, 0) << notes.err;
+    EXPECT_EQ(notes.err, "");
+    const auto lines = Lines(notes.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c");
+    const auto rows = RowsOf(notes.out, "flute.wav");
+    ASSERT_EQ(rows.size(), 4u) << notes.out;
+    const char* names[] = {"DO  3", "MIb  3", "FA#  3", "LA  3"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 7u);
+        EXPECT_EQ(rows[i][3], names[i]);
+        EXPECT_NEAR(std::stod(rows[i][1]), static_cast<double>(i), 0.25) << "start of " << names[i];
+        EXPECT_GT(std::stod(rows[i][2]), 0.5) << "duration of " << names[i];
+        EXPECT_EQ(rows[i][4].find('.'), rows[i][4].size() - 2) << "one decimal: " << rows[i][4];
+    }
+    // The 446 Hz tone of a.wav: LA 3, 23.4 cents sharp, no vibrato.
+    const auto tone = RowsOf(notes.out, "a.wav");
+    ASSERT_EQ(tone.size(), 1u);
+    EXPECT_EQ(tone[0][3], "LA  3");
+    EXPECT_NEAR(std::stod(tone[0][4]), 1200.0 * std::log2(446.0 / 440.0), 0.2);
+    EXPECT_EQ(tone[0][5], "");
+    EXPECT_EQ(tone[0][6], "");
+
+    const QImage image(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(image.isNull());
+    for (const QRgb colour : {qRgb(0, 255, 128), qRgb(0, 0, 255), qRgb(255, 0, 128), qRgb(255, 255, 0)})
+        EXPECT_GT(CountColour(image, colour), 200) << std::hex << colour;
+
+    const Outcome refused = RunTonalux({"--notes", "flute.wav"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--notes"), std::string::npos) << refused.err;
 }
 
 } // namespace

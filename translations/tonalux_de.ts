@@ -465,6 +465,10 @@ Siehe auch: man tonalux
         <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
         <translation>Diese Scala-Tastenzuordnung (.kbm) legt die Skala außerhalb jeder Frequenz.</translation>
     </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, dépasse dix octaves.</source>
+        <translation>Der letzte Ton dieser Scala-Datei, ihre Periode, übersteigt zehn Oktaven.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -716,6 +720,10 @@ in Cent</translation>
         <source>Courbe de hauteur</source>
         <translation>Tonhöhenverlauf</translation>
     </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Erfassung</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::InstrumentPage</name>
@@ -941,6 +949,45 @@ in Cent</translation>
     <message>
         <source>Fermer</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::ReadingPage</name>
+    <message>
+        <source>Seuil</source>
+        <translation>Schwelle</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
+    </message>
+    <message>
+        <source>Maintien</source>
+        <translation>Halten</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Tolérance</source>
+        <translation>Toleranz</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <translation>Cent</translation>
+    </message>
+    <message>
+        <source>Niveau actuel</source>
+        <translation>Aktueller Pegel</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>&lt; -120</source>
+        <translation>&lt; -120</translation>
     </message>
 </context>
 <context>

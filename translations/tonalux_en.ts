@@ -462,6 +462,10 @@ See also: man tonalux
         <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
         <translation>This Scala keyboard mapping file (.kbm) puts the scale outside any frequency.</translation>
     </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, dépasse dix octaves.</source>
+        <translation>The last note of this Scala file, its period, is more than ten octaves.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -713,6 +717,10 @@ in cents</translation>
         <source>Courbe de hauteur</source>
         <translation>Pitch curve</translation>
     </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Reading</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::InstrumentPage</name>
@@ -938,6 +946,45 @@ in cents</translation>
     <message>
         <source>Fermer</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::ReadingPage</name>
+    <message>
+        <source>Seuil</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
+    </message>
+    <message>
+        <source>Maintien</source>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Tolérance</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <translation>cents</translation>
+    </message>
+    <message>
+        <source>Niveau actuel</source>
+        <translation>Current level</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>&lt; -120</source>
+        <translation>&lt; -120</translation>
     </message>
 </context>
 <context>

@@ -466,6 +466,10 @@ Véase también: man tonalux
         <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
         <translation>Este archivo de teclado Scala (.kbm) sitúa la escala fuera de toda frecuencia.</translation>
     </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, dépasse dix octaves.</source>
+        <translation>La última nota de este archivo Scala, su periodo, supera las diez octavas.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -717,6 +721,10 @@ en cents</translation>
         <source>Courbe de hauteur</source>
         <translation>Curva de altura</translation>
     </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Lectura</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::InstrumentPage</name>
@@ -942,6 +950,45 @@ en cents</translation>
     <message>
         <source>Fermer</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::ReadingPage</name>
+    <message>
+        <source>Seuil</source>
+        <translation>Umbral</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
+    </message>
+    <message>
+        <source>Maintien</source>
+        <translation>Retención</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Tolérance</source>
+        <translation>Tolerancia</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <translation>cents</translation>
+    </message>
+    <message>
+        <source>Niveau actuel</source>
+        <translation>Nivel actual</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>&lt; -120</source>
+        <translation>&lt; -120</translation>
     </message>
 </context>
 <context>

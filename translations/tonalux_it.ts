@@ -464,6 +464,10 @@ Vedi anche: man tonalux
         <source>Ce fichier de clavier Scala (.kbm) place la gamme hors de toute fréquence.</source>
         <translation>Questo file di tastiera Scala (.kbm) pone la scala fuori da ogni frequenza.</translation>
     </message>
+    <message>
+        <source>La dernière note de ce fichier Scala, sa période, dépasse dix octaves.</source>
+        <translation>L&apos;ultima nota di questo file Scala, il suo periodo, supera le dieci ottave.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -715,6 +719,10 @@ in cent</translation>
         <source>Courbe de hauteur</source>
         <translation>Curva dell&apos;altezza</translation>
     </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Lettura</translation>
+    </message>
 </context>
 <context>
     <name>tonalux::InstrumentPage</name>
@@ -940,6 +948,45 @@ in cent</translation>
     <message>
         <source>Fermer</source>
         <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>tonalux::ReadingPage</name>
+    <message>
+        <source>Seuil</source>
+        <translation>Soglia</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
+    </message>
+    <message>
+        <source>Maintien</source>
+        <translation>Tenuta</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Tolérance</source>
+        <translation>Tolleranza</translation>
+    </message>
+    <message>
+        <source>cents</source>
+        <translation>cent</translation>
+    </message>
+    <message>
+        <source>Niveau actuel</source>
+        <translation>Livello attuale</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>&lt; -120</source>
+        <translation>&lt; -120</translation>
     </message>
 </context>
 <context>

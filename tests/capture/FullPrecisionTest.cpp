@@ -164,6 +164,15 @@ TEST_F(FullPrecisionTest, TheEightBitWindowsAreTheBytesTheServerRecords)
     auto server = std::make_unique<Child>(std::vector<std::string>{
         "parec", "--raw", "--rate=" + std::to_string(kRate), "--format=u8", "--channels=1", "--device=" + sound.Source()}, out);
     close(out);
+    // A source the capture has not heard of yet is not recorded from: on a
+    // busy machine the new sink's monitor may take a while to be listed.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const auto sources = capture->Sources();
+            return std::any_of(sources.begin(), sources.end(), [&](const SoundSource& s) { return s.name == sound.Source(); });
+        },
+        30000))
+        << sound.Source() << " never listed";
     capture->ChooseSource(sound.Source());
     ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, PulseCapture::kStartPatience)) << messages.texts.size();
     sound.Play();

@@ -1,8 +1,8 @@
 #include "capture/PortAudioDriver.h"
+#include "capture/EventSignal.h"
 
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -244,7 +244,7 @@ struct PortAudioDriver::Device {
     std::vector<SoundSource> sources;
     std::atomic<bool> sourcesChanged{false};
 
-    Device() : signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), signalError(signal < 0 ? errno : 0) {}
+    Device() : signal(NewSignal()), signalError(signal < 0 ? errno : 0) {}
 
     // Runs are freed by the thread before it ends, but for one whose close
     // never ended; that one is stopped, and its callback writes nothing.
@@ -509,17 +509,14 @@ void PortAudioDriver::Close(bool opened)
         Drain();
         // A scan's end must still reach the notifier.
         if (device_->sourcesChanged.load()) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = write(device_->signal, &one, sizeof one);
+            Raise(device_->signal);
         }
     }
 }
 
 void PortAudioDriver::Drain()
 {
-    std::uint64_t count;
-    while (read(device_->signal, &count, sizeof count) == sizeof count) {
-    }
+    Clear(device_->signal);
 }
 
 DriverEvents PortAudioDriver::TakeEvents()
@@ -614,8 +611,7 @@ void PortAudioDriver::StartOnDevice(Device& device, Start& start)
         CloseStream(start.run);
     }
     // A caller that no longer waits learns of the end from the eventfd.
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
+    Raise(device.signal);
 }
 
 // Device thread: PortAudio looks for the devices, unless it has already
@@ -639,8 +635,7 @@ void PortAudioDriver::Scan(Device& device)
     lifecycle.lock();
     life.Give(&device);
     lifecycle.unlock();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(device.signal, &one, sizeof one);
+    Raise(device.signal);
 }
 
 // Device thread. Aborting a stream joins PortAudio's recording thread, and a

@@ -79,15 +79,20 @@ public:
     PortAudioDriver(const PortAudioDriver&) = delete;
     PortAudioDriver& operator=(const PortAudioDriver&) = delete;
 
+    // Starts the device thread, whose eventfd is Signal().
     std::string Ready() override;
+    int Signal() const override;
+    // Queued to the device thread, behind any close still under way.
     void Open(const StreamRequest& request) override;
     void Close(bool opened) override;
     void StartFailed(bool answered) override;
+    // Never: a stream records from the device it was opened on.
     bool Move(const std::string& source) override;
+    // Those PortAudio found when it last looked (FindSources(), a start).
     std::vector<SoundSource> Sources() const override;
     void FindSources() override;
-    int Signal() const override;
     DriverEvents TakeEvents() override;
+    // Once, when so many closes are stuck that the next one will be waited for.
     const char* StartNote() override;
 
 private:

@@ -1,9 +1,9 @@
 #include "capture/PulseDriver.h"
+#include "capture/EventSignal.h"
 
 #include <poll.h>
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,8 +37,7 @@ public:
     {
         mutex_.unlock();
         if (attention_ >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = write(attention_, &one, sizeof one);
+            Raise(attention_);
         }
     }
 
@@ -128,8 +127,7 @@ struct PulseDriver::Run {
 };
 
 PulseDriver::PulseDriver()
-    : signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
+    : signal_(NewSignal()), attention_(NewSignal()), loop_(pa_mainloop_new())
 {
     if (!loop_ || signal_ < 0 || attention_ < 0) {
         if (loop_)
@@ -222,10 +220,8 @@ int PulseDriver::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
             if (timeout >= 0)
                 wait = std::min(wait, std::chrono::milliseconds(timeout));
             pollfd attention{self.attention_, POLLIN, 0};
-            if (poll(&attention, 1, static_cast<int>(wait.count())) > 0) {
-                std::uint64_t requests;
-                [[maybe_unused]] const auto read = ::read(self.attention_, &requests, sizeof requests);
-            }
+            if (poll(&attention, 1, static_cast<int>(wait.count())) > 0)
+                Clear(self.attention_);
             if (timeout >= 0) {
                 const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - now);
@@ -355,9 +351,7 @@ bool PulseDriver::Move(const std::string& source)
 
 DriverEvents PulseDriver::TakeEvents()
 {
-    std::uint64_t count;
-    while (read(signal_, &count, sizeof count) == sizeof count) {
-    }
+    Clear(signal_);
     ReviveLoop();
     DriverEvents events;
     events.sourceGone = sourceGone_.exchange(false);
@@ -514,8 +508,7 @@ void PulseDriver::Wake()
         std::lock_guard lock(stateMutex_);
     }
     stateChanged_.notify_all();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(signal_, &one, sizeof one);
+    Raise(signal_);
 }
 
 // Main-loop thread from here on.

@@ -61,15 +61,22 @@ public:
     // construction: true once it has, false when it refused or did not answer.
     bool ServerAnswers(std::chrono::milliseconds wait);
 
-    std::string Ready() override;
-    void Open(const StreamRequest& request) override;
-    void Close(bool opened) override;
-    void StartFailed(bool answered) override;
-    bool Move(const std::string& source) override;
-    std::vector<SoundSource> Sources() const override;
+    // The connection: the main loop's descriptor, the server's sources as
+    // last listed (none while not connected), a Retry() asked for
+    // kReconnectPeriod after the server went away, to connect again.
     int Signal() const override { return signal_; }
+    std::vector<SoundSource> Sources() const override;
     DriverEvents TakeEvents() override;
     void Retry() override;
+
+    // The stream. Ready() runs the main loop again if its wait failed; a
+    // stream moves without a pause; Close() disconnects without waiting for
+    // the server's reply.
+    std::string Ready() override;
+    void Open(const StreamRequest& request) override;
+    bool Move(const std::string& source) override;
+    void StartFailed(bool answered) override;
+    void Close(bool opened) override;
 
     // The input the current run records from: its name, or empty for the
     // default (also when nothing records).

@@ -168,6 +168,13 @@ TEST_F(FullPrecisionTest, TheEightBitWindowsAreTheBytesTheServerRecords)
     auto server = std::make_unique<Child>(std::vector<std::string>{
         "parec", "--raw", "--rate=" + std::to_string(kRate), "--format=u8", "--channels=1", "--device=" + sound.Source()}, out);
     close(out);
+    // A source the capture has not heard of yet gives the default: the
+    // capture's list has to hold the new sink's monitor first.
+    const auto listed = [&] {
+        const auto sources = capture->Sources();
+        return std::any_of(sources.begin(), sources.end(), [&](const auto& s) { return s.name == sound.Source(); });
+    };
+    RunUntil(listed, 5000);
     capture->ChooseSource(sound.Source());
     ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, Audio::kStartPatience)) << messages.texts.size();
     sound.Play();

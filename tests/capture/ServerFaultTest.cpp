@@ -247,7 +247,7 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
                 perCycle(firstResident, lastResident), perCycle(firstHeap.inUse, lastHeap.inUse),
                 perCycle(firstHeap.held, lastHeap.held), files, firstFiles, Threads(), firstThreads);
     EXPECT_LE(files, firstFiles + 2) << "file descriptors grow";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || (defined(__has_feature) && __has_feature(address_sanitizer))
     // The sanitizers keep freed memory and access histories aside: the
     // resident size says nothing here; AddressSanitizer's leak check does the
     // work.

@@ -55,8 +55,8 @@ bool Audio::Begin(int rate, int size, bool told)
 {
     StopCapture();
     const auto began = std::chrono::steady_clock::now();
-    if (const std::string error = driver_->Ready(); !error.empty())
-        return EndOfStart(error, told);
+    if (std::string reason = driver_->Ready(); !reason.empty())
+        return EndOfStart({StartEnd::Refused, std::move(reason)}, told);
     const int signal = driver_->Signal();
     const bool watched = Watch(signal);
     auto start = std::make_shared<StartState>();
@@ -94,13 +94,17 @@ bool Audio::EndStart(bool told)
     // Given up on, a start's stream is closed by the driver once it opens,
     // if it ever does; a failed one has closed what it opened.
     const bool answered = start->Abandon();
-    const std::string error = answered ? start->Error() : std::string(kDeviceNotRespondingText);
-    if (!error.empty()) {
+    StartEnd end;
+    if (!answered)
+        end.how = StartEnd::NoAnswer;
+    else if (std::string reason = start->Error(); !reason.empty())
+        end = {StartEnd::Refused, std::move(reason)};
+    if (end.how != StartEnd::Recording) {
         Retire();
         driver_->StartFailed(answered);
         windows_.reset();
     }
-    return EndOfStart(error, told, note);
+    return EndOfStart(end, told, note);
 }
 
 void Audio::StopCapture()
@@ -161,23 +165,22 @@ void Audio::StopPatience()
         patience_->stop();
 }
 
-// The end of a start, `failure` empty when recording. `told`: the frame
-// cycle waits to hear of it through the start handler. Shows `note` (a text
-// of the program's) when not empty, then the failure, once the frame cycle
-// has heard. True when recording.
-bool Audio::EndOfStart(const std::string& failure, bool told, const char* note)
+// `told`: the frame cycle waits to hear of the end through the start
+// handler. Shows `note` (a text of the program's) when not empty, then why
+// the start failed, once the frame cycle has heard. True when recording.
+bool Audio::EndOfStart(const StartEnd& end, bool told, const char* note)
 {
-    const bool started = failure.empty();
+    const bool started = end.how == StartEnd::Recording;
     if (told)
         NotifyStartDone(started);
     if (*note)
         messages_.ShowText({"Messages", note, {}});
     // The program's own text is translated; a library's reason is shown as
     // the library gives it.
-    if (failure == kDeviceNotRespondingText)
+    if (end.how == StartEnd::NoAnswer)
         messages_.ShowText({"Messages", kDeviceNotRespondingText, {}});
-    else if (!started)
-        messages_.ShowMessage(failure);
+    else if (end.how == StartEnd::Refused)
+        messages_.ShowMessage(end.reason);
     return started;
 }
 

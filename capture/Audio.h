@@ -82,7 +82,12 @@ private:
     void OnSignal();
     void CheckStart();
     bool EndStart(bool told);
-    bool EndOfStart(const std::string& failure, bool told, const char* note = "");
+    // How a start ended.
+    struct StartEnd {
+        enum How { Recording, NoAnswer, Refused } how = Recording;
+        std::string reason; // the library's, when Refused
+    };
+    bool EndOfStart(const StartEnd& end, bool told, const char* note = "");
     void StopPatience();
     // The current run's windows go: their dropped ones stay counted.
     void Retire();

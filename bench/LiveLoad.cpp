@@ -1,7 +1,12 @@
 // The processor time a live analysis of the sound card costs, through the
 // real window (drawn offscreen):
 //
-//   build/bench/tonalux_live_load SECONDS default|fastest [peak|fundamental] [pulse|portaudio] [still]
+//   build/bench/tonalux_live_load SECONDS default|fastest [peak|fundamental] [pulse|portaudio] [still|moving]
+//                                 [curve|spectrogram]
+//
+// "curve" opens the pitch curve window for the run, "spectrogram" opens it
+// with its spectrogram on (scripts/measure-curve-load.sh compares them with
+// the window closed).
 //
 // The fourth argument picks the capture: the sound server's own client (the
 // default) or PortAudio. scripts/measure-live-load.sh starts a private sound
@@ -47,6 +52,7 @@
 #include "control/SettingsPanel.h"
 #include "notes/CentsGauge.h"
 #include "window/Form1.h"
+#include "window/PitchHistoryWindow.h"
 
 namespace {
 
@@ -142,6 +148,7 @@ int main(int argc, char* argv[])
     const bool fundamental = argc > 3 && std::strcmp(argv[3], "fundamental") == 0;
     const bool portAudio = argc > 4 && std::strcmp(argv[4], "portaudio") == 0;
     const bool still = argc > 5 && std::strcmp(argv[5], "still") == 0;
+    const char* curve = argc > 6 ? argv[6] : "";
 
     QTemporaryDir files;
     PrintedMessages messages;
@@ -174,6 +181,10 @@ int main(int argc, char* argv[])
     }
     if (fundamental)
         panel.ReadingButton()->click();
+    if (std::strcmp(curve, "curve") == 0 || std::strcmp(curve, "spectrogram") == 0) {
+        form.HistoryButton()->click();
+        form.History().SetSpectrum(std::strcmp(curve, "spectrogram") == 0);
+    }
     panel.AnalyseButton()->click();
     if (form.Controller().State() != tonalux::AnalysisState::Running)
         return 1;
@@ -201,10 +212,11 @@ int main(int argc, char* argv[])
     const double cpu = ProcessorSeconds() - startCpu;
     const long frames = form.Controller().FramesRun() - startFrames;
     const long steps = strobePaints.steps - startSteps;
-    std::printf("%s, %s settings (%d points at %d Hz, %d ms refresh, %s reading): %.1f s, processor %.2f s = %.2f%% "
+    std::printf("%s, %s settings (%d points at %d Hz, %d ms refresh, %s reading%s%s): %.1f s, processor %.2f s = %.2f%% "
                 "of one core, %ld frames = %.1f per second, readout \"%s\"\n",
-                portAudio ? "PortAudio" : "sound server", fastest ? "fastest" : "default", form.Settings().WindowSize(), form.Settings().SampleRate(),
-                form.Settings().RefreshPeriod(), fundamental ? "fundamental" : "strongest-peak", elapsed, cpu,
+                portAudio ? "PortAudio" : "sound server", fastest ? "fastest" : "default", form.Settings().WindowSize(),
+                form.Settings().SampleRate(), form.Settings().RefreshPeriod(), fundamental ? "fundamental" : "strongest-peak",
+                *curve ? ", " : "", curve, elapsed, cpu,
                 100.0 * cpu / elapsed, frames, frames / elapsed, qPrintable(form.findChild<QLabel*>("Label8")->text()));
 
     // Per thread: its time over the same wall time. A thread that began

@@ -1,7 +1,11 @@
 // How long a change of tone takes to reach the keyboard, through the real
 // window (drawn offscreen) at the default settings:
 //
-//   build/bench/tonalux_tone_latency CHANGES pulse|portaudio
+//   build/bench/tonalux_tone_latency CHANGES pulse|portaudio [curve]
+//
+// With "curve", the pitch curve window is open and each change is timed to
+// the curve's first repaint that draws a point within half a semitone of the
+// new tone.
 //
 // A player of its own plays 442 Hz (LA 3) into the sound server, 20 ms
 // ahead, then switches to 660 Hz (MI 4) and back, CHANGES times in all. Each
@@ -33,6 +37,7 @@
 #include "control/SettingsPanel.h"
 #include "notes/KeyboardView.h"
 #include "window/Form1.h"
+#include "window/PitchHistoryWindow.h"
 
 namespace {
 
@@ -122,6 +127,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int changes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
     const bool portAudio = argc > 2 && std::strcmp(argv[2], "portaudio") == 0;
+    const bool curve = argc > 3 && std::strcmp(argv[3], "curve") == 0;
 
     QTemporaryDir files;
     PrintedMessages messages;
@@ -132,6 +138,26 @@ int main(int argc, char* argv[])
         return 1;
     tonalux::Form1 form(*capture, messages, files.path().toStdString());
     form.show();
+    // The curve's repaints, each noting whether the newest point it drew is
+    // the tone now played.
+    struct CurvePaints : QObject {
+        const tonalux::PitchHistory* history = nullptr;
+        double hz = 442.0;
+        bool drawn = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && history->Size() > 0) {
+                const tonalux::PitchPoint& p = history->At(history->Size() - 1);
+                drawn = drawn || (p.Voiced() && std::abs(1200.0 * std::log2(p.frequency / hz)) < 50.0);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } paints;
+    if (curve) {
+        form.HistoryButton()->click();
+        paints.history = &form.History().History();
+        form.History().findChild<QWidget*>("HistoryCurve")->installEventFilter(&paints);
+    }
     form.Panel().AnalyseButton()->click();
     if (form.Controller().State() != tonalux::AnalysisState::Running)
         return 1;
@@ -139,6 +165,8 @@ int main(int argc, char* argv[])
     constexpr int kLa3 = 45;
     constexpr int kMi4 = 52;
     const auto lit = [&](int key) {
+        if (curve)
+            return paints.drawn;
         const tonalux::KeyColours& keys = form.Keyboard()->Colours();
         return keys.Current(key) != keys.SavedColour(key);
     };
@@ -159,6 +187,8 @@ int main(int argc, char* argv[])
         // Changes fall at every point of a frame's window.
         runUntil([] { return false; }, 400 + change * 37 % 125);
         const int key = change % 2 == 0 ? kMi4 : kLa3;
+        paints.hz = key == kMi4 ? 660.0 : 442.0;
+        paints.drawn = false;
         player.Set(key == kMi4 ? 660.0 : 442.0);
         if (!runUntil([&] { return player.Changed() && lit(key); }, 5000)) {
             std::fprintf(stderr, "change %d: the key never lit\n", change);
@@ -172,9 +202,9 @@ int main(int argc, char* argv[])
     double sum = 0;
     for (const double ms : latencies)
         sum += ms;
-    std::printf("%s: tone change to lit key over %d changes: median %.0f ms, mean %.0f ms, fastest %.0f ms, "
+    std::printf("%s: tone change to %s over %d changes: median %.0f ms, mean %.0f ms, fastest %.0f ms, "
                 "slowest %.0f ms\n",
-                portAudio ? "PortAudio" : "sound server", changes, latencies[latencies.size() / 2],
+                portAudio ? "PortAudio" : "sound server", curve ? "point drawn on the curve" : "lit key", changes, latencies[latencies.size() / 2],
                 sum / static_cast<double>(latencies.size()), latencies.front(), latencies.back());
     return 0;
 }

@@ -17,4 +17,10 @@ std::unique_ptr<Capture> MakeCapture(Messages& messages, CapturePath path, std::
     return std::make_unique<Audio>(messages, std::make_unique<PortAudioDriver>());
 }
 
+bool RecordsFromTheSoundServer(const Capture& capture)
+{
+    const auto* audio = dynamic_cast<const Audio*>(&capture);
+    return audio && dynamic_cast<const PulseDriver*>(&audio->Driver());
+}
+
 } // namespace tonalux

@@ -18,6 +18,9 @@ public:
     bool BufferDone() const override { return open_ && delivering_; }
     void NextBuffer(std::uint8_t* samples) override;
     void StopCapture() override;
+    // The tone's continuous sound: a window's worth of samples each call, in
+    // full precision, following on from the last call.
+    std::size_t ReadStream(float* out, std::size_t max, bool& gap) override;
 
     void SetFrequency(double frequency) { frequency_ = frequency; }
     void SetAmplitude(double amplitude) { amplitude_ = amplitude; }
@@ -40,6 +43,7 @@ private:
     int size_ = 0;
     long windows_ = 0;
     std::int64_t sampleClock_ = 0;
+    std::int64_t streamClock_ = 0;
 };
 
 } // namespace tonalux

@@ -11,6 +11,7 @@
 #include "control/Capture.h"
 #include "control/FrameStages.h"
 #include "control/Messages.h"
+#include "notes/NoteTables.h"
 
 namespace tonalux {
 namespace {
@@ -18,9 +19,10 @@ namespace {
 // The frame's last stage: the note mapping, and the row.
 class RowStage : public NoteDisplay {
 public:
-    RowStage(TrackSink& sink, double windowSeconds, const Tuning& tuning)
+    RowStage(TrackSink& sink, double windowSeconds, const Tuning& tuning, const Instrument& instrument)
         : sink_(sink), windowSeconds_(windowSeconds), tuning_(tuning)
     {
+        strings_.SetInstrument(instrument);
     }
     void ShowNote(double f) override
     {
@@ -28,6 +30,7 @@ public:
         row.start = static_cast<double>(frames_++) * windowSeconds_;
         row.frequency = f;
         row.reading = ReadNote(f, tuning_);
+        row.string = strings_.Read(f, tuning_);
         sink_.Row(row);
     }
 
@@ -35,6 +38,7 @@ private:
     TrackSink& sink_;
     double windowSeconds_;
     const Tuning& tuning_;
+    StringDetector strings_;
     long frames_ = 0;
 };
 
@@ -115,7 +119,7 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
 
     FileCapture capture(reader_);
     QuietStages quiet;
-    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_);
+    RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_, instrument_);
     const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet};
     // On the heap: its arrays are large for a stack, and one per file.
     auto controller = std::make_unique<AnalysisController>(parts);
@@ -129,9 +133,12 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
     return French(failure_);
 }
 
-std::string TableHeader() { return "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n"; }
+std::string TableHeader(bool strings)
+{
+    return strings ? "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\tcorde\n" : "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\n";
+}
 
-void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row)
+void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row, bool strings)
 {
     for (const char c : file)
         out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
@@ -150,6 +157,18 @@ void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row
     out += row.reading.text;
     out += '\t';
     // The cents readout without its unit.
+    if (strings) {
+        if (row.string.Shown()) {
+            const std::string deviation = DeviationText(row.string.Cents);
+            out += std::string_view(deviation).substr(0, deviation.rfind(' '));
+            out += '\t';
+            out += std::to_string(row.string.Number);
+        } else {
+            out += '\t';
+        }
+        out += '\n';
+        return;
+    }
     const std::string_view deviation = row.reading.deviation;
     out += deviation.substr(0, deviation.rfind(' '));
     out += '\n';

@@ -10,7 +10,9 @@
 #include "control/Capture.h"
 #include "control/PanelSettings.h"
 #include "files/SoundFile.h"
+#include "tuning/Instruments.h"
 #include "tuning/NoteReading.h"
+#include "tuning/StringDetector.h"
 #include "tuning/Tuning.h"
 
 namespace tonalux {
@@ -21,6 +23,8 @@ struct TrackRow {
     double start = 0.0;     // seconds from the file's start
     double frequency = 0.0; // hertz; 0 before the first estimate
     NoteReading reading;
+    // With an instrument: the string followed and the cents from it.
+    StringReading string;
 };
 
 class TrackSink {
@@ -71,6 +75,10 @@ class FileAnalyser {
 public:
     explicit FileAnalyser(const PanelSettings& panel, const Tuning& tuning = Tuning{});
 
+    // Rows then follow the strings of `instrument` as the window does; each
+    // file starts with no string followed. No strings: the chromatic reading.
+    void SetInstrument(const Instrument& instrument) { instrument_ = instrument; }
+
     // Analyses `file`, one row per window to `sink`. Empty when the whole
     // file was analysed; otherwise the French reason (the rows of the sound
     // read before a fault have been given).
@@ -86,6 +94,7 @@ public:
 private:
     const PanelSettings& panel_;
     Tuning tuning_;
+    Instrument instrument_;
     SoundReader reader_;
     UserText failure_;
 };
@@ -94,7 +103,10 @@ private:
 // spaces), start in seconds with three decimals, frequency in hertz with two
 // (0 without an estimate), note text, cents (empty without a note). Numbers
 // use a decimal point whatever the locale. Each ends with a line feed.
-std::string TableHeader();
-void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row);
+// `strings`: the table of an instrument, whose cents are from the string
+// followed and whose sixth column, corde, is its number (empty without a
+// string).
+std::string TableHeader(bool strings = false);
+void AppendTableRow(std::string& out, std::string_view file, const TrackRow& row, bool strings = false);
 
 } // namespace tonalux

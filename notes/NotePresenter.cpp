@@ -2,6 +2,7 @@
 
 #include "tuning/NoteReading.h"
 #include "notes/NoteTables.h"
+#include "tuning/Instruments.h"
 
 namespace tonalux {
 
@@ -23,11 +24,27 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
     // held over many frames is remembered with its own colour, never a note's.
     views_.RestoreKey(PrevNote_);
 
+    // A string is read from any frequency, also one whose note is off the
+    // keyboard (a five-string bass's low SI).
+    const bool strings = strings_ && strings_->Active();
+    const StringReading string = strings ? strings_->Read(f, tuning) : StringReading{};
+    if (string.Shown()) {
+        const int note = strings_->Current().Strings[string.Number - 1].Note + tuning.Transposition;
+        views_.ShowString(string.Number, AnyNoteText(note));
+    } else {
+        views_.HideString();
+    }
+
     if (!reading.Shown()) {
         // PrevNote stays: restoring the same key again next frame is harmless.
         views_.SetNoteText(reading.text);
-        views_.SetDeviationText(reading.deviation);
-        views_.HideGauge();
+        if (string.Shown()) {
+            views_.SetDeviationText(DeviationText(string.Cents));
+            views_.ShowGauge(string.Cents, colours::Grey);
+        } else {
+            views_.SetDeviationText(reading.deviation);
+            views_.HideGauge();
+        }
         views_.HideNoteHead();
         if (views_.FullScreenActive())
             views_.SetFullScreenColour(colours::Black);
@@ -37,7 +54,7 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
 
     const int p = PitchClass(A);
     views_.SetNoteText(reading.text);
-    views_.SetDeviationText(reading.deviation);
+    views_.SetDeviationText(strings ? DeviationText(string.Cents) : reading.deviation);
     views_.ShowNoteHead(Octave(A), StaffStep[p], Accidentals[p]);
     views_.RememberKey(A);
 
@@ -46,10 +63,11 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
     views_.PaintKey(A, colour ? NoteColour[p] : colours::Grey);
     if (views_.FullScreenActive())
         views_.SetFullScreenColour(colour ? NoteColour[p] : colours::Grey);
-    views_.ShowGauge(reading.cents, colour ? NoteColour[p] : colours::Grey);
+    views_.ShowGauge(strings ? string.Cents : reading.cents, colour ? NoteColour[p] : colours::Grey);
     views_.EndNote();
 
     PrevNote_ = A;
+    lastShown_ = A;
 }
 
 } // namespace tonalux

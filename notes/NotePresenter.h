@@ -3,6 +3,7 @@
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 #include "notes/NoteViews.h"
+#include "tuning/StringDetector.h"
 #include "tuning/Tuning.h"
 
 namespace tonalux {
@@ -22,14 +23,25 @@ public:
     // Equal temperament at 440 Hz, untransposed.
     static const Tuning kConcertPitch;
 
+    // With an instrument (`strings` active) the deviation readout and the
+    // gauge measure from the string being tuned, and the string readout
+    // names it; the note readout, the staff, the keyboard and the colours
+    // show the sounding note all the same. Null, or no instrument: the
+    // chromatic reading.
+    void SetStrings(StringDetector* strings) { strings_ = strings; }
+
     // The key lit by the last frame that showed a note; 0 at start.
     int PrevNote() const { return PrevNote_; }
+    // The written note of the last frame that showed one; kNoNote before.
+    int LastShown() const { return lastShown_; }
 
 private:
     const PanelSettings& panel_;
     NoteViews& views_;
     const Tuning& tuning_;
+    StringDetector* strings_ = nullptr;
     int PrevNote_ = 0;
+    int lastShown_ = -1;
 };
 
 } // namespace tonalux

@@ -21,6 +21,16 @@ public:
     virtual void ShowGauge(double cents, Colour colour) = 0;
     virtual void HideGauge() = 0;
 
+    // String readout, with an instrument: the string followed (1 is the
+    // highest) and its note's text; hidden in the chromatic reading and
+    // without a frequency.
+    virtual void ShowString(int number, std::string_view note)
+    {
+        static_cast<void>(number);
+        static_cast<void>(note);
+    }
+    virtual void HideString() {}
+
     // Staff: place and show the head and its accidental ("#", "b" or "").
     virtual void ShowNoteHead(int octave, int step, std::string_view accidental) = 0;
     virtual void SetNoteHeadColour(Colour colour) = 0;

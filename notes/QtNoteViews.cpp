@@ -1,5 +1,7 @@
 #include "notes/QtNoteViews.h"
 
+#include <QCoreApplication>
+
 namespace tonalux {
 
 void ShownLabel::SetText(std::string_view text)
@@ -11,13 +13,14 @@ void ShownLabel::SetText(std::string_view text)
 }
 
 QtNoteViews::QtNoteViews(QLabel* readout, QLabel* deviation, CentsGauge& gauge, StaffView& staff,
-                         KeyboardView& keyboard, FullScreen& fullScreen)
+                         KeyboardView& keyboard, FullScreen& fullScreen, QLabel* string)
     : readout_(readout),
       deviation_(deviation),
       gauge_(gauge),
       staff_(staff),
       keyboard_(keyboard),
-      fullScreen_(fullScreen)
+      fullScreen_(fullScreen),
+      string_(string)
 {
 }
 
@@ -26,6 +29,26 @@ void QtNoteViews::SetNoteText(std::string_view text) { readout_.SetText(text); }
 void QtNoteViews::SetDeviationText(std::string_view text) { deviation_.SetText(text); }
 void QtNoteViews::ShowGauge(double cents, Colour colour) { gauge_.ShowGauge(cents, colour); }
 void QtNoteViews::HideGauge() { gauge_.HideGauge(); }
+
+void QtNoteViews::ShowString(int number, std::string_view note)
+{
+    if (!string_)
+        return;
+    if (number != stringNumber_ || note != stringNote_) {
+        stringNumber_ = number;
+        stringNote_.assign(note);
+        string_->setText(QCoreApplication::translate("Header", "corde %1").arg(number) + '\n' +
+                         QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+    }
+    if (string_->isHidden())
+        string_->show();
+}
+
+void QtNoteViews::HideString()
+{
+    if (string_ && !string_->isHidden())
+        string_->hide();
+}
 
 void QtNoteViews::ShowNoteHead(int octave, int step, std::string_view accidental)
 {

@@ -30,13 +30,16 @@ private:
 // window.
 class QtNoteViews : public NoteViews {
 public:
+    // `string`: the string readout, shown with an instrument; null for none.
     QtNoteViews(QLabel* readout, QLabel* deviation, CentsGauge& gauge, StaffView& staff, KeyboardView& keyboard,
-                FullScreen& fullScreen);
+                FullScreen& fullScreen, QLabel* string = nullptr);
 
     void SetNoteText(std::string_view text) override;
     void SetDeviationText(std::string_view text) override;
     void ShowGauge(double cents, Colour colour) override;
     void HideGauge() override;
+    void ShowString(int number, std::string_view note) override;
+    void HideString() override;
     void ShowNoteHead(int octave, int step, std::string_view accidental) override;
     void SetNoteHeadColour(Colour colour) override;
     void HideNoteHead() override;
@@ -54,6 +57,10 @@ private:
     StaffView& staff_;
     KeyboardView& keyboard_;
     FullScreen& fullScreen_;
+    QLabel* string_;
+    // What the string readout shows: most frames repeat it.
+    int stringNumber_ = 0;
+    std::string stringNote_;
 };
 
 } // namespace tonalux

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QBuffer>
+#include <QPainter>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -13,8 +15,12 @@
 #include "files/FileAnalysis.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "tuning/InstrumentSettings.h"
 #include "tuning/NoteReading.h"
 #include "tuning/TuningSettings.h"
+#include "pitchtrack/FileNotes.h"
+#include "pitchtrack/PitchHistory.h"
+#include "window/PitchCurve.h"
 #include "window/Language.h"
 #include "window/TrackPlot.h"
 
@@ -26,7 +32,7 @@ constexpr std::size_t kOutputBlock = 64 * 1024;
 
 class TableOutput : public TrackSink {
 public:
-    explicit TableOutput(std::FILE* out) : out_(out) {}
+    TableOutput(std::FILE* out, bool strings) : out_(out), strings_(strings) {}
     void Begin(std::string_view file, std::vector<TrackPoint>* track)
     {
         file_ = file;
@@ -34,12 +40,18 @@ public:
     }
     void Row(const TrackRow& row) override
     {
-        AppendTableRow(text_, file_, row);
+        AppendTableRow(text_, file_, row, strings_);
         if (text_.size() >= kOutputBlock)
             Flush();
         if (track_)
             track_->push_back({static_cast<float>(row.start), static_cast<std::int16_t>(row.reading.note),
                                static_cast<float>(row.reading.cents)});
+    }
+    void Add(const std::string& text)
+    {
+        text_ += text;
+        if (text_.size() >= kOutputBlock)
+            Flush();
     }
     void Write(const std::string& text)
     {
@@ -61,6 +73,7 @@ public:
 
 private:
     std::FILE* out_;
+    bool strings_;
     int lost_ = 0;
     std::string text_;
     std::string_view file_;
@@ -109,6 +122,101 @@ bool SavePlot(const std::string& name, const QImage& image)
     return WriteFileSafely(name, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), error);
 }
 
+// --notes: the held notes' rows, written as each file's notes end.
+class NotesOutput : public HeldNoteSink {
+public:
+    NotesOutput(TableOutput& table, const Tuning& tuning) : table_(table), tuning_(tuning) {}
+    void Begin(std::string_view file) { file_ = file; }
+    void Note(const HeldNote& note) override
+    {
+        text_.clear();
+        AppendHeldNoteRow(text_, file_, note, tuning_);
+        table_.Add(text_);
+    }
+
+private:
+    TableOutput& table_;
+    const Tuning& tuning_;
+    std::string_view file_;
+    std::string text_;
+};
+
+// The dense track of the file drawn, kept whole for the picture.
+class KeptPoints : public PointSink {
+public:
+    void Point(const PitchPoint& point) override { points.push_back(point); }
+    std::vector<PitchPoint> points;
+};
+
+QImage DrawNotesPicture(const KeptPoints& kept, const Tuning& tuning, bool colour, const QString& title)
+{
+    const double duration = kept.points.empty() ? 1.0 : std::max(1.0, kept.points.back().time);
+    PitchHistory history;
+    history.Reserve(duration + 1.0, kept.points.size() / duration + 1.0, false);
+    history.Segmenter().Start(100.0, tuning);
+    for (const PitchPoint& p : kept.points)
+        history.Point(p);
+    NoteAxis axis;
+    axis.SetTuning(tuning);
+    std::array<QString, NoteAxis::kNotes> names;
+    for (int n = 0; n < NoteAxis::kNotes; ++n)
+        names[static_cast<std::size_t>(n)] = QString::fromStdString(ReadNote(axis.Pitch(n), tuning).text);
+    QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
+    image.fill(QColor(18, 18, 22));
+    QPainter painter(&image);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(225, 225, 230));
+    painter.drawText(QRect(20, 0, kPlotWidth - 40, 50), Qt::AlignVCenter | Qt::AlignLeft, title);
+    const CurveScene scene{history, axis, names, duration, duration, colour, false, nullptr};
+    DrawPitchCurve(painter, QRectF(20, 56, kPlotWidth - 40, kPlotHeight - 76), scene);
+    return image;
+}
+
+int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, const Tuning& tuning, std::FILE* out)
+{
+    FileNotesAnalyser analyser(panel, tuning);
+    TableOutput table(out, false);
+    NotesOutput notes(table, tuning);
+    table.Write(HeldNotesHeader());
+    KeptPoints kept;
+    bool failed = false;
+    bool firstAnalysed = false;
+    for (std::size_t i = 0; i < request.files.size() && table.Lost() == 0; ++i) {
+        const std::string& file = request.files[i];
+        const bool plotting = i == 0 && !request.plot.empty();
+        notes.Begin(file);
+        const std::string error = analyser.Analyse(file, notes, plotting ? &kept : nullptr);
+        table.Flush();
+        if (!error.empty()) {
+            Report(file, Translated(analyser.Failure()));
+            failed = true;
+        }
+        if (plotting)
+            firstAnalysed = error.empty() || !kept.points.empty();
+    }
+    if (table.Lost() != 0) {
+        ReportLostTable(table.Lost());
+        return 1;
+    }
+    if (!request.plot.empty()) {
+        if (!firstAnalysed) {
+            Report(request.plot, Text(QT_TRANSLATE_NOOP(
+                                     "AnalyseCommand", "image non dessinée, le premier fichier n'a pas pu être analysé")));
+            failed = true;
+        } else if (!SavePlot(request.plot, DrawNotesPicture(kept, tuning, panel.ColourMode,
+                                                            QString::fromLocal8Bit(request.files.front().c_str())
+                                                                + QStringLiteral("  —  ")
+                                                                + Text(QT_TRANSLATE_NOOP("AnalyseCommand", "notes tenues"))))) {
+            Report(request.plot, Text(QT_TRANSLATE_NOOP("AnalyseCommand", "écriture de l'image impossible")));
+            failed = true;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int RunAnalyseCommand(const CommandRequest& request, std::FILE* out)
@@ -146,9 +254,22 @@ int RunAnalyseCommand(const CommandRequest& request, std::FILE* out)
         Report(panel.Added.Get(kScalaName).value_or(kSettingsFileName),
                Translated(problem) + ' ' + Translated("TuningSettings", kEqualReplacesText));
 
+    // So is the instrument, whose strings the rows follow as the window's
+    // readouts do; an instrument file that cannot be used gives the
+    // chromatic table.
+    UserText instrumentProblem;
+    const Instrument instrument = InstrumentFromSettings(panel.Added, instrumentProblem);
+    if (instrumentProblem.source[0] != '\0')
+        Report(panel.Added.Get(kInstrumentFileName).value_or(kSettingsFileName), Translated(instrumentProblem));
+
+    if (request.notes)
+        return RunNotesCommand(request, panel, tuning, out);
+
     FileAnalyser analyser(panel, tuning);
-    TableOutput table(out);
-    table.Write(TableHeader());
+    analyser.SetInstrument(instrument);
+    const bool strings = instrument.Count > 0;
+    TableOutput table(out, strings);
+    table.Write(TableHeader(strings));
     std::vector<TrackPoint> track;
     bool failed = false;
     bool firstAnalysed = false;

@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 3> kQtOptionsWithJoinedValue = {
 };
 
 // Tonalux's own options.
-constexpr std::array<std::string_view, 4> kFlags = {"h", "help", "version", "analyse"};
+constexpr std::array<std::string_view, 5> kFlags = {"h", "help", "version", "analyse", "notes"};
 constexpr std::array<std::string_view, 2> kOptionsWithValue = {"reading", "plot"};
 
 bool Contains(const auto& names, std::string_view name)
@@ -110,7 +110,8 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
     const QCommandLineOption analyse(QStringLiteral("analyse"));
     const QCommandLineOption reading(QStringLiteral("reading"), QString(), QStringLiteral("lecture"));
     const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("image"));
-    parser.addOptions({help, version, analyse, reading, plot});
+    const QCommandLineOption notes(QStringLiteral("notes"));
+    parser.addOptions({help, version, analyse, reading, plot, notes});
 
     CommandRequest request;
     if (!parser.parse(arguments)) {
@@ -127,7 +128,8 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
         // is a mistake: never open the window for it.
         const std::string first = positional.isEmpty() ? std::string() : Bytes(positional.front());
         for (const std::string& argument : kept) {
-            const bool ours = LooksLikeOption(argument) && Contains(kOptionsWithValue, OptionName(argument));
+            const bool ours = LooksLikeOption(argument)
+                              && (Contains(kOptionsWithValue, OptionName(argument)) || OptionName(argument) == "notes");
             if (ours)
                 return {CommandAction::Refuse, {},
                         Problem(QT_TRANSLATE_NOOP("CommandLine", "« %1 » ne sert qu'avec --analyse"), argument), {},
@@ -163,6 +165,7 @@ CommandRequest ReadCommandLine(int argc, const char* const* argv)
             return request;
         }
     }
+    request.notes = parser.isSet(notes);
     for (const QString& file : positional)
         request.files.push_back(Bytes(file));
     if (request.files.empty()) {
@@ -212,7 +215,17 @@ std::string HelpText()
                                   "(/usr/bin) ou que ce dossier est protégé en écriture, dans le dossier\n"
                                   "de configuration de l'utilisateur (en général ~/.config/Tonalux).\n"
                                   "Les options de Qt, comme -platform, sont acceptées.\n"
-                                  "Voir aussi : man tonalux\n"));
+                                  "Voir aussi : man tonalux\n"))
+           // The held notes' option, in a text of its own so the rest keeps its
+           // translations.
+           + Text(QT_TRANSLATE_NOOP("CommandLine",
+                                    "\n"
+                                    "  --analyse --notes\n"
+                                    "               une ligne par note tenue au lieu d'une par fenêtre :\n"
+                                    "               fichier, début (s), durée (s), note, écart médian en\n"
+                                    "               cents, vitesse (Hz) et amplitude (cents) du vibrato\n"
+                                    "               (vides sans vibrato) ; la hauteur y est suivie toutes\n"
+                                    "               les 10 ms au plus, et --plot la dessine\n"));
 }
 
 std::string VersionText(std::string_view version)

@@ -28,6 +28,8 @@ struct CommandRequest {
     std::vector<std::string> files;
     ReadingChoice reading = ReadingChoice::Settings;
     std::string plot;
+    // --notes: one row per held note instead of one per window.
+    bool notes = false;
 };
 
 // Reads argv[1..argc-1] without changing them. An argument Tonalux does not

@@ -1,6 +1,8 @@
 #include "window/Form1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QIcon>
 #include <QLocale>
@@ -13,11 +15,16 @@
 #include "control/SettingsPanel.h"
 #include "files/SafeWrite.h"
 #include "files/SettingsFile.h"
+#include "window/CurvePreferences.h"
+#include "window/PanelPlaces.h"
+#include "window/PitchHistoryWindow.h"
 #include "tuning/TuningSettings.h"
 #include "window/PanelPlaces.h"
 #include "window/PianoPage.h"
 #include "window/PreferencesDialog.h"
+#include "window/InstrumentPage.h"
 #include "window/ScopeBox.h"
+#include "window/StringControls.h"
 #include "window/TuningControls.h"
 
 namespace tonalux {
@@ -69,7 +76,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     keyboard_->move(Px(2760), Px(4740));
 
     noteViews_ = std::make_unique<QtNoteViews>(header_.NoteReadout(), header_.DeviationLabel(), *header_.Gauge(),
-                                               *staff_, *keyboard_, *fullScreen_);
+                                               *staff_, *keyboard_, *fullScreen_, header_.StringLabel());
     tuningControls_ = new TuningControls(settings_, tuning_, messages_, panel_, filesDirectory_);
     notes_ = std::make_unique<NotePresenter>(settings_, *noteViews_, tuning_);
     pianoReadout_ = new PianoKeyLabel(panel_);
@@ -94,6 +101,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     connect(panel_->HelpButton(), &QPushButton::clicked, this, [this] { help_.Show(); });
     connect(panel_->FullScreenButton(), &QPushButton::clicked, fullScreen_, &FullScreen::Open);
     BuildPreferences();
+    BuildHistory();
+    BuildInstrument();
 
     panel_->ShowSettings();
 }
@@ -103,6 +112,7 @@ Form1::~Form1()
     // The panel's fields outlive the settings and the tuning by a moment;
     // a field losing focus then must change neither.
     delete tuningControls_;
+    delete stringControls_;
     controller_->Stop();
     capture_.SetBufferDoneHandler({});
     capture_.SetSourcesHandler({});
@@ -153,9 +163,83 @@ void Form1::BuildPreferences()
     pianoReadout_->Changed = [this] { pianoPage_->ShowChanges(); };
 }
 
+// "Courbe de hauteur": a toggle on the panel opens and closes the window, as
+// "Plein écran" opens its own; open at close, it opens again at the next
+// start, at its size.
+void Form1::BuildHistory()
+{
+    history_ = new PitchHistoryWindow(capture_, *controller_, settings_, tuning_, this);
+    historyButton_ = new QPushButton(tr("Courbe de hauteur"), panel_);
+    historyButton_->setObjectName("HistoryButton");
+    historyButton_->setGeometry(panel_places::kHistoryButton);
+    historyButton_->setCheckable(true);
+    historyButton_->setAutoDefault(false);
+    if (const auto size = settings_.Added.Get(kCurveSizeSetting)) {
+        const auto cross = size->find('x');
+        if (cross != std::string::npos) {
+            const int w = std::atoi(size->substr(0, cross).c_str());
+            const int h = std::atoi(size->substr(cross + 1).c_str());
+            if (w >= 200 && h >= 120 && w <= 10000 && h <= 10000)
+                history_->resize(w, h);
+        }
+    }
+    connect(historyButton_, &QPushButton::toggled, this, [this](bool on) {
+        if (on) {
+            historyShown_ = true;
+            history_->show();
+            history_->raise();
+        } else {
+            history_->hide();
+        }
+    });
+    connect(history_, &PitchHistoryWindow::Closed, this, [this] { historyButton_->setChecked(false); });
+    preferences_->AddPage(new CurvePreferences(settings_, *history_), tr("Courbe de hauteur"));
+    openHistory_ = openRead_ = settings_.Added.Get(kCurveOpenSetting) == std::optional<std::string>("1");
+}
+
+void Form1::KeepHistorySettings()
+{
+    // Lines are written only when they change: a file the user never opened
+    // the curve with stays as it was, and so does a value that could not be
+    // read (it counted as the default).
+    const bool open = history_->isVisible();
+    if (open != openRead_)
+        settings_.Added.Set(kCurveOpenSetting, open ? "1" : "0");
+    if (historyShown_)
+        settings_.Added.Set(kCurveSizeSetting,
+                            std::to_string(history_->width()) + "x" + std::to_string(history_->height()));
+}
+// The instrument's page in the preferences, the string list and "Écouter"
+// on the panel; the note presenter reads the strings.
+void Form1::BuildInstrument()
+{
+    instrumentPage_ = new InstrumentPage(settings_, strings_, messages_);
+    preferences_->AddPage(instrumentPage_, tr("Instrument"));
+    stringControls_ = new StringControls(strings_, tuning_, *notes_, *instrumentPage_, messages_, panel_);
+    notes_->SetStrings(&strings_);
+    connect(instrumentPage_, &InstrumentPage::InstrumentChanged, stringControls_, &StringControls::ShowInstrument);
+    // One instrument line for both pages: the piano page's box and this
+    // page's choice follow each other.
+    QCheckBox* pianoBox = pianoPage_->PianoBox();
+    instrumentPage_->SetPiano = [pianoBox](bool on) {
+        if (pianoBox->isChecked() != on)
+            pianoBox->setChecked(on);
+    };
+    connect(pianoBox, &QCheckBox::toggled, instrumentPage_, &InstrumentPage::ShowPiano);
+    // The list names the strings as the readouts do, transposed.
+    connect(tuningControls_->TranspositionList(), &QComboBox::activated, stringControls_,
+            &StringControls::ShowInstrument);
+}
+
+void Form1::SetTonePlayer(TonePlayer* player) { stringControls_->SetPlayer(player); }
+
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (openHistory_) {
+        openHistory_ = false;
+        historyButton_->setChecked(true);
+    }
     if (centred_)
         return;
     // Once shown the window knows its frame, so the whole of it is centred.
@@ -174,6 +258,8 @@ void Form1::closeEvent(QCloseEvent* event)
     // Stopped first: a box saying the settings could not be written must not
     // have the analysis running under it.
     tuningControls_->TakeReference();
+    KeepHistorySettings();
+    history_->close();
     controller_->Stop();
     piano_->EndHeldNote();
     SaveSettingsFile();

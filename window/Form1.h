@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "control/AnalysisController.h"
@@ -15,6 +16,8 @@
 #include "notes/NotePresenter.h"
 #include "notes/QtNoteViews.h"
 #include "notes/StaffView.h"
+#include "playback/TonePlayer.h"
+#include "tuning/StringDetector.h"
 #include "tuning/PianoMode.h"
 #include "tuning/Tuning.h"
 #include "window/Header.h"
@@ -27,11 +30,14 @@ namespace tonalux {
 // the default input.
 inline constexpr const char* kSourceSetting = "entree";
 
+class PitchHistoryWindow;
+class InstrumentPage;
 class PianoKeyLabel;
 class PianoPage;
 class PreferencesDialog;
 class ScopeBox;
 class SettingsPanel;
+class StringControls;
 class TuningControls;
 
 // The main window. It lays out the header readouts, the trace, the staff, the
@@ -55,8 +61,17 @@ public:
     ScopeBox& Scope() { return *scope_; }
     QtFrameTimer& Timer() { return timer_; }
     HelpView& Help() { return help_; }
+    InstrumentPage& Instruments() { return *instrumentPage_; }
+    StringControls& Strings() { return *stringControls_; }
+    const StringDetector& StringReader() const { return strings_; }
+    // The output "Écouter" plays on (main's, on the capture's path); none in
+    // a window built without one.
+    void SetTonePlayer(TonePlayer* player);
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
+    // "Courbe de hauteur" and its button on the panel.
+    PitchHistoryWindow& History() { return *history_; }
+    QPushButton* HistoryButton() const { return historyButton_; }
     PianoMode& Piano() { return *piano_; }
     PianoPage& PianoPreferences() { return *pianoPage_; }
     PianoKeyLabel* PianoReadout() const { return pianoReadout_; }
@@ -74,6 +89,9 @@ private:
     void SaveSettingsFile();
     void ConnectSources();
     void BuildPreferences();
+    void BuildHistory();
+    void KeepHistorySettings();
+    void BuildInstrument();
 
     Capture& capture_;
     Messages& messages_;
@@ -94,7 +112,13 @@ private:
     // How notes are named; the tuning controls change it, every frame reads it.
     Tuning tuning_;
     TuningControls* tuningControls_ = nullptr;
+    // Which string the readouts follow, with an instrument.
+    StringDetector strings_;
+    InstrumentPage* instrumentPage_ = nullptr;
+    StringControls* stringControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
+    PitchHistoryWindow* history_ = nullptr;
+    QPushButton* historyButton_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;
     std::unique_ptr<NotePresenter> notes_;
     // Between the frames and the notes: piano mode, off unless chosen.
@@ -104,6 +128,9 @@ private:
     SpectrumFile spectrum_;
     std::unique_ptr<AnalysisController> controller_;
     bool centred_ = false;
+    bool openHistory_ = false;
+    bool openRead_ = false;
+    bool historyShown_ = false;
 };
 
 } // namespace tonalux

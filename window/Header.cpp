@@ -22,6 +22,12 @@ const QStringList kArial{"Arial", "Liberation Sans"};
 constexpr int kDeviationLeft = 8700;
 constexpr int kDeviationWidth = 1500;
 
+// The string readout's place, in twips: two short lines ("corde 12",
+// "SOL#  -1") in the filler's gap between the widest cents text a string
+// gives ("-1200 c", four digits) and the gauge.
+constexpr int kStringLeft = 9765;
+constexpr int kStringWidth = 735;
+
 // The gauge's place, in twips: a gap right of the deviation readout, its
 // right end short of the duration readout at 13740, from under the thin
 // strip's visible row down to the trace. Its size is its own, in pixels.
@@ -83,6 +89,13 @@ Header::Header(QWidget* window, const Clock& clock)
     // baseline, and it stops above the trace and well short of the duration.
     deviation_ = MakeLabel(window, "CentsReadout", "", kDeviationLeft, 0, kDeviationWidth, 360);
     Paint(deviation_, colours::ReadoutGreen, kArial, 15.75, Qt::AlignLeft);
+
+    // Over the deviation readout's box, where its text never reaches; shown
+    // only with an instrument.
+    string_ = MakeLabel(window, "StringReadout", "", kStringLeft, 0, kStringWidth, 360);
+    Paint(string_, colours::ReadoutGreen, kArial, 7.5, Qt::AlignRight);
+    string_->setContentsMargins(0, Px(15), 0, 0);
+    string_->hide();
 
     gauge_ = new CentsGauge(window, clock);
     gauge_->setObjectName("CentsGauge");

@@ -27,6 +27,7 @@ public:
     QLabel* NoteReadout() const { return note_; }
     QLabel* FrequencyLabel() const { return frequency_; }
     QLabel* DeviationLabel() const { return deviation_; }
+    QLabel* StringLabel() const { return string_; }
     QLabel* DurationLabel() const { return duration_; }
     CentsGauge* Gauge() const { return gauge_; }
 
@@ -34,6 +35,7 @@ private:
     QLabel* note_;
     QLabel* frequency_;
     QLabel* deviation_;
+    QLabel* string_;
     CentsGauge* gauge_;
     QLabel* duration_;
 };

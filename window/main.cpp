@@ -7,6 +7,7 @@
 
 #include "capture/MakeCapture.h"
 #include "files/SettingsFile.h"
+#include "playback/MakePlayback.h"
 #include "window/AnalyseCommand.h"
 #include "window/CommandLine.h"
 #include "window/EndSignals.h"
@@ -77,7 +78,12 @@ int main(int argc, char* argv[])
     tonalux::MessageBoxes messages;
     // Through the sound server when one answers, PortAudio otherwise.
     const std::unique_ptr<tonalux::Capture> capture = tonalux::MakeCapture(messages);
+    // The reference tone goes out the way the sound comes in.
+    const std::unique_ptr<tonalux::TonePlayer> player = tonalux::MakePlayback(
+        tonalux::RecordsFromTheSoundServer(*capture) ? tonalux::PlaybackPath::SoundServer
+                                                      : tonalux::PlaybackPath::PortAudio);
     tonalux::Form1 window(*capture, messages, filesDirectory);
+    window.SetTonePlayer(player.get());
     messages.SetParent(&window);
 
     std::unique_ptr<QSocketNotifier> endSignal;

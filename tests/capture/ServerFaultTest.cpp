@@ -247,8 +247,10 @@ TEST_P(ServerFaultTest, AServerKilledMidRunEndsTheRunPromptlyAndItsReturnIsUsed)
                 perCycle(firstResident, lastResident), perCycle(firstHeap.inUse, lastHeap.inUse),
                 perCycle(firstHeap.held, lastHeap.held), files, firstFiles, Threads(), firstThreads);
     EXPECT_LE(files, firstFiles + 2) << "file descriptors grow";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    // The sanitizers keep freed memory and access histories aside: the
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    (defined(__has_feature) && (__has_feature(address_sanitizer) || __has_feature(thread_sanitizer)))
+    // The sanitizers keep freed memory and access histories aside (clang
+    // says so through __has_feature, GCC through its macros): the
     // resident size says nothing here; AddressSanitizer's leak check does the
     // work.
 #else

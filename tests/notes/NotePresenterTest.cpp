@@ -9,6 +9,7 @@
 
 #include "notes/KeyColours.h"
 #include "notes/NotePresenter.h"
+#include "tuning/Instruments.h"
 
 namespace tonalux {
 namespace {
@@ -32,6 +33,10 @@ struct Views : NoteViews {
     bool headVisible = false;
     bool fullScreenActive = false;
     Colour fullScreen = colours::Black;
+    std::string string = "never set"; // "6 MI  1", or "" while hidden
+
+    void ShowString(int number, std::string_view note) override { string = std::to_string(number) + " " + std::string(note); }
+    void HideString() override { string.clear(); }
 
     void SetNoteText(std::string_view t) override
     {
@@ -260,6 +265,51 @@ TEST_F(NotePresenterTest, TheFullScreenIsLeftAloneWhileClosed)
         for (const std::string& entry : frame)
             EXPECT_NE(entry.rfind("fullScreen", 0), 0u) << entry;
     EXPECT_EQ(views.fullScreen, colours::Black);
+}
+
+// With an instrument the frame does what it does without, the note's steps
+// in their order, and besides names the string and measures the deviation
+// and the gauge from it; a note off the keyboard still has its string. Back
+// to no instrument, the readout goes and the cents are the note's again.
+TEST_F(NotePresenterTest, AnInstrumentsStringTakesTheDeviationNotTheNote)
+{
+    StringDetector strings;
+    strings.SetInstrument(FromPreset(kInstrumentPresets[PresetIndex("basse5").value()]));
+    presenter.SetStrings(&strings);
+    const double flat = 41.2034 * std::exp2(-70.0 / 1200.0); // MI 0, 70 c flat: RE# 0 + 30 c
+    EXPECT_EQ(Frame(flat), (Log{"restore 0", "text MIb  0", "head 0 2 b", "remember 3", "headColour 0,0,255",
+                                "paint 3 0,0,255"}));
+    EXPECT_EQ(views.string, "4 MI  0");
+    EXPECT_EQ(views.deviation, "-70 c");
+    ASSERT_TRUE(views.gauge.has_value());
+    EXPECT_NEAR(*views.gauge, -70.0, 0.01);
+    EXPECT_EQ(views.gaugeColour, (Colour{0, 0, 255})) << "the sounding note's colour";
+
+    // The low SI, 30.87 Hz, is note -1: no note, but string 5 and its cents.
+    EXPECT_EQ(Frame(30.8677 * std::exp2(12.0 / 1200.0)), (Log{"restore 3", "text ---", "hide"}));
+    EXPECT_EQ(views.string, "5 SI  -1");
+    EXPECT_EQ(views.deviation, "+12 c");
+    ASSERT_TRUE(views.gauge.has_value());
+    EXPECT_NEAR(*views.gauge, 12.0, 0.01);
+
+    // No frequency: no string, no cents.
+    Frame(0.0);
+    EXPECT_EQ(views.string, "");
+    EXPECT_EQ(views.deviation, "");
+    EXPECT_FALSE(views.gauge.has_value());
+
+    // Transposed, the string is named as the note readout names it.
+    Tuning transposed;
+    transposed.Transposition = 12;
+    presenter.ShowNote(41.2034, transposed);
+    EXPECT_EQ(views.text, "MI  1");
+    EXPECT_EQ(views.string, "4 MI  1");
+    EXPECT_EQ(views.deviation, "0 c");
+
+    strings.SetInstrument(FromPreset(kInstrumentPresets[0]));
+    Frame(446.0);
+    EXPECT_EQ(views.string, "");
+    EXPECT_EQ(views.deviation, "+23 c");
 }
 
 } // namespace

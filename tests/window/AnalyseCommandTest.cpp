@@ -2,6 +2,7 @@
 // and no sound server, its table, its messages, its exit status and its
 // picture.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -333,6 +335,67 @@ TEST_F(AnalyseCommandTest, TheTuningOfTheSettingsNamesTheNotes)
     }
 }
 
+// With an instrument the table has a sixth column, corde, and the cents are
+// from that string, past 50: the guitar's MI 3 played 140 c flat, 75 c over
+// its SI 2; an instrument file's string given in hertz. An instrument file
+// that cannot be read is said, and the table is the chromatic one.
+TEST_F(AnalyseCommandTest, AnInstrumentAddsTheStringAndItsCents)
+{
+    const auto program = dir_ / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(TONALUX_PROGRAM, program / "tonalux");
+    const double flat = 329.6276 * std::exp2(-140.0 / 1200.0);
+    const double sharp = 246.9417 * std::exp2(75.0 / 1200.0);
+    WriteSound(dir_ / "flat.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Tone(flat, 44100, 1, 2.0));
+    WriteSound(dir_ / "sharp.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Tone(sharp, 44100, 1, 2.0));
+    const std::string panel = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n1\r\n";
+    const auto cents = [](const std::string& text) { return std::stod(text); };
+
+    WriteBytes(program / "Tonalux.ini", panel + "instrument=guitare\r\n");
+    const Outcome guitar = RunTonalux({"--analyse", "flat.wav", "sharp.wav"}, program / "tonalux");
+    ASSERT_EQ(guitar.status, 0) << guitar.err;
+    EXPECT_EQ(guitar.err, "");
+    EXPECT_EQ(Lines(guitar.out).at(0), "fichier\tdebut_s\tfrequence_Hz\tnote\tcents\tcorde");
+    const auto flatRows = RowsOf(guitar.out, "flat.wav");
+    ASSERT_EQ(flatRows.size(), 16u);
+    for (std::size_t i = 1; i < flatRows.size(); ++i) {
+        ASSERT_EQ(flatRows[i].size(), 6u) << i;
+        EXPECT_EQ(flatRows[i][3], "MIb  3") << "the sounding note, " << i;
+        EXPECT_NEAR(cents(flatRows[i][4]), -140.0, 3.0) << i;
+        EXPECT_EQ(flatRows[i][5], "1") << i;
+    }
+    const auto sharpRows = RowsOf(guitar.out, "sharp.wav");
+    ASSERT_EQ(sharpRows.size(), 16u);
+    for (std::size_t i = 1; i < sharpRows.size(); ++i) {
+        EXPECT_NEAR(cents(sharpRows[i][4]), 75.0, 3.0) << i;
+        EXPECT_EQ(sharpRows[i][5], "2") << i;
+    }
+
+    WriteBytes(dir_ / "essai.txt", "Essai\nLA 2\n300\n");
+    WriteBytes(program / "Tonalux.ini",
+               panel + "instrument=fichier\r\ninstrument_fichier=" + (dir_ / "essai.txt").string() + "\r\n");
+    const Outcome file = RunTonalux({"--analyse", "flat.wav"}, program / "tonalux");
+    ASSERT_EQ(file.status, 0) << file.err;
+    const auto fileRows = RowsOf(file.out, "flat.wav");
+    ASSERT_EQ(fileRows.size(), 16u);
+    for (std::size_t i = 1; i < fileRows.size(); ++i) {
+        EXPECT_NEAR(cents(fileRows[i][4]), 1200.0 * std::log2(flat / 300.0), 3.0) << i;
+        EXPECT_EQ(fileRows[i][5], "1") << i;
+    }
+
+    WriteBytes(program / "Tonalux.ini", panel + "instrument=fichier\r\ninstrument_fichier=/nonexistent/oud.txt\r\n");
+    const Outcome missing = RunTonalux({"--analyse", "flat.wav"}, program / "tonalux");
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(Lines(missing.err),
+              (std::vector<std::string>{"tonalux : « /nonexistent/oud.txt » : Le fichier d'instrument « "
+                                        "/nonexistent/oud.txt » ne peut pas être lu."}));
+    EXPECT_EQ(Lines(missing.out).at(0), "fichier\tdebut_s\tfrequence_Hz\tnote\tcents");
+    const auto chromatic = RowsOf(missing.out, "flat.wav");
+    ASSERT_EQ(chromatic.size(), 16u);
+    EXPECT_EQ(chromatic[3].size(), 5u);
+    EXPECT_NEAR(cents(chromatic[3][4]), -40.0, 3.0);
+}
+
 // Four notes of the rendered flute, one second each, in order: DO 3, MIb 3,
 // FA# 3, LA 3.
 std::vector<float> FluteNotes()
@@ -392,6 +455,47 @@ TEST_F(AnalyseCommandTest, ThePictureShowsEachNoteInItsColour)
     }
     EXPECT_GT(CountColour(inGrey, qRgb(128, 128, 128)), 4000);
     EXPECT_LT(CountColour(inColour, qRgb(128, 128, 128)), 100);
+}
+
+// The flute's four notes as held notes: the header, one row a note in
+// order, steady ones with their vibrato fields empty; the picture draws the
+// dense track in each note's colour. Without --analyse, --notes is refused.
+TEST_F(AnalyseCommandTest, HeldNotesOfAPhrase)
+{
+    WriteSound(dir_ / "flute.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32768, 1, FluteNotes());
+    const auto picture = dir_ / "notes.png";
+    const Outcome notes = RunTonalux({"--analyse", "--notes", "--plot=" + picture.string(), "flute.wav", "a.wav"});
+    ASSERT_EQ(notes.status, 0) << notes.err;
+    EXPECT_EQ(notes.err, "");
+    const auto lines = Lines(notes.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c");
+    const auto rows = RowsOf(notes.out, "flute.wav");
+    ASSERT_EQ(rows.size(), 4u) << notes.out;
+    const char* names[] = {"DO  3", "MIb  3", "FA#  3", "LA  3"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 7u);
+        EXPECT_EQ(rows[i][3], names[i]);
+        EXPECT_NEAR(std::stod(rows[i][1]), static_cast<double>(i), 0.25) << "start of " << names[i];
+        EXPECT_GT(std::stod(rows[i][2]), 0.5) << "duration of " << names[i];
+        EXPECT_EQ(rows[i][4].find('.'), rows[i][4].size() - 2) << "one decimal: " << rows[i][4];
+    }
+    // The 446 Hz tone of a.wav: LA 3, 23.4 cents sharp, no vibrato.
+    const auto tone = RowsOf(notes.out, "a.wav");
+    ASSERT_EQ(tone.size(), 1u);
+    EXPECT_EQ(tone[0][3], "LA  3");
+    EXPECT_NEAR(std::stod(tone[0][4]), 1200.0 * std::log2(446.0 / 440.0), 0.2);
+    EXPECT_EQ(tone[0][5], "");
+    EXPECT_EQ(tone[0][6], "");
+
+    const QImage image(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(image.isNull());
+    for (const QRgb colour : {qRgb(0, 255, 128), qRgb(0, 0, 255), qRgb(255, 0, 128), qRgb(255, 255, 0)})
+        EXPECT_GT(CountColour(image, colour), 200) << std::hex << colour;
+
+    const Outcome refused = RunTonalux({"--notes", "flute.wav"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--notes"), std::string::npos) << refused.err;
 }
 
 } // namespace

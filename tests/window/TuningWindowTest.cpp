@@ -27,6 +27,7 @@
 #include "notes/NoteTables.h"
 #include "tuning/TuningSettings.h"
 #include "window/Form1.h"
+#include "window/PanelPlaces.h"
 #include "window/TuningControls.h"
 
 namespace tonalux {
@@ -134,9 +135,15 @@ TEST_F(TuningWindow, ControlsSitInTheFreeAreaAndMoveNothingElse)
     EXPECT_EQ(tuning[3]->objectName(), "TranspositionList");
     EXPECT_EQ(tuning[4]->objectName(), "ScalaLabel");
     std::vector<QWidget*> ours, theirs;
+    // The places the panel's list gives other additions in that column.
+    const QRect others[] = {panel_places::kStringCaption, panel_places::kStringList};
     for (QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect place = child->geometry();
-        if (place.intersects(kColumn) || place.intersects(kBlock)) {
+        if (std::find(std::begin(others), std::end(others), place) != std::end(others)) {
+            theirs.push_back(child);
+            for (QWidget* control : tuning)
+                EXPECT_FALSE(place.intersects(control->geometry())) << control->objectName().toStdString();
+        } else if (place.intersects(kColumn) || place.intersects(kBlock)) {
             EXPECT_TRUE(kColumn.contains(place) || kBlock.contains(place))
                 << child->objectName().toStdString() << " reaches out of the free area";
             ours.push_back(child);

@@ -1,0 +1,140 @@
+#include "pitchtrack/DenseTrack.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace tonalux {
+namespace {
+
+// The loudest sample of a window is scaled to this many 8-bit steps from the
+// middle: room for the rounding, and the estimator's full resolution.
+constexpr double kScaledPeak = 120.0;
+// Spectrum brightness: this many dB below full scale is black, kTopDb white.
+constexpr double kBottomDb = -80.0;
+constexpr double kTopDb = -10.0;
+
+} // namespace
+
+DenseTrack::DenseTrack() = default;
+
+void DenseTrack::Start(int rate, double lowestHz, double minHz, double maxHz, double correction)
+{
+    rate_ = std::max(rate, 1);
+    // The shortest window whose longest period reaches the lowest note.
+    const double period = lowestHz > 0.0 ? rate_ / lowestHz : kMaxWindow;
+    window_ = 256;
+    while (window_ < kMaxWindow && FundamentalEstimator::LongestPeriod(window_) < period)
+        window_ *= 2;
+    const int hop = static_cast<int>(std::floor(rate_ * kLongestHop));
+    hop_ = std::clamp(hop, 1, window_);
+    low_ = std::max(minHz, static_cast<double>(rate_) / FundamentalEstimator::LongestPeriod(window_));
+    high_ = std::min(maxHz, rate_ / 2.0);
+    correction_ = correction;
+    ringAt_ = 0;
+    filled_ = 0;
+    sinceHop_ = 0;
+    samplesSeen_ = 0;
+    PrepareTransform(window_);
+    for (int r = 0; r <= kSpectrumRows; ++r) {
+        const double f = kSpectrumBottom * std::exp2((r - 0.5) / (12.0 * kRowsPerNote));
+        rowBins_[r] = static_cast<std::uint16_t>(std::clamp(std::lround(f * window_ / rate_), 1L,
+                                                            static_cast<long>(window_ / 2)));
+    }
+    column_.fill(0);
+}
+
+void DenseTrack::Feed(const float* samples, std::size_t count, bool gap, PointSink& sink)
+{
+    if (rate_ <= 0 || window_ == 0)
+        return;
+    if (gap)
+        filled_ = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        float s = samples[i];
+        if (!std::isfinite(s))
+            s = 0.0f;
+        ring_[ringAt_] = s;
+        ring_[ringAt_ + window_] = s;
+        if (++ringAt_ == window_)
+            ringAt_ = 0;
+        filled_ = std::min(filled_ + 1, window_);
+        ++samplesSeen_;
+        if (++sinceHop_ < hop_)
+            continue;
+        sinceHop_ = 0;
+        PitchPoint point;
+        point.time = static_cast<double>(samplesSeen_ - window_ / 2) / rate_;
+        if (filled_ == window_)
+            Estimate(point);
+        sink.Point(point);
+    }
+}
+
+void DenseTrack::Estimate(PitchPoint& point)
+{
+    const float* x = ring_.data() + ringAt_;
+    const int n = window_;
+    // One pass: the sums, and the extremes the peak is measured from.
+    double sum = 0.0, power = 0.0;
+    float lowest = x[0], highest = x[0];
+    for (int i = 0; i < n; ++i) {
+        sum += x[i];
+        power += static_cast<double>(x[i]) * x[i];
+        lowest = std::min(lowest, x[i]);
+        highest = std::max(highest, x[i]);
+    }
+    const double mean = sum / n;
+    const double squares = std::max(0.0, power - sum * mean);
+    const double peak = std::max(highest - mean, mean - lowest);
+    const double rms = std::sqrt(squares / n);
+    point.level = static_cast<float>(rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0);
+    if (point.level < kMinLevelDb || peak <= 0.0) {
+        if (spectrumOn_)
+            column_.fill(0);
+        return;
+    }
+    const double gain = kScaledPeak / peak;
+    // Within kScaledPeak of the middle, so never below 0: truncation rounds.
+    const double offset = 128.5 - mean * gain;
+    for (int i = 0; i < n; ++i) {
+        const auto v = static_cast<std::uint8_t>(static_cast<int>(x[i] * gain + offset));
+        bytes_[i] = v;
+        signal_[i] = {static_cast<double>(v), 0.0};
+    }
+    Transform(signal_.data(), spectrum_.data(), n);
+    const double f = estimator_.EstimateFundamental(bytes_.data(), spectrum_.data(), n, rate_, low_, high_);
+    if (spectrumOn_)
+        MakeColumn(gain);
+    point.confidence = static_cast<float>(estimator_.Clarity());
+    if (f > 0.0 && estimator_.Clarity() >= kMinConfidence)
+        point.frequency = static_cast<float>(f * correction_);
+}
+
+void DenseTrack::MakeColumn(double gain)
+{
+    // Read through a Hann window, made from the plain transform's bins as
+    // X[k]/2 - (X[k-1] + X[k+1])/4, so a partial does not spread over the
+    // whole column; a cosine of amplitude A then gives A·n/4, and the
+    // samples were scaled by `gain` steps.
+    const double toAmplitude = 4.0 / (window_ * gain);
+    const auto power = [&](int k) {
+        const Complex& a = spectrum_[k - 1];
+        const Complex& b = spectrum_[k];
+        const Complex& c = spectrum_[k + 1];
+        const double re = 0.5 * b.re - 0.25 * (a.re + c.re), im = 0.5 * b.im - 0.25 * (a.im + c.im);
+        return re * re + im * im;
+    };
+    for (int r = 0; r < kSpectrumRows; ++r) {
+        const int first = rowBins_[r];
+        const int last = std::max<int>(rowBins_[r + 1], first + 1);
+        double strongest = 0.0;
+        for (int k = first; k < last && k < window_ / 2; ++k)
+            strongest = std::max(strongest, power(k));
+        const double amplitude = std::sqrt(strongest) * toAmplitude;
+        const double db = amplitude > 0.0 ? 20.0 * std::log10(amplitude) : kBottomDb;
+        column_[r] = static_cast<std::uint8_t>(std::clamp((db - kBottomDb) / (kTopDb - kBottomDb), 0.0, 1.0) * 255.0);
+    }
+}
+
+} // namespace tonalux

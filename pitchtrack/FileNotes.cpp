@@ -1,0 +1,111 @@
+#include "pitchtrack/FileNotes.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "tuning/NoteReading.h"
+
+namespace tonalux {
+namespace {
+
+void AppendFixed(std::string& out, double value, int decimals)
+{
+    char number[64];
+    if (!std::isfinite(value) || std::abs(value) > 1e12)
+        value = 0.0;
+    // No "-0.0" for a value that rounds to zero.
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(value * scale) == 0.0)
+        value = 0.0;
+    const auto result = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, decimals);
+    out.append(number, result.ptr);
+}
+
+} // namespace
+
+double LowestNoteOfBand(double minHz, const Tuning& tuning)
+{
+    for (int note = 0; note < NoteAxis::kNotes; ++note) {
+        const double hz = WrittenNotePitch(note, tuning);
+        if (hz >= minHz)
+            return hz;
+    }
+    return minHz;
+}
+
+void StartPitchTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrack& track,
+                     HeldNoteSegmenter& segmenter)
+{
+    const int rate = panel.SampleRate();
+    track.Start(rate, LowestNoteOfBand(panel.MinFrequency(), tuning), panel.MinFrequency(), panel.MaxFrequency(),
+                panel.Correction() > 0.0 ? panel.Correction() : 1.0);
+    // Each estimate reads about the first half of its window against the
+    // whole: the span its pitch is an average over.
+    segmenter.Start(track.PointRate(), tuning, track.Window() / 2.0 / rate);
+}
+
+FileNotesAnalyser::FileNotesAnalyser(const PanelSettings& panel, const Tuning& tuning)
+    : panel_(panel), tuning_(tuning)
+{
+}
+
+std::string FileNotesAnalyser::Analyse(const std::filesystem::path& file, HeldNoteSink& notes, PointSink* points)
+{
+    if (!reader_.Open(file, panel_.SampleRate())) {
+        failure_ = reader_.Failure();
+        return reader_.Error();
+    }
+    StartPitchTrack(panel_, tuning_, track_, segmenter_);
+    struct Both : PointSink {
+        HeldNoteSegmenter& segmenter;
+        HeldNoteSink& notes;
+        PointSink* points;
+        Both(HeldNoteSegmenter& s, HeldNoteSink& n, PointSink* p) : segmenter(s), notes(n), points(p) {}
+        void Point(const PitchPoint& point) override
+        {
+            segmenter.Add(point, notes);
+            if (points)
+                points->Point(point);
+        }
+    } both(segmenter_, notes, points);
+    for (;;) {
+        const std::size_t count = reader_.Read(bytes_.data(), bytes_.size());
+        for (std::size_t i = 0; i < count; ++i)
+            samples_[i] = (static_cast<float>(bytes_[i]) - 128.0f) / 128.0f;
+        track_.Feed(samples_.data(), count, false, both);
+        if (count < bytes_.size())
+            break;
+    }
+    segmenter_.Finish(notes);
+    std::string error = reader_.Error();
+    failure_ = reader_.Failure();
+    reader_.Close();
+    return error;
+}
+
+std::string HeldNotesHeader() { return "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c\n"; }
+
+void AppendHeldNoteRow(std::string& out, std::string_view file, const HeldNote& note, const Tuning& tuning)
+{
+    for (const char c : file)
+        out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    out += '\t';
+    AppendFixed(out, note.start, 3);
+    out += '\t';
+    AppendFixed(out, note.duration, 3);
+    out += '\t';
+    out += ReadNote(WrittenNotePitch(note.note, tuning), tuning).text;
+    out += '\t';
+    AppendFixed(out, note.cents, 1);
+    out += '\t';
+    if (note.vibrato) {
+        AppendFixed(out, note.vibratoRate, 1);
+        out += '\t';
+        AppendFixed(out, note.vibratoExtent, 1);
+    } else {
+        out += '\t';
+    }
+    out += '\n';
+}
+
+} // namespace tonalux

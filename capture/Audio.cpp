@@ -67,7 +67,7 @@ bool Audio::Begin(int rate, int size, bool told)
     // here, as long as the patience allows.
     if (start->WaitFor(watched ? std::min(kStartWait, startPatience_) : startPatience_) || !watched)
         return EndStart(told);
-    // Slow, not failed: the window goes on while the path keeps at it, and
+    // Slow, not failed: the window goes on while the driver keeps at it, and
     // the run ends if it is not recording within the patience.
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
     patience_->start(static_cast<int>(std::max(startPatience_ - spent, std::chrono::milliseconds(0)).count()));

@@ -74,6 +74,7 @@ public:
     // this object's lifetime.
     long WindowsDropped() const;
 
+    // The sound library this session records through.
     CaptureDriver& Driver() const { return *driver_; }
 
 private:

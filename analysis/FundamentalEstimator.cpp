@@ -95,7 +95,7 @@ double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, co
 {
     clarity_ = 0.0;
     computed_ = 0;
-    if (n < 8 || n > kMaxWindow || (n & (n - 1)) != 0 || sampleRate <= 0 || !(high > 0.0) || !(low <= high))
+    if (!Valid(n, sampleRate, low, high))
         return 0.0;
 
     // Whole sums of the bytes: exact, and free of a chain of additions.
@@ -114,7 +114,48 @@ double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, co
         return 0.0;
     for (int i = 0; i < n; ++i)
         x_[i] = samples[i] - mean;
+    return Search(spectrum, n, sampleRate, low, high, [&](int w) {
+        const auto [headSum, headSquares] = sums(w);
+        return headSquares - 2.0 * mean * headSum + w * mean * mean;
+    });
+}
 
+double FundamentalEstimator::EstimateFundamental(const float* samples, const Complex* spectrum, int n,
+                                                 int sampleRate, double low, double high)
+{
+    clarity_ = 0.0;
+    computed_ = 0;
+    if (!Valid(n, sampleRate, low, high))
+        return 0.0;
+
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += samples[i];
+    const double mean = sum / n;
+    double energy = 0.0;
+    for (int i = 0; i < n; ++i) {
+        x_[i] = samples[i] - mean;
+        energy += x_[i] * x_[i];
+    }
+    if (!(energy >= kMinFullLevel * kMinFullLevel * n))
+        return 0.0;
+    return Search(spectrum, n, sampleRate, low, high, [&](int w) {
+        double head = 0.0;
+        for (int i = 0; i < w; ++i)
+            head += x_[i] * x_[i];
+        return head;
+    });
+}
+
+bool FundamentalEstimator::Valid(int n, int sampleRate, double low, double high)
+{
+    return n >= 8 && n <= kMaxWindow && (n & (n - 1)) == 0 && sampleRate > 0 && high > 0.0 && low <= high;
+}
+
+template <typename HeadEnergy>
+double FundamentalEstimator::Search(const Complex* spectrum, int n, int sampleRate, double low, double high,
+                                    HeadEnergy&& headEnergy)
+{
     // Lags whose period lies in the band and fits twice in the window; the
     // function is computed a little further, for the parabolas and the
     // refinement, and the stretch is what the window leaves beside them.
@@ -129,8 +170,7 @@ double FundamentalEstimator::EstimateFundamental(const std::uint8_t* samples, co
     Correlate(spectrum, n);
     // m(t) = E + sum of x[j]² for j = t..t+W-1, E that sum for t = 0.
     const double scale = 2.0 / n;
-    const auto [headSum, headSquares] = sums(stretch_);
-    const double head = headSquares - 2.0 * mean * headSum + stretch_ * mean * mean;
+    const double head = headEnergy(stretch_);
     double tail = head;
     double* nsdf = nsdf_.data() + kSincDepth;
     nsdf[0] = 1.0;

@@ -41,6 +41,9 @@ public:
     static constexpr double kKeyThreshold = 0.9;
     static constexpr double kMinClarity = 0.75;
     static constexpr double kMinLevel = 1.0; // RMS of the centred samples, in steps of 8 bits
+    // The same in full scale: far under the noise of 16-bit sound, so that
+    // only the clarity tells a quiet tone from no tone.
+    static constexpr double kMinFullLevel = 1e-6;
     static constexpr int kRefineLag = 256;
     // The band-limited interpolation between lags: taps on each side, and
     // points per lag of the grid its top is sought on. Broader peaks than
@@ -59,6 +62,10 @@ public:
     // positive, unscaled). n a power of two from 8 to kMaxWindow.
     double EstimateFundamental(const std::uint8_t* samples, const Complex* spectrum, int n, int sampleRate,
                                double low, double high);
+    // The same for samples in full precision (-1 to 1), `spectrum` being
+    // theirs: a window quieter than kMinFullLevel gives no estimate.
+    double EstimateFundamental(const float* samples, const Complex* spectrum, int n, int sampleRate, double low,
+                               double high);
 
     // The normalised value of the last estimate's maximum (1 for a perfectly
     // periodic window), or 0 when there was no candidate.
@@ -79,6 +86,11 @@ private:
         double value;
     };
 
+    static bool Valid(int n, int sampleRate, double low, double high);
+    // The search on the centred samples in x_; headEnergy(w) is the sum of
+    // the squares of the first w of them.
+    template <typename HeadEnergy>
+    double Search(const Complex* spectrum, int n, int sampleRate, double low, double high, HeadEnergy&& headEnergy);
     void Correlate(const Complex* spectrum, int n);
     Peak PeakAt(int t) const;
     Peak ParabolaAt(int t) const;

@@ -160,10 +160,10 @@ int main(int argc, char* argv[])
     tonalux::CentsGauge* gauge = form.Gauge();
     StrobeHold hold;
     if (still) {
-        // The gauge's one timer is its strobe's.
-        const QList<QTimer*> timers = gauge->findChildren<QTimer*>();
+        // The strobe's timer; the marker's glide keeps its own.
+        const QList<QTimer*> timers = gauge->findChildren<QTimer*>("StrobeTimer");
         if (timers.size() != 1) {
-            std::fprintf(stderr, "the gauge has %lld timers, not one: its strobe cannot be held still\n",
+            std::fprintf(stderr, "the gauge has %lld strobe timers, not one: its strobe cannot be held still\n",
                          static_cast<long long>(timers.size()));
             return 1;
         }

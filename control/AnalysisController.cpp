@@ -34,6 +34,7 @@ void AnalysisController::Analyse()
     waitingForWindow_ = false;
     resting_ = false;
     lastWindowMs_ = parts_.clock.NowMs();
+    lastSoundMs_ = lastWindowMs_;
     EnterState(AnalysisState::Running);
 }
 
@@ -147,15 +148,27 @@ void AnalysisController::RunFrame()
     parts_.trace.PlotTrace(Samples_.data(), n);
 
     Transform(Signal_.data(), Spectrum_.data(), n);
-    const double f = estimator_.EstimatePitch(Spectrum_.data(), SampleRate_, n, parts_.panel, Samples_.data());
-    parts_.readout.ShowFrequency(WholeText(f) + " Hz");
+    const ReadingChoices& reading = parts_.reading;
+    estimator_.SetGate(reading.Gated, reading.GateDb);
+    const double f = estimator_.EstimatePitch(Spectrum_.data(), SampleRate_, n, parts_.panel, Samples_.data(),
+                                              FullSamples_.data());
+    // After the hold without a note the readouts and views show none; the
+    // estimate itself stays, as it does without the hold.
+    const double now = parts_.clock.NowMs();
+    if (estimator_.Sounded())
+        lastSoundMs_ = now;
+    const bool heldOut = reading.Held && now - lastSoundMs_ >= 1000.0 * reading.HoldSeconds;
+    parts_.readout.ShowFrequency(heldOut ? kNoFrequencyText : WholeText(f) + " Hz");
 
     if (SaveRequested_) {
         SaveRequested_ = false;
         parts_.writer.WriteSpectrum(SampleRate_, n, estimator_.Magnitude().data());
     }
 
-    parts_.notes.ShowNote(f);
+    if (heldOut)
+        parts_.notes.ShowNote(0.0);
+    else
+        parts_.notes.ShowReading(f, estimator_.Steady());
     ++framesRun_;
 }
 

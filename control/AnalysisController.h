@@ -9,8 +9,12 @@
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
 #include "control/PitchEstimator.h"
+#include "control/ReadingSettings.h"
 
 namespace tonalux {
+
+// The reading's added settings at their defaults: no gate, no hold.
+inline const ReadingChoices kDefaultReading{};
 
 // Everything a frame and the commands reach, supplied by whoever builds the
 // program (the window) or a test.
@@ -25,6 +29,8 @@ struct AnalysisParts {
     NoteDisplay& notes;
     Messages& messages;
     const Clock& clock;
+    // Read on every frame: the gate and the hold.
+    const ReadingChoices& reading = kDefaultReading;
 };
 
 // Starts and stops analysis runs and runs the frame cycle: one window of
@@ -68,6 +74,11 @@ public:
     // The frame's window in full precision (-1 to 1), as the capture
     // recorded it; Samples() is what the design's arithmetic reads.
     const std::array<float, kMaxWindow>& FullSamples() const { return FullSamples_; }
+    // The last window's level in dBFS (a full-scale sine is 0), for setting
+    // the gate by eye.
+    double Level() const { return estimator_.Level(); }
+    // The last frame's steady estimate, the one its deviation was read from.
+    double Steady() const { return estimator_.Steady(); }
 
 private:
     void TryFrame();
@@ -88,6 +99,7 @@ private:
     bool resting_ = false;     // the timer rests until the next window, due at nextTickMs_
     double nextTickMs_ = 0.0;
     double lastWindowMs_ = 0.0;
+    double lastSoundMs_ = 0.0; // the last window that gave an estimate, for the hold
     long framesRun_ = 0;
 
     std::array<std::uint8_t, kMaxWindow> Samples_{};
@@ -96,6 +108,9 @@ private:
     std::array<Complex, kMaxWindow> Spectrum_{};
     PitchEstimator estimator_;
 };
+
+// The frequency readout once the hold has run out.
+inline constexpr const char* kNoFrequencyText = "--- Hz";
 
 // The text shown when the capture stops delivering during a run.
 inline constexpr const char* kCaptureStalledText = QT_TRANSLATE_NOOP(

@@ -41,6 +41,13 @@ class NoteDisplay {
 public:
     virtual ~NoteDisplay() = default;
     virtual void ShowNote(double f) = 0;
+    // The note of f, its deviation read from `steady`, a finer estimate of
+    // the same sound. Displays that show no deviation show f's note.
+    virtual void ShowReading(double f, double steady)
+    {
+        static_cast<void>(steady);
+        ShowNote(f);
+    }
 };
 
 enum class AnalysisState { Idle, Running };

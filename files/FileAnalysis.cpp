@@ -24,17 +24,28 @@ public:
     {
         strings_.SetInstrument(instrument);
     }
-    void ShowNote(double f) override
+    void ShowNote(double f) override { Add(f, ReadNote(f, tuning_), f); }
+    // As the window's presenter: the string too is read from the steady
+    // estimate.
+    void ShowReading(double f, double steady) override
+    {
+        Add(f, ReadNote(f, tuning_, steady), steady > 0.0 ? steady : f);
+    }
+
+    // The sound's time at the end of the rows given, in milliseconds.
+    double SoundMs() const { return 1000.0 * static_cast<double>(frames_) * windowSeconds_; }
+
+private:
+    void Add(double f, const NoteReading& reading, double stringF)
     {
         TrackRow row;
         row.start = static_cast<double>(frames_++) * windowSeconds_;
         row.frequency = f;
-        row.reading = ReadNote(f, tuning_);
-        row.string = strings_.Read(f, tuning_);
+        row.reading = reading;
+        row.string = strings_.Read(stringF, tuning_);
         sink_.Row(row);
     }
 
-private:
     TrackSink& sink_;
     double windowSeconds_;
     const Tuning& tuning_;
@@ -43,9 +54,10 @@ private:
 };
 
 // The stages a file has no use for: no trace, no readout text, no export,
-// no panel. Frames follow each other as fast as they run, so the timer and
-// the clock stand still.
+// no panel. Frames follow each other as fast as they run, so the timer
+// stands still; the clock is the sound's, a window a frame, for the hold.
 struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, SpectrumWriter, Messages, Clock {
+    explicit QuietStages(const RowStage& rows) : rows(rows) {}
     void StartTimer(int) override {}
     void StopTimer() override {}
     void ShowAnalysisState(AnalysisState) override {}
@@ -55,7 +67,8 @@ struct QuietStages : FrameTimer, PanelStateView, Trace, FrequencyReadout, Spectr
     void WriteSpectrum(int, int, const double*) override {}
     void ShowMessage(const std::string& text) override { message = {"", "%1", {text}}; }
     void ShowText(const UserText& text) override { message = text; }
-    double NowMs() const override { return 0.0; }
+    double NowMs() const override { return rows.SoundMs(); }
+    const RowStage& rows;
     UserText message;
 };
 
@@ -118,9 +131,10 @@ std::string FileAnalyser::Analyse(const std::filesystem::path& file, TrackSink& 
     }
 
     FileCapture capture(reader_);
-    QuietStages quiet;
     RowStage rows(sink, static_cast<double>(panel_.WindowSize()) / rate, tuning_, instrument_);
-    const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet};
+    QuietStages quiet(rows);
+    const ReadingChoices reading = ReadReadingChoices(panel_.Added);
+    const AnalysisParts parts{panel_, capture, quiet, quiet, quiet, quiet, quiet, rows, quiet, quiet, reading};
     // On the heap: its arrays are large for a stack, and one per file.
     auto controller = std::make_unique<AnalysisController>(parts);
     controller->Analyse();

@@ -23,8 +23,14 @@ static_assert(CentsGauge::kFastestCents * CentsGauge::kPeriodsPerSecondPerCent *
 
 } // namespace
 
-CentsGauge::CentsGauge(QWidget* parent, const Clock& clock) : QWidget(parent), clock_(clock), timer_(new QTimer(this))
+CentsGauge::CentsGauge(QWidget* parent, const Clock& clock)
+    : QWidget(parent), clock_(clock), timer_(new QTimer(this)), glideTimer_(new QTimer(this))
 {
+    // The glide's steps are few and short: a precise timer keeps them even.
+    glideTimer_->setTimerType(Qt::PreciseTimer);
+    glideTimer_->setObjectName("GlideTimer");
+    timer_->setObjectName("StrobeTimer");
+    QObject::connect(glideTimer_, &QTimer::timeout, this, [this] { OnGlideTick(); });
     // paintEvent fills every pixel, so a strobe step repaints this band alone.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A coarse timer may fire a little early or late to share a wakeup with
@@ -45,8 +51,16 @@ void CentsGauge::ShowGauge(double cents, Colour colour)
 
     const bool wasShown = shown_;
     const Colour wasColour = colour_;
-    const int wasMarker = MarkerStep();
-    const bool wasLit = std::abs(cents_) <= kInTuneCents;
+    const int wasMarker = paintedMarkerStep_;
+    const bool wasLit = InTune();
+    // The glide goes on from where the marker stands, at its speed, toward
+    // the new deviation; a first frame puts the marker there at once.
+    const double from = wasShown ? MarkerAt(now) : cents;
+    const double speed = wasShown ? MarkerSpeedAt(now) : 0.0;
+    glideMs_ = wasShown ? std::min(kGlideMs, 0.5 * (now - glideAtMs_)) : 0.0;
+    glideFrom_ = from;
+    glideSpeed_ = speed;
+    glideAtMs_ = now;
     shown_ = true;
     cents_ = cents;
     colour_ = colour;
@@ -57,12 +71,18 @@ void CentsGauge::ShowGauge(double cents, Colour colour)
     // shares the frame's wakeup instead of waking the program on its own.
     const bool whole = !wasShown || colour != wasColour;
     const bool stepped = whole || StripeStep() != paintedStripeStep_;
+    const bool relit = InTune() != wasLit;
     if (whole)
         update();
-    else if (MarkerStep() != wasMarker || (std::abs(cents) <= kInTuneCents) != wasLit)
+    else if (MarkerStep() != wasMarker || relit)
         update(ScaleRect());
-    if (!whole && stepped)
+    if (!whole && (stepped || relit))
         update(StrobeRect());
+    // Glide steps only while the marker has pixels to go.
+    if (MarkerStepAt(cents_) != MarkerStep() && glideMs_ > 0.0)
+        glideTimer_->start(kGlideStepMs);
+    else
+        glideTimer_->stop();
 
     // The next step comes a step after the one this frame shows; a faster
     // drift than before must not wait for the slower one's step. A running
@@ -78,9 +98,53 @@ void CentsGauge::ShowGauge(double cents, Colour colour)
     }
 }
 
+void CentsGauge::SetTolerance(double cents)
+{
+    if (cents == tolerance_)
+        return;
+    tolerance_ = cents;
+    if (shown_)
+        update();
+}
+
+bool CentsGauge::Gliding() const { return shown_ && clock_.NowMs() - glideAtMs_ < glideMs_; }
+
+// Critically damped: x(t) = c + (e + (v + w e) t) exp(-w t), e and v the
+// offset from c and the speed at the glide's start, w = 7.2 / the glide's
+// time, which leaves less than a hundredth of the way at its end; the
+// marker is then put on c exactly.
+double CentsGauge::MarkerAt(double nowMs) const
+{
+    const double t = nowMs - glideAtMs_;
+    if (!(t < glideMs_))
+        return cents_;
+    const double w = 7.2 / glideMs_;
+    const double e = glideFrom_ - cents_;
+    return cents_ + (e + (glideSpeed_ + w * e) * t) * std::exp(-w * t);
+}
+
+double CentsGauge::MarkerSpeedAt(double nowMs) const
+{
+    const double t = nowMs - glideAtMs_;
+    if (!(t < glideMs_))
+        return 0.0;
+    const double w = 7.2 / glideMs_;
+    const double e = glideFrom_ - cents_;
+    return (glideSpeed_ - w * (glideSpeed_ + w * e) * t) * std::exp(-w * t);
+}
+
+void CentsGauge::OnGlideTick()
+{
+    if (!Gliding())
+        glideTimer_->stop();
+    if (MarkerStep() != paintedMarkerStep_)
+        repaint(ScaleRect());
+}
+
 void CentsGauge::HideGauge()
 {
     timer_->stop();
+    glideTimer_->stop();
     if (!shown_)
         return;
     shown_ = false;
@@ -127,15 +191,18 @@ void CentsGauge::OnStrobeTick()
 
 int CentsGauge::StripeStep() const { return static_cast<int>(std::floor(phase_ * ratio_)); }
 
-int CentsGauge::MarkerStep() const
+int CentsGauge::MarkerStepAt(double cents) const
 {
-    return static_cast<int>(std::lround((kCentreX + kPixelsPerCent * cents_ - kMarkerWidth / 2) * ratio_));
+    return static_cast<int>(std::lround((kCentreX + kPixelsPerCent * cents - kMarkerWidth / 2) * ratio_));
 }
 
 void CentsGauge::paintEvent(QPaintEvent* event)
 {
-    AdvanceStrobe(clock_.NowMs());
+    const double now = clock_.NowMs();
+    AdvanceStrobe(now);
     paintedStripeStep_ = StripeStep();
+    const double marker = MarkerAt(now);
+    paintedMarkerStep_ = MarkerStepAt(marker);
 
     // A strobe step asks for the band alone: only that is drawn.
     const QRect area = event->rect();
@@ -145,12 +212,12 @@ void CentsGauge::paintEvent(QPaintEvent* event)
         return;
     const QColor colour = ToQColor(colour_);
     if (area.intersects(ScaleRect()))
-        PaintScale(painter, colour);
+        PaintScale(painter, colour, marker);
     if (area.intersects(StrobeRect()))
-        PaintStrobe(painter, colour);
+        PaintStrobe(painter, InTune() ? ToQColor(kLitCentre) : colour);
 }
 
-void CentsGauge::PaintScale(QPainter& painter, const QColor& colour) const
+void CentsGauge::PaintScale(QPainter& painter, const QColor& colour, double marker) const
 {
     // A line along the bottom, a tick every 10 cents, taller at the ends.
     const QColor ink = ToQColor(kScaleInk);
@@ -163,14 +230,14 @@ void CentsGauge::PaintScale(QPainter& painter, const QColor& colour) const
     // The centre: lit, and wider, while in tune; it stands above and below
     // the marker, so it shows even with the marker over it.
     const int centre = static_cast<int>(kCentreX);
-    if (std::abs(cents_) <= kInTuneCents)
+    if (InTune())
         painter.fillRect(QRect(centre - 1, kScaleTop, 3, kScaleBottom - kScaleTop), ToQColor(kLitCentre));
     else
         painter.fillRect(QRect(centre, kScaleTop, 1, kScaleBottom - kScaleTop), ink);
 
     // The bar from the centre to the marker, then the marker. Fractional
     // places are drawn unsmoothed, so every edge falls on a device pixel.
-    const double x = kCentreX + kPixelsPerCent * std::clamp(cents_, -50.0, 50.0);
+    const double x = kCentreX + kPixelsPerCent * std::clamp(marker, -50.0, 50.0);
     painter.fillRect(QRectF(QPointF(std::min(x, kCentreX), kBarTop), QPointF(std::max(x, kCentreX), kBarBottom)),
                      colour);
     painter.fillRect(QRectF(x - kMarkerWidth / 2, kMarkerTop, kMarkerWidth, kMarkerBottom - kMarkerTop), colour);

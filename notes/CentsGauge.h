@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <cmath>
+
 #include "common/Colour.h"
 #include "control/FrameStages.h"
 
@@ -27,6 +29,13 @@ namespace tonalux {
 // where they stand too, and the timer's next step counts from it, so that
 // steps between frames are the only ones that wake the program. When frames
 // stop coming (the analysis stopped) the band comes to rest after kRestMs.
+//
+// The centre lights, and the stripes turn to its white, while the deviation
+// is within the tolerance. Between frames the marker glides to the new
+// deviation, critically damped, and lands on it exactly after the glide's
+// time: kGlideMs, or half the time between the last two frames when they
+// come faster. Its steps repaint the scale alone, each when the marker has
+// moved a device pixel.
 class CentsGauge : public QWidget {
 public:
     // Widget-local layout, in device-independent pixels. Column k covers
@@ -45,8 +54,12 @@ public:
     static constexpr int kStrobeBottom = 23; // exclusive
     static constexpr int kStripePeriod = 20;
 
-    // The centre lights while the deviation is within this many cents.
+    // The centre lights while the deviation is within this many cents, by
+    // default (SetTolerance).
     static constexpr double kInTuneCents = 3.0;
+    // The marker's glide: how long it takes, and the time between its steps.
+    static constexpr double kGlideMs = 60.0;
+    static constexpr int kGlideStepMs = 15;
     // Stripe periods per second for each cent, up to kFastestCents, where a
     // step moves the stripes by under half a period still: faster, the eye
     // could no longer tell which way they drift.
@@ -69,9 +82,16 @@ public:
     void ShowGauge(double cents, Colour colour);
     void HideGauge();
 
+    // The in-tune tolerance in cents.
+    void SetTolerance(double cents);
+    double Tolerance() const { return tolerance_; }
+
     bool Shown() const { return shown_; }
     double Cents() const { return cents_; }
     bool StrobeRunning() const;
+    // Where the marker stands now, in cents: Cents() once the glide is over.
+    double MarkerCents() const { return MarkerAt(clock_.NowMs()); }
+    bool Gliding() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,14 +102,28 @@ private:
     void AdvanceStrobe(double nowMs);
     void OnStrobeTick();
     int StripeStep() const; // the phase in whole device pixels
-    int MarkerStep() const; // the marker's left edge in whole device pixels
-    void PaintScale(QPainter& painter, const QColor& colour) const;
+    int MarkerStep() const { return MarkerStepAt(MarkerAt(clock_.NowMs())); }
+    int MarkerStepAt(double cents) const; // the marker's left edge in whole device pixels
+    bool InTune() const { return std::abs(cents_) <= tolerance_; }
+    double MarkerAt(double nowMs) const;
+    double MarkerSpeedAt(double nowMs) const; // cents a millisecond
+    void OnGlideTick();
+    void PaintScale(QPainter& painter, const QColor& colour, double marker) const;
     void PaintStrobe(QPainter& painter, const QColor& colour) const;
     QRect ScaleRect() const { return {0, kScaleTop, kWidth, kScaleBottom - kScaleTop}; }
     QRect StrobeRect() const { return {0, kStrobeTop, kWidth, kStrobeBottom - kStrobeTop}; }
 
     const Clock& clock_;
     QTimer* timer_;
+    QTimer* glideTimer_;
+    double tolerance_ = kInTuneCents;
+    // The glide: from `glideFrom_` at speed glideSpeed_ (cents a ms) at
+    // glideAtMs_, settling on cents_ after glideMs_.
+    double glideFrom_ = 0.0;
+    double glideSpeed_ = 0.0;
+    double glideAtMs_ = -1e300;
+    double glideMs_ = 0.0;
+    int paintedMarkerStep_ = 0;
     bool shown_ = false;
     double cents_ = 0.0;
     Colour colour_ = colours::Grey;

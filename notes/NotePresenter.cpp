@@ -1,6 +1,5 @@
 #include "notes/NotePresenter.h"
 
-#include "tuning/NoteReading.h"
 #include "notes/NoteTables.h"
 #include "tuning/Instruments.h"
 
@@ -17,7 +16,18 @@ void NotePresenter::ShowNote(double f, const Tuning& tuning)
 {
     // The written note drives everything shown; the deviation is the sounding
     // note's, so it reads the same on any instrument.
-    const NoteReading reading = ReadNote(f, tuning);
+    Show(ReadNote(f, tuning), f, tuning);
+}
+
+// The string's deviation is read from the steady estimate too, when there
+// is one.
+void NotePresenter::ShowReading(double f, double steady)
+{
+    Show(ReadNote(f, tuning_, steady), steady > 0.0 ? steady : f, tuning_);
+}
+
+void NotePresenter::Show(const NoteReading& reading, double f, const Tuning& tuning)
+{
     const int A = reading.note;
 
     // Every frame gives the last lit key its own colour back first, so a key

@@ -3,6 +3,7 @@
 #include "control/FrameStages.h"
 #include "control/PanelSettings.h"
 #include "notes/NoteViews.h"
+#include "tuning/NoteReading.h"
 #include "tuning/StringDetector.h"
 #include "tuning/Tuning.h"
 
@@ -19,6 +20,8 @@ public:
 
     void ShowNote(double f) override { ShowNote(f, tuning_); }
     void ShowNote(double f, const Tuning& tuning);
+    // The note of f, its deviation that of `steady` (ReadNote).
+    void ShowReading(double f, double steady) override;
 
     // Equal temperament at 440 Hz, untransposed.
     static const Tuning kConcertPitch;
@@ -36,6 +39,10 @@ public:
     int LastShown() const { return lastShown_; }
 
 private:
+    // The note of `reading`; a string, when the instrument has strings, is
+    // read from `f` in `tuning`.
+    void Show(const NoteReading& reading, double f, const Tuning& tuning);
+
     const PanelSettings& panel_;
     NoteViews& views_;
     const Tuning& tuning_;

@@ -1,6 +1,8 @@
 #include "tuning/NoteReading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "notes/NoteTables.h"
 
@@ -29,6 +31,28 @@ std::string DegreeText(int degree, int period)
     // Read like a note and its octave: the degree, a degree sign, two spaces,
     // the period.
     return std::to_string(degree) + "\u00b0  " + std::to_string(period);
+}
+
+NoteReading ReadNote(double f, const Tuning& tuning, double steady)
+{
+    NoteReading reading = ReadNote(f, tuning);
+    if (!reading.Shown() || !(steady > 0.0) || !std::isfinite(steady))
+        return reading;
+    const int note = tuning.NoteOf(f).Sounding;
+    TunedNote read = tuning.NoteOf(steady);
+    if (read.Sounding != note) {
+        // Past the boundary with a neighbour: the deviation stops at the last
+        // place that still names the note shown, sought between the two.
+        double inside = f, outside = steady;
+        for (int k = 0; k < 48; ++k) {
+            const double middle = std::sqrt(inside * outside);
+            (tuning.NoteOf(middle).Sounding == note ? inside : outside) = middle;
+        }
+        read = tuning.NoteOf(inside);
+    }
+    reading.cents = read.Cents;
+    reading.deviation = DeviationText(reading.cents);
+    return reading;
 }
 
 double WrittenNotePitch(int written, const Tuning& tuning)

@@ -20,6 +20,12 @@ struct NoteReading {
 
 NoteReading ReadNote(double f, const Tuning& tuning);
 
+// The note of f with the deviation of `steady`, a finer estimate of the same
+// sound, from that note: never past the boundary with a neighbour, so it
+// never points at another note than the one shown. A steady estimate that
+// is not above 0 leaves f's own deviation.
+NoteReading ReadNote(double f, const Tuning& tuning, double steady);
+
 // The readout of a scale's degree: "7°  3" is degree 7 of period 3.
 std::string DegreeText(int degree, int period);
 

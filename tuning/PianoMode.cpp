@@ -44,6 +44,14 @@ void PianoMode::ShowNote(double f)
               frames_->SampleRate());
 }
 
+void PianoMode::ShowReading(double f, double steady)
+{
+    if (!active_ || !frames_)
+        notes_.ShowReading(f, steady);
+    else
+        ShowNote(f);
+}
+
 void PianoMode::ShowFrame(double f, const float* full, const std::uint8_t* samples, int n, int sampleRate)
 {
     if (!active_) {

@@ -59,6 +59,9 @@ public:
     UserText Configure(const TuningChoices& choices, const std::filesystem::path& directory);
 
     void ShowNote(double f) override;
+    // Off, the steady estimate goes on to the note display with f; on, the
+    // first partial replaces both.
+    void ShowReading(double f, double steady) override;
     // One frame: f the frame's estimate, its window in full precision and in
     // 8 bits, n samples at sampleRate.
     void ShowFrame(double f, const float* full, const std::uint8_t* samples, int n, int sampleRate);

@@ -257,6 +257,10 @@ bool ParseScalaScale(std::string_view text, ScalaScale& scale, UserText& problem
         problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "La dernière note de ce fichier Scala, sa période, est plus petite qu'un cent."));
         return false;
     }
+    if (cents.back() > kMaxPeriodCents) {
+        problem = Fault(QT_TRANSLATE_NOOP("ScalaFile", "La dernière note de ce fichier Scala, sa période, dépasse dix octaves."));
+        return false;
+    }
     scale.Pitches = std::move(cents);
     problem = {};
     return true;

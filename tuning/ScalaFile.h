@@ -16,6 +16,9 @@ namespace tonalux {
 inline constexpr std::size_t kMaxScalaFile = 64 * 1024;
 inline constexpr int kMaxScaleNotes = 1200;
 inline constexpr double kMinPeriodCents = 1.0;
+// Ten octaves: a period beyond the whole range of hearing names no scale a
+// player could use, and its degrees would lie outside any keyboard.
+inline constexpr double kMaxPeriodCents = 12000.0;
 
 // Reads a Scala tuning file's text ("!" comment lines, a description line,
 // the number of notes, then one pitch a line: cents with a ".", or a ratio

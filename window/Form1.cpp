@@ -22,6 +22,7 @@
 #include "window/PanelPlaces.h"
 #include "window/PianoPage.h"
 #include "window/PreferencesDialog.h"
+#include "window/ReadingPage.h"
 #include "window/InstrumentPage.h"
 #include "window/ScopeBox.h"
 #include "window/StringControls.h"
@@ -52,6 +53,7 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
       messages_(messages),
       filesDirectory_(std::move(filesDirectory)),
       settings_(LoadSettings(filesDirectory_ / kSettingsFileName)),
+      reading_(ReadReadingChoices(settings_.Added)),
       header_(this, clock_),
       scope_(new ScopeBox(this)),
       staff_(new StaffView(this)),
@@ -86,7 +88,8 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     if (const UserText problem = piano_->Configure(ReadTuningChoices(settings_.Added), filesDirectory_); *problem.source)
         QTimer::singleShot(0, this, [this, problem] { messages_.ShowText(problem); });
     controller_ = std::make_unique<AnalysisController>(
-        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *piano_, messages, clock_});
+        AnalysisParts{settings_, capture_, timer_, *panel_, *scope_, header_, spectrum_, *piano_, messages, clock_,
+                      reading_});
     piano_->SetFrames(controller_.get());
     capture_.SetBufferDoneHandler([this] { controller_->OnBufferDone(); });
     ConnectSources();
@@ -103,6 +106,11 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     BuildPreferences();
     BuildHistory();
     BuildInstrument();
+    header_.Gauge()->SetTolerance(reading_.ToleranceCents);
+    readingPage_ = new ReadingPage(settings_, reading_, *controller_);
+    connect(readingPage_, &ReadingPage::ChoicesChanged, this,
+            [this] { header_.Gauge()->SetTolerance(reading_.ToleranceCents); });
+    preferences_->AddPage(readingPage_, tr("Lecture"));
 
     panel_->ShowSettings();
 }

@@ -10,6 +10,7 @@
 #include "control/Capture.h"
 #include "control/Messages.h"
 #include "control/PanelSettings.h"
+#include "control/ReadingSettings.h"
 #include "files/SpectrumFile.h"
 #include "notes/FullScreenWindow.h"
 #include "notes/KeyboardView.h"
@@ -35,6 +36,7 @@ class InstrumentPage;
 class PianoKeyLabel;
 class PianoPage;
 class PreferencesDialog;
+class ReadingPage;
 class ScopeBox;
 class SettingsPanel;
 class StringControls;
@@ -69,6 +71,10 @@ public:
     void SetTonePlayer(TonePlayer* player);
     // Where the additions' settings that are not changed while playing go.
     PreferencesDialog& Preferences() { return *preferences_; }
+    // The gate, the hold and the in-tune tolerance, as the preferences set
+    // them; every frame, the gauge and the pitch history read them here.
+    const ReadingChoices& Reading() const { return reading_; }
+    ReadingPage& ReadingPreferences() { return *readingPage_; }
     // "Courbe de hauteur" and its button on the panel.
     PitchHistoryWindow& History() { return *history_; }
     QPushButton* HistoryButton() const { return historyButton_; }
@@ -97,6 +103,7 @@ private:
     Messages& messages_;
     const std::filesystem::path filesDirectory_;
     PanelSettings settings_;
+    ReadingChoices reading_;
     SteadyClock clock_;
 
     // Children in stacking order, lowest first.
@@ -117,6 +124,7 @@ private:
     InstrumentPage* instrumentPage_ = nullptr;
     StringControls* stringControls_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;
+    ReadingPage* readingPage_ = nullptr;
     PitchHistoryWindow* history_ = nullptr;
     QPushButton* historyButton_ = nullptr;
     std::unique_ptr<QtNoteViews> noteViews_;

@@ -443,5 +443,82 @@ TEST_F(AnalysisControllerTest, TheReadingIsReadEveryFrame)
     EXPECT_EQ(r_.frequency, peak);
 }
 
+
+// The hold and the gate: frames a window apart (125 ms) of a 442 Hz tone,
+// then of silence or of a quiet tone. With the hold, the last note stays
+// until that long after the last window that gave an estimate, then the
+// readouts show none until one comes again; without it the note stays.
+struct HoldCase {
+    const char* name;
+    bool held;
+    double holdSeconds;
+    bool gated;
+    double gateDb;
+    double quietAmplitude; // in 8-bit steps: 0 is silence, 1 is -42 dBFS
+    int heldFrames;        // quiet frames that still show the note; -1: all
+};
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
+class HoldTest : public ::testing::TestWithParam<HoldCase> {
+protected:
+    HoldTest()
+    {
+        const HoldCase& c = GetParam();
+        reading_.Held = c.held;
+        reading_.HoldSeconds = c.holdSeconds;
+        reading_.Gated = c.gated;
+        reading_.GateDb = c.gateDb;
+    }
+    PanelSettings panel_;
+    Recorder r_;
+    SyntheticTone tone_;
+    ReadingChoices reading_;
+    AnalysisController controller_{{panel_, tone_, r_, r_, r_, r_, r_, r_, r_, r_, reading_}};
+};
+
+TEST_P(HoldTest, TheNoteStaysForTheHoldThenNoneIsShown)
+{
+    const HoldCase& c = GetParam();
+    controller_.Analyse();
+    for (int k = 0; k < 3; ++k) {
+        r_.now += 125.0;
+        controller_.OnTick();
+    }
+    ASSERT_EQ(r_.frequency, "442 Hz");
+    ASSERT_NEAR(r_.noteF, 442.0, 0.01);
+    tone_.SetAmplitude(c.quietAmplitude);
+    for (int k = 1; k <= 24; ++k) {
+        r_.now += 125.0;
+        controller_.OnTick();
+        const bool shown = c.heldFrames < 0 || k <= c.heldFrames;
+        SCOPED_TRACE("quiet frame " + std::to_string(k));
+        EXPECT_EQ(r_.frequency, shown ? "442 Hz" : "--- Hz");
+        if (shown)
+            EXPECT_NEAR(r_.noteF, 442.0, 0.01);
+        else
+            EXPECT_EQ(r_.noteF, 0.0);
+    }
+    // Sound again: its note at once.
+    tone_.SetAmplitude(100.0);
+    r_.now += 125.0;
+    controller_.OnTick();
+    EXPECT_EQ(r_.frequency, "442 Hz");
+    EXPECT_NEAR(r_.noteF, 442.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HoldTest,
+    ::testing::Values(
+        HoldCase{"NoHoldKeepsTheNote", false, 0.0, false, 0.0, 0.0, -1},
+        // 0.5 s: the fourth quiet frame is 500 ms after the last sound.
+        HoldCase{"HalfASecond", true, 0.5, false, 0.0, 0.0, 3},
+        HoldCase{"JustUnderTwoFrames", true, 0.249, false, 0.0, 0.0, 1},
+        HoldCase{"TwoSeconds", true, 2.0, false, 0.0, 0.0, 15},
+        // A quiet tone has a note of its own, unless the gate is above it.
+        HoldCase{"QuietToneWithoutGate", true, 0.5, false, 0.0, 1.0, -1},
+        HoldCase{"QuietToneUnderTheGate", true, 0.5, true, -30.0, 1.0, 3},
+        HoldCase{"QuietToneOverTheGate", true, 0.5, true, -50.0, 1.0, -1},
+        HoldCase{"GateWithoutHoldKeepsTheNote", false, 0.0, true, -30.0, 1.0, -1}),
+    [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tonalux

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (problem.empty())
             std::abort();
     } else {
-        if (scale.Pitches.empty() || scale.Pitches.size() > kMaxScaleNotes || scale.Pitches.back() < kMinPeriodCents)
+        if (scale.Pitches.empty() || scale.Pitches.size() > kMaxScaleNotes || scale.Pitches.back() < kMinPeriodCents ||
+            scale.Pitches.back() > kMaxPeriodCents)
             std::abort();
         Tuning tuning;
         if (!ApplyScala(scale, 9, {}, tuning, problem))

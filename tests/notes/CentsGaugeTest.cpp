@@ -195,5 +195,84 @@ TEST_F(GaugeTest, EveryEdgeFallsOnADevicePixel)
     }
 }
 
+
+// The in-tune tolerance at its edges: the centre lights within it and the
+// stripes turn to the centre's white; outside both keep the note's colour.
+TEST_F(GaugeTest, CentreAndStripesLightWithinTheTolerance)
+{
+    const struct {
+        double tolerance;
+        double cents;
+        bool lit;
+    } cases[] = {{3.0, 3.0, true},  {3.0, -3.0, true}, {3.0, 3.2, false}, {1.0, 0.9, true},  {1.0, -1.1, false},
+                 {5.0, 5.0, true},  {5.0, -4.8, true}, {5.0, 5.2, false}, {10.0, 9.9, true}, {10.0, -10.3, false}};
+    const QRgb white = ToQColor(CentsGauge::kLitCentre).rgb();
+    clock.now = 1000.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tolerance) + " " + std::to_string(c.cents));
+        gauge->SetTolerance(c.tolerance);
+        gauge->ShowGauge(c.cents, {255, 255, 0});
+        clock.now += CentsGauge::kGlideMs;
+        const QImage shot = GaugeShot();
+        const int ratio = Ratio(shot);
+        // The centre column's top row, over the marker's reach.
+        EXPECT_EQ(shot.pixel(static_cast<int>(CentsGauge::kCentreX - 1) * ratio, 0) == white, c.lit);
+        std::set<QRgb> stripes;
+        for (int x = 3 * ratio; x < 204 * ratio; ++x)
+            if (const QRgb p = shot.pixel(x, (CentsGauge::kStrobeTop + 2) * ratio); p != qRgb(0, 0, 0))
+                stripes.insert(p);
+        EXPECT_EQ(stripes, std::set<QRgb>{c.lit ? white : kYellow});
+    }
+}
+
+// Between frames the marker glides to the new deviation: it leaves from
+// where it stood, moves on one side of its goal without passing it, and
+// stands on the deviation exactly once the glide's time is over.
+TEST_F(GaugeTest, TheMarkerGlidesToTheDeviationAndLandsOnIt)
+{
+    const double target = 440.0 * std::pow(2.0, 20.0 / 1200.0);
+    clock.now = 1000.0;
+    Frame(-10.0);
+    EXPECT_NEAR(gauge->MarkerCents(), -10.0, 1e-9) << "a first frame shows its deviation at once";
+    clock.now += 125.0; // a frame period at the defaults
+    presenter->ShowNote(target);
+    const double cents = gauge->Cents();
+    ASSERT_NEAR(cents, 20.0, 1e-9);
+    EXPECT_NEAR(gauge->MarkerCents(), -10.0, 1e-9);
+    EXPECT_TRUE(gauge->Gliding());
+    double last = -10.0;
+    for (int ms = 5; ms < CentsGauge::kGlideMs; ms += 5) {
+        clock.now += 5.0;
+        const double at = gauge->MarkerCents();
+        EXPECT_GT(at, last) << ms << " ms";
+        EXPECT_LT(at, cents) << ms << " ms";
+        last = at;
+    }
+    EXPECT_GT(last, cents - 0.5) << "all but the last half cent by the end";
+    clock.now += 5.0;
+    EXPECT_FALSE(gauge->Gliding());
+    EXPECT_EQ(gauge->MarkerCents(), cents);
+    EXPECT_LT(CentsGauge::kGlideMs, 125.0 / 2) << "well within a frame period";
+
+    // Frames faster than two glides: the glide takes half the time between
+    // them and still lands between frames.
+    clock.now += 1000.0;
+    presenter->ShowNote(440.0);
+    clock.now += 8.0;
+    presenter->ShowNote(target);
+    clock.now += 4.0;
+    EXPECT_FALSE(gauge->Gliding());
+    EXPECT_EQ(gauge->MarkerCents(), cents);
+
+    // Its picture: the marker's three columns where the deviation puts them.
+    const QImage shot = GaugeShot();
+    const int ratio = Ratio(shot);
+    int first = -1;
+    for (int x = 0; x < shot.width() && first < 0; ++x)
+        if (shot.pixel(x, CentsGauge::kMarkerTop * ratio) == kYellow)
+            first = x;
+    EXPECT_NEAR(first / static_cast<double>(ratio) + 1.5, CentsGauge::kCentreX + 2.0 * cents, 0.5);
+}
+
 } // namespace
 } // namespace tonalux

@@ -233,6 +233,8 @@ const BadFile kBadScales[] = {
     {"Unison", "d\n1\n1/1\n", "Les notes de ce fichier Scala ne montent pas depuis l'unisson."},
     {"BelowUnison", "d\n2\n-100.\n2/1\n", "Les notes de ce fichier Scala ne montent pas depuis l'unisson."},
     {"TinyPeriod", "d\n1\n0.5\n", "La dernière note de ce fichier Scala, sa période, est plus petite qu'un cent."},
+    {"PeriodBeyondTenOctaves", "d\n2\n400.\n12000.001\n",
+     "La dernière note de ce fichier Scala, sa période, dépasse dix octaves."},
     {"Unreadable", "d\n5\n100.\nfive\n", "La note 2 de ce fichier Scala ne se lit pas."},
     {"Binary", std::string("d\n5\n\0\x01", 6), "Ce fichier n'est pas un fichier Scala : il ne contient pas que du texte."},
     {"Empty", "", "Ce fichier Scala est vide ou incomplet : il ne donne pas le nombre de ses notes."},

@@ -135,12 +135,14 @@ TEST_F(GaugeWindowTest, StaysInItsAreaAndLeavesTheReadoutsUntouched)
 }
 
 // The scale runs from -50 cents at column 705 to +50 at 905 of the window,
-// two pixels a cent; the marker's middle lies within a pixel of its place.
+// two pixels a cent; the marker's middle lies within a pixel of its place
+// once its glide there is over.
 TEST_F(GaugeWindowTest, MarkerLiesWhereTheScalePutsIt)
 {
     for (const double cents : {-40.0, -10.0, 0.0, 10.0, 40.0}) {
         SCOPED_TRACE(cents);
         form.Gauge()->ShowGauge(cents, {255, 255, 0});
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Gauge()->Gliding(), 10000);
         EXPECT_NEAR(MarkerMiddle(Shot(), kYellow), 805.5 + 2.0 * cents, 1.0);
     }
 }

@@ -1,123 +1,110 @@
 #pragma once
 
-#include "capture/CaptureSession.h"
+#include "capture/CaptureDriver.h"
+#include "capture/WindowCycle.h"
+#include "control/Capture.h"
 #include "control/Messages.h"
 
-#include <portaudio.h>
-
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+class QSocketNotifier;
+class QTimer;
 
 namespace tonalux {
 
-// The text shown once, at the next start, when so many closes are stuck in
-// the sound server that the next stuck one will be waited for.
-inline constexpr const char* kClosesHeldText =
-    QT_TRANSLATE_NOOP("Messages", "Le serveur de son retient des enregistrements arrêtés sans les libérer. Les "
-                                  "prochaines analyses attendront qu'il les libère ; s'il ne le fait pas, "
-                                  "redémarrez Tonalux.");
+// Shown once when the input chosen by the user goes away while it records.
+inline constexpr const char* kSourceGoneText = QT_TRANSLATE_NOOP(
+    "Messages", "L'entrée choisie n'est plus disponible : l'enregistrement continue sur l'entrée par défaut.");
 
-// A device as PortAudio's scan reports it.
-struct PortAudioDevice {
-    std::string hostApi; // "ALSA", "JACK Audio Connection Kit", ...
-    std::string name;
-    int inputChannels = 0;
-};
-
-// The inputs among `devices`, in their order: those with input channels,
-// named for the settings by host API and device name (a device's index
-// changes from one scan to the next, its name does not), described by the
-// device's name, with its host API added where another host API has a device
-// of that name.
-std::vector<SoundSource> InputSources(const std::vector<PortAudioDevice>& devices);
-
-// Records the system's default input device, or the input chosen by the user,
-// through PortAudio, mono in the device's best format (float, else 16-bit),
-// into the two-buffer cycle described by Capture.
+// The program's capture: one recording session over a sound library's
+// driver (PulseDriver, PortAudioDriver), which it owns. The session keeps
+// what does not depend on the library: the window cycle of the current run
+// handed to the frame cycle, the notifier on the driver's descriptor, the
+// start with its wait and patience, how the end of a start is told, the
+// input chosen, the count of dropped windows and the messages.
 //
-// The audio callback runs on PortAudio's thread and only copies samples and
-// sets flags; the user-interface thread learns that buffer 0 is complete from
-// an eventfd watched by a QSocketNotifier, so it never polls.
+// A start waits kStartWait, which covers a start on a machine that is not
+// overloaded, and otherwise returns true with the start still going
+// (Starting()): it then has until the patience to begin recording, while
+// the window goes on, and its end reaches the start handler. Without a Qt
+// event loop to learn of that end, the start waits the whole patience.
 //
-// Opening, starting and closing the device can block for a minute when the
-// sound server hangs, so they run on a device thread of their own and the
-// user-interface thread never waits on the device for long: StopCapture hands
-// the run away and returns, and a start is waited for as CaptureSession
-// says, the device thread ending its StartState. A close that has not ended
-// within a couple of seconds (a sound server that died can leave it stuck for
-// good) is left to finish apart, so the next start is not held up behind it;
-// up to kMostAbandonedCloses of them, after which the next stuck close is
-// waited for in line and the user is told so once, at the end of the next
-// start.
+// A failed start is told to the frame cycle first (the start handler), so
+// the analysis has stopped before the user reads why: a message box runs
+// an event loop of its own, in which a frame cycle still running would find
+// the stalled recording and show a second box with a false reason.
 //
-// PortAudio looks for devices once, at the first start, and keeps what it
-// found while starts succeed: looking again opens every device the system
-// knows of, which on a loaded machine can take seconds. A start that fails
-// looks again at once, and makes the next one look again; not while a stuck
-// stream is still being aborted, as looking again closes every open stream
-// and would wait on that one too.
-//
-// A window is one unbroken stretch of sound: when sound is lost (PortAudio
-// reports an overflow, or the recording's clock jumps ahead by more than a
-// block), the window being filled is dropped and filled again (WindowCycle).
-//
-// The inputs are the devices PortAudio found with input channels. They are
-// known once PortAudio has looked for devices, on the device thread: at
-// FindSources(), at the first start, and again at each fresh look after a
-// failed start. A chosen input that is absent when a run starts gives the
-// default, quietly; choosing another input while a run records starts the
-// run again on it, so the next window comes from it.
-class Audio final : public CaptureSession {
+// A chosen input that is absent when a run starts gives the default,
+// quietly; one that goes away while it records gives the default with one
+// message. Choosing another input while a run records moves the run to it
+// from its next window, or starts the run again on it where the driver
+// cannot move a stream.
+class Audio final : public Capture {
 public:
-    // How long the program's exit waits for a device that still has not let go.
-    static constexpr std::chrono::milliseconds kExitTimeout{2000};
-    // Closes left to finish apart, over the whole process, before the next
-    // stuck one is waited for in line.
-    static constexpr int kMostAbandonedCloses = 4;
+    static constexpr std::chrono::milliseconds kStartWait{250};
+    static constexpr std::chrono::milliseconds kStartPatience{10000};
 
-    explicit Audio(Messages& messages, std::chrono::milliseconds startPatience = kStartPatience);
+    Audio(Messages& messages, std::unique_ptr<CaptureDriver> driver,
+          std::chrono::milliseconds startPatience = kStartPatience);
     ~Audio() override;
 
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
+    bool StartCapture(int rate, int size) override;
+    bool Starting() const override { return static_cast<bool>(start_); }
+    void StopCapture() override;
+    void ChooseSource(const std::string& name) override;
     void FindSources() override;
     std::vector<SoundSource> Sources() const override;
 
+    bool BufferDone() const override;
+    void NextBuffer(std::uint8_t* samples) override;
+    void NextFullBuffer(std::uint8_t* samples, float* full, int size) override;
+    std::size_t ReadStream(float* out, std::size_t max, bool& gap) override;
+
+    // Samples per window of the current run; 0 when nothing is recording.
+    int BufferSize() const;
+
+    // Windows dropped because sound was lost while they were filled, over
+    // this object's lifetime.
+    long WindowsDropped() const;
+
+    // The sound library this session records through.
+    CaptureDriver& Driver() const { return *driver_; }
+
 private:
-    struct Run;    // one recording: buffers, queue and stream
-    struct Device; // the device thread and what it shares with the runs
-    struct Start;  // a start handed to the device thread
+    bool Watch(int signal);
+    bool Begin(int rate, int size, bool told);
+    void OnSignal();
+    void CheckStart();
+    bool EndStart(bool told);
+    // How a start ended.
+    struct StartEnd {
+        enum How { Recording, NoAnswer, Refused } how = Recording;
+        std::string reason; // the library's, when Refused
+    };
+    bool EndOfStart(const StartEnd& end, bool told, const char* note = "");
+    void StopPatience();
+    // The current run's windows go: their dropped ones stay counted.
+    void Retire();
 
-    static int Record(const void* input, void* output, unsigned long frames,
-                      const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* run);
-    static void Open(Device& device, Start& start);
-    static void Scan(Device& device);
-    static void Close(const std::shared_ptr<Run>& run);
-    // True when kMostAbandonedCloses closes are stuck.
-    static bool ClosesHeld();
+    Messages& messages_;
+    const std::chrono::milliseconds startPatience_;
+    const std::string streamName_; // kStreamName in the interface's language
+    std::unique_ptr<CaptureDriver> driver_;
 
-    std::string OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start) override;
-    int Signal() const override;
-    WindowCycle* Windows() const override;
-    void CloseRun(bool opened) override;
-    void StartFailed(bool answered) override;
-    const char* StartNote() override;
-    void SourceChosen(bool changed) override;
-    void OnSignal() override;
-
-    int DeviceThread();
-
-    // Created by the first start; the device thread holds it too, so it
-    // outlives this object when the thread is left behind at exit.
-    std::shared_ptr<Device> device_;
-    // The run being recorded. Once stopped it belongs to the device thread,
-    // which frees it after the stream is closed.
-    std::shared_ptr<Run> run_;
-    bool toldClosesHeld_ = false;
+    std::shared_ptr<WindowCycle> windows_; // the current run's, or null
+    std::shared_ptr<StartState> start_;    // while Starting()
+    std::string chosen_;                   // the input asked for; empty for the default
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> patience_;
+    std::unique_ptr<QTimer> retry_; // what the driver asked to be called back for
+    long droppedBefore_ = 0;        // by runs already stopped
 };
 
 } // namespace tonalux

@@ -24,4 +24,7 @@ inline constexpr std::chrono::milliseconds kServerAnswerWait{2000};
 std::unique_ptr<Capture> MakeCapture(Messages& messages, CapturePath path = CapturePath::Chosen,
                                      std::chrono::milliseconds wait = kServerAnswerWait);
 
+// True when `capture` records through the sound server's own client.
+bool RecordsFromTheSoundServer(const Capture& capture);
+
 } // namespace tonalux

@@ -1,8 +1,8 @@
 #include "capture/WindowCycle.h"
+#include "capture/EventSignal.h"
 
 #include "common/SampleFormat.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -188,8 +188,7 @@ void WindowCycle::HandOver(int buffer)
     ++handOvers_;
     done_[buffer].store(true, std::memory_order_release);
     if (buffer == 0 && signal_ >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = write(signal_, &one, sizeof one);
+        Raise(signal_);
     }
 }
 

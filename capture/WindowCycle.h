@@ -70,6 +70,9 @@ public:
     WindowCycle& operator=(const WindowCycle&) = delete;
 
     int Size() const { return size_; }
+    int Rate() const { return rate_; }
+    // Samples in the longest block, as given at construction.
+    unsigned long BlockLength() const { return blockFrames_; }
 
     // User-interface thread.
     bool Done(int buffer) const { return done_[buffer].load(std::memory_order_acquire); }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "capture/MakeCapture.h"
-#include "capture/PulseCapture.h"
 #include "files/SettingsFile.h"
 #include "playback/MakePlayback.h"
 #include "window/AnalyseCommand.h"
@@ -81,8 +80,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<tonalux::Capture> capture = tonalux::MakeCapture(messages);
     // The reference tone goes out the way the sound comes in.
     const std::unique_ptr<tonalux::TonePlayer> player = tonalux::MakePlayback(
-        dynamic_cast<tonalux::PulseCapture*>(capture.get()) ? tonalux::PlaybackPath::SoundServer
-                                                             : tonalux::PlaybackPath::PortAudio);
+        tonalux::RecordsFromTheSoundServer(*capture) ? tonalux::PlaybackPath::SoundServer
+                                                      : tonalux::PlaybackPath::PortAudio);
     tonalux::Form1 window(*capture, messages, filesDirectory);
     window.SetTonePlayer(player.get());
     messages.SetParent(&window);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 
 #include <portaudio.h>
 #include "control/AnalysisController.h"
@@ -37,7 +38,7 @@ namespace {
 
 class AudioFaultTest : public ::testing::Test {
 protected:
-    explicit AudioFaultTest(std::chrono::milliseconds patience = Audio::kStartPatience) : audio{stages, patience}
+    explicit AudioFaultTest(std::chrono::milliseconds patience = Audio::kStartPatience) : audio{stages, std::make_unique<PortAudioDriver>(), patience}
     {
         QObject::connect(&stages.timer, &QTimer::timeout, [this] { controller.OnTick(); });
         audio.SetBufferDoneHandler([this] { controller.OnBufferDone(); });
@@ -359,13 +360,13 @@ TEST_F(AudioFaultTest, StuckClosesAreBoundedAndTheUserIsToldOnce)
     ASSERT_TRUE(tone.Playing());
     shim::releaseCloses = false;
     int threadsAtBound = 0;
-    for (int stuck = 1; stuck <= Audio::kMostAbandonedCloses + 1; ++stuck) {
+    for (int stuck = 1; stuck <= PortAudioDriver::kMostAbandonedCloses + 1; ++stuck) {
         SCOPED_TRACE("stuck close " + std::to_string(stuck));
         stages.readouts.clear();
         controller.Analyse();
         ASSERT_TRUE(RunUntil([&] { return !stages.readouts.empty() || stages.state == AnalysisState::Idle; }, 20000));
         ASSERT_EQ(stages.state, AnalysisState::Running);
-        const std::size_t told = stuck <= Audio::kMostAbandonedCloses ? 0 : 1;
+        const std::size_t told = stuck <= PortAudioDriver::kMostAbandonedCloses ? 0 : 1;
         ASSERT_EQ(stages.messages.size(), told);
         if (told) {
             EXPECT_EQ(stages.messages[0], kClosesHeldText);
@@ -373,7 +374,7 @@ TEST_F(AudioFaultTest, StuckClosesAreBoundedAndTheUserIsToldOnce)
         shim::holdCloses = 1;
         controller.Stop();
         ASSERT_TRUE(RunUntil([&] { return shim::closesHeld.load() == stuck; }, 10000));
-        if (stuck == Audio::kMostAbandonedCloses)
+        if (stuck == PortAudioDriver::kMostAbandonedCloses)
             threadsAtBound = Threads();
     }
     // The last one is waited for: the next start runs out of patience.
@@ -385,7 +386,7 @@ TEST_F(AudioFaultTest, StuckClosesAreBoundedAndTheUserIsToldOnce)
     // Only the close waited for keeps its threads (its own and the sound
     // server library's): nothing more opens while it is waited for.
     EXPECT_LE(Threads(), threadsAtBound + 3) << "threads grow beyond the bound";
-    EXPECT_EQ(shim::closesHeld.load(), Audio::kMostAbandonedCloses + 1);
+    EXPECT_EQ(shim::closesHeld.load(), PortAudioDriver::kMostAbandonedCloses + 1);
 
     // They let go: the next analysis records, and nothing more is said.
     shim::releaseCloses = true;
@@ -406,7 +407,7 @@ TEST_F(AudioFaultTest, DestroyingTheCaptureWhileACloseIsStuckWaitsABoundedTime)
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
     Messages& messages = stages;
-    auto other = std::make_unique<Audio>(messages);
+    auto other = std::make_unique<Audio>(messages, std::make_unique<PortAudioDriver>());
     std::vector<std::uint8_t> window(4096);
     ASSERT_TRUE(other->StartCapture(32768, 4096));
     ASSERT_TRUE(RunUntil([&] { return other->BufferDone(); }, 20000));
@@ -418,7 +419,7 @@ TEST_F(AudioFaultTest, DestroyingTheCaptureWhileACloseIsStuckWaitsABoundedTime)
     QElapsedTimer timer;
     timer.start();
     other.reset();
-    EXPECT_LT(timer.elapsed(), (Audio::kExitTimeout + kBusyMachineMargin).count());
+    EXPECT_LT(timer.elapsed(), (PortAudioDriver::kExitTimeout + kBusyMachineMargin).count());
     shim::releaseCloses = true;
     ASSERT_TRUE(RunUntil([] { return shim::closesHeld.load() == 0; }, 10000));
     EXPECT_TRUE(stages.messages.empty());

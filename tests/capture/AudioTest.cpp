@@ -4,6 +4,7 @@
 // what is peculiar to PortAudio's path.
 
 #include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/JackServer.h"
 #include "tests/capture/LiveStages.h"
@@ -289,7 +290,7 @@ protected:
     }
 
     MessageRecorder messages;
-    Audio audio{messages};
+    Audio audio{messages, std::make_unique<PortAudioDriver>()};
 };
 
 TEST_F(AudioTest, NoServerGivesOneLibraryMessageAndNoCapture)
@@ -336,7 +337,7 @@ TEST_F(AudioTest, ARateTheDeviceRefusesGivesOneLibraryMessageAndTheNextStartWork
 
     // Ends before the server: PortAudio aborts the program when it lets go of
     // a JACK server that has gone.
-    Audio device(messages);
+    Audio device(messages, std::make_unique<PortAudioDriver>());
     const auto takeWindow = [&device](int size) {
         std::vector<std::uint8_t> window(size);
         if (WaitForCaptureWindow(device, 3000) < 0)
@@ -441,7 +442,7 @@ protected:
     std::optional<Tone> tone;
     // Ends before the server: PortAudio aborts the program when it lets go
     // of a JACK server that has gone.
-    std::unique_ptr<Audio> device = std::make_unique<Audio>(messages);
+    std::unique_ptr<Audio> device = std::make_unique<Audio>(messages, std::make_unique<PortAudioDriver>());
 };
 
 TEST_F(AudioInputTest, TheInputsAreTheDevicesWithInputChannelsAndEachChoiceRecordsItsOwn)
@@ -525,7 +526,7 @@ TEST(AudioDescriptorTest, AStartWithNoDescriptorLeftFailsAtOnceAndTheNextRecords
     Tone tone(kTone);
     ASSERT_TRUE(tone.Playing());
     MessageRecorder messages;
-    Audio audio(messages, kLoadedMachinePatience);
+    Audio audio(messages, std::make_unique<PortAudioDriver>(), kLoadedMachinePatience);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit none = saved;
@@ -579,7 +580,7 @@ TEST(AudioProbeTest, AScanLeavesTheProgramsStandardErrorAlone)
     });
     {
         MessageRecorder messages;
-        Audio audio(messages, kLoadedMachinePatience);
+        Audio audio(messages, std::make_unique<PortAudioDriver>(), kLoadedMachinePatience);
         audio.FindSources();
         RunUntil([&] { return !audio.Sources().empty(); }, 30000);
         EXPECT_FALSE(audio.Sources().empty());

@@ -4,7 +4,8 @@
 // stream of every sample runs on without a break between reads and tells of
 // one when it is not read in time.
 
-#include "capture/PulseCapture.h"
+#include "capture/Audio.h"
+#include "capture/PulseDriver.h"
 #include "common/SampleFormat.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/LiveStages.h"
@@ -128,8 +129,10 @@ protected:
     {
         ASSERT_TRUE(UsePulseServer()) << "no test sound server: run scripts/pulse-test-server.sh start ("
                                       << PulseDir() << "/env)";
-        capture = std::make_unique<PulseCapture>(messages);
-        ASSERT_TRUE(capture->ServerAnswers(std::chrono::seconds(10))) << "the test server does not answer";
+        auto driver = std::make_unique<PulseDriver>();
+        pulse = driver.get();
+        capture = std::make_unique<Audio>(messages, std::move(driver));
+        ASSERT_TRUE(pulse->ServerAnswers(std::chrono::seconds(10))) << "the test server does not answer";
     }
 
     // Takes a window in both precisions; false when none came in time.
@@ -144,7 +147,8 @@ protected:
     }
 
     MessageRecorder messages;
-    std::unique_ptr<PulseCapture> capture;
+    std::unique_ptr<Audio> capture;
+    PulseDriver* pulse = nullptr; // capture's
 };
 
 // The same sound recorded as 8-bit by the server and in float by the
@@ -174,7 +178,7 @@ TEST_F(FullPrecisionTest, TheEightBitWindowsAreTheBytesTheServerRecords)
         30000))
         << sound.Source() << " never listed";
     capture->ChooseSource(sound.Source());
-    ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, PulseCapture::kStartPatience)) << messages.texts.size();
+    ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, Audio::kStartPatience)) << messages.texts.size();
     sound.Play();
 
     std::vector<std::vector<std::uint8_t>> windows;
@@ -221,7 +225,7 @@ TEST_F(FullPrecisionTest, ATone60dBUnderFullScaleIsInTheFloatSamplesOnly)
     // The player's own "vol 0.5" halves it once more.
     Tone tone({"sine", "442", "vol", "0.002"}, {});
     ASSERT_TRUE(tone.Playing());
-    ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, PulseCapture::kStartPatience));
+    ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, Audio::kStartPatience));
     std::vector<std::uint8_t> bytes;
     std::vector<float> full;
     // Past the start and the first window, which may hold the onset.

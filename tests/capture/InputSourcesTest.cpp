@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 #include "tests/common/CaseNames.h"
 
 namespace tonalux {

@@ -7,7 +7,8 @@
 // fault cases. All of it also runs against PipeWire's server
 // (scripts/pipewire-sound-tests.sh).
 
-#include "capture/PulseCapture.h"
+#include "capture/Audio.h"
+#include "capture/PulseDriver.h"
 #include "capture/WindowCycle.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/LiveStages.h"
@@ -94,13 +95,15 @@ protected:
     {
         ASSERT_TRUE(UsePulseServer()) << "no test sound server: run scripts/pulse-test-server.sh start ("
                                       << PulseDir() << "/env)";
-        capture = std::make_unique<PulseCapture>(messages);
-        ASSERT_TRUE(capture->ServerAnswers(std::chrono::seconds(10))) << "the test server does not answer";
+        auto driver = std::make_unique<PulseDriver>();
+        pulse = driver.get();
+        capture = std::make_unique<Audio>(messages, std::move(driver));
+        ASSERT_TRUE(pulse->ServerAnswers(std::chrono::seconds(10))) << "the test server does not answer";
     }
 
     bool Start(int rate = kRate, int size = kSize)
     {
-        return StartCaptureAndWait(*capture, rate, size, PulseCapture::kStartPatience);
+        return StartCaptureAndWait(*capture, rate, size, Audio::kStartPatience);
     }
 
     std::vector<std::uint8_t> Take(int size = kSize, int timeoutMs = 3000)
@@ -131,7 +134,8 @@ protected:
     }
 
     MessageRecorder messages;
-    std::unique_ptr<PulseCapture> capture;
+    std::unique_ptr<Audio> capture;
+    PulseDriver* pulse = nullptr; // capture's
 };
 
 // Sound settings and mixers show the recording as Tonalux's, with its icon.
@@ -179,7 +183,7 @@ TEST_P(PulseCaptureSourceTest, TheChosenInputIsRecorded)
     ASSERT_TRUE(SourcesUntil([](const auto& sources) { return Listed(sources, "tonalux_sine"); }));
     capture->ChooseSource(test.source);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(capture->RecordedSource(), test.recorded);
+    EXPECT_EQ(pulse->RecordedSource(), test.recorded);
     EXPECT_NEAR(HeardHz(), test.heard, kBinHz);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
@@ -232,11 +236,11 @@ TEST_F(PulseCaptureTest, ChoosingAnotherInputWhileRecordingMovesTheRecording)
     for (const double hz : heard)
         EXPECT_TRUE(std::abs(hz - kTone) <= kBinHz || std::abs(hz - kSineSourceTone) <= kBinHz)
             << hz << " Hz: a window holds sound of both inputs";
-    EXPECT_EQ(capture->RecordedSource(), "tonalux_sine");
+    EXPECT_EQ(pulse->RecordedSource(), "tonalux_sine");
 
     // And back to the default.
     capture->ChooseSource("");
-    RunUntil([&] { return capture->RecordedSource().empty(); }, 3000);
+    RunUntil([&] { return pulse->RecordedSource().empty(); }, 3000);
     Take();
     EXPECT_NEAR(StrongestHz(Take(), kRate), kTone, kBinHz);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
@@ -278,7 +282,7 @@ TEST_F(PulseCaptureTest, TheChosenInputGoingAwayFallsBackToTheDefaultWithOneMess
     for (int frame = 0; frame < 6; ++frame)
         heard.push_back(StrongestHz(Take(), kRate));
     EXPECT_NEAR(heard.back(), kTone, kBinHz) << "the recording did not go on from the default";
-    EXPECT_EQ(capture->RecordedSource(), "");
+    EXPECT_EQ(pulse->RecordedSource(), "");
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], kSourceGoneText);
 }
@@ -291,17 +295,19 @@ TEST_F(PulseCaptureTest, NoServerGivesOneMessageAtOnceAndTheNextStartFindsIt)
     {
         QElapsedTimer timer;
         timer.start();
-        PulseCapture lost(told);
-        EXPECT_FALSE(lost.ServerAnswers(PulseCapture::kStartPatience));
-        EXPECT_LT(timer.elapsed(), PulseCapture::kStartPatience.count() / 2) << "no refusal, a wait";
+        auto lostServer = std::make_unique<PulseDriver>();
+        PulseDriver& lostDriver = *lostServer;
+        Audio lost(told, std::move(lostServer));
+        EXPECT_FALSE(lostDriver.ServerAnswers(Audio::kStartPatience));
+        EXPECT_LT(timer.elapsed(), Audio::kStartPatience.count() / 2) << "no refusal, a wait";
         EXPECT_TRUE(lost.Sources().empty());
 
         timer.start();
-        const bool started = StartCaptureAndWait(lost, kRate, kSize, PulseCapture::kStartPatience);
+        const bool started = StartCaptureAndWait(lost, kRate, kSize, Audio::kStartPatience);
         const qint64 elapsed = timer.elapsed();
         setenv("PULSE_SERVER", server.c_str(), 1);
         EXPECT_FALSE(started);
-        EXPECT_LT(elapsed, PulseCapture::kStartPatience.count() / 2);
+        EXPECT_LT(elapsed, Audio::kStartPatience.count() / 2);
         ASSERT_EQ(told.texts.size(), 1u);
         EXPECT_FALSE(told.texts[0].empty());
         EXPECT_NE(told.texts[0], kDeviceNotRespondingText);
@@ -312,7 +318,7 @@ TEST_F(PulseCaptureTest, NoServerGivesOneMessageAtOnceAndTheNextStartFindsIt)
         // The server is found again by the next start.
         Tone tone(kTone);
         ASSERT_TRUE(tone.Playing());
-        ASSERT_TRUE(StartCaptureAndWait(lost, kRate, kSize, PulseCapture::kStartPatience));
+        ASSERT_TRUE(StartCaptureAndWait(lost, kRate, kSize, Audio::kStartPatience));
         TakeCaptureWindow(lost, kSize);
         EXPECT_NEAR(StrongestHz(TakeCaptureWindow(lost, kSize), kRate), kTone, kBinHz);
     }
@@ -343,7 +349,7 @@ TEST_F(PulseCaptureTest, AMainLoopWhoseWaitFailedRunsAgain)
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(Start()) << (messages.texts.empty() ? std::string() : messages.texts.back());
-    EXPECT_LT(timer.elapsed(), (PulseCapture::kStartWait + kBusyMachineMargin).count());
+    EXPECT_LT(timer.elapsed(), (Audio::kStartWait + kBusyMachineMargin).count());
     EXPECT_NEAR(HeardHz(), kTone, kBinHz);
     EXPECT_TRUE(messages.texts.empty());
 }
@@ -366,8 +372,10 @@ TEST_F(PulseCaptureTest, AFrozenServerHoldsUpNeitherTheListNorTheStartOfTheProgr
     EXPECT_LT(timer.elapsed(), 500);
 
     timer.start();
-    PulseCapture late(messages);
-    EXPECT_FALSE(late.ServerAnswers(std::chrono::milliseconds(500)));
+    auto lateServer = std::make_unique<PulseDriver>();
+    PulseDriver& lateDriver = *lateServer;
+    Audio late(messages, std::move(lateServer));
+    EXPECT_FALSE(lateDriver.ServerAnswers(std::chrono::milliseconds(500)));
     EXPECT_LT(timer.elapsed(), 500 + kBusyMachineMargin.count());
     EXPECT_TRUE(late.Sources().empty());
     RunUntil([] { return false; }, 200);

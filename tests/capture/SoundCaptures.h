@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "capture/Audio.h"
-#include "capture/PulseCapture.h"
+#include "capture/PortAudioDriver.h"
+#include "capture/PulseDriver.h"
 #include "control/AnalysisController.h"
 #include "control/Capture.h"
 #include "control/Messages.h"
@@ -51,16 +52,16 @@ inline std::vector<SoundCapture> SoundCaptures()
     return {
         {"PortAudio",
          [](Messages& messages, std::chrono::milliseconds patience) -> std::unique_ptr<Capture> {
-             return std::make_unique<Audio>(messages, patience);
+             return std::make_unique<Audio>(messages, std::make_unique<PortAudioDriver>(), patience);
          },
-         Audio::kStartPatience, Audio::kStartWait, Audio::kExitTimeout, false},
+         Audio::kStartPatience, Audio::kStartWait, PortAudioDriver::kExitTimeout, false},
         // Its destruction stops the main loop, which never waits on the
         // server: no time of its own.
         {"SoundServer",
          [](Messages& messages, std::chrono::milliseconds patience) -> std::unique_ptr<Capture> {
-             return std::make_unique<PulseCapture>(messages, patience);
+             return std::make_unique<Audio>(messages, std::make_unique<PulseDriver>(), patience);
          },
-         PulseCapture::kStartPatience, PulseCapture::kStartWait, std::chrono::milliseconds{0}, true},
+         Audio::kStartPatience, Audio::kStartWait, std::chrono::milliseconds{0}, true},
     };
 }
 
@@ -70,8 +71,6 @@ inline long WindowsDropped(const Capture& capture)
 {
     if (const auto* audio = dynamic_cast<const Audio*>(&capture))
         return audio->WindowsDropped();
-    if (const auto* pulse = dynamic_cast<const PulseCapture*>(&capture))
-        return pulse->WindowsDropped();
     return -1;
 }
 
@@ -81,8 +80,6 @@ inline int BufferSize(const Capture& capture)
 {
     if (const auto* audio = dynamic_cast<const Audio*>(&capture))
         return audio->BufferSize();
-    if (const auto* pulse = dynamic_cast<const PulseCapture*>(&capture))
-        return pulse->BufferSize();
     return -1;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 #include "tests/capture/PulseServer.h"
 #include "tests/common/ChildExit.h"
 
@@ -40,7 +41,7 @@ using namespace std::chrono_literals;
 // the window waits for it), as the wait for its start allows, since a
 // sanitizer build starting beside other tests on two busy cores has taken
 // over 8 s.
-constexpr auto kEndDeadline = Audio::kExitTimeout + 30s;
+constexpr auto kEndDeadline = PortAudioDriver::kExitTimeout + 30s;
 
 // A directory of its own holding a copy of the program; removed at the end.
 // The directory is also the user's home. `readOnlyProgram`: the program sits

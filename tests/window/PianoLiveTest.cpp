@@ -24,6 +24,7 @@
 #include <QtTest/QTest>
 
 #include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 #include "files/SettingsFile.h"
 #include "notes/NoteTables.h"
 #include "tests/analysis/StringTones.h"
@@ -97,7 +98,7 @@ TEST(PianoLive, APianoNoteShowsItsStretchedTargetsDeviationAndIsMeasured)
     Recording note(sound, dir + "/la5.raw");
     ASSERT_TRUE(note.Playing());
 
-    Audio audio{messages};
+    Audio audio{messages, std::make_unique<PortAudioDriver>()};
     Form1 form(audio, messages, dir);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 #include "files/SettingsFile.h"
 #include "notes/CentsGauge.h"
 #include "notes/NoteTables.h"
@@ -100,7 +101,7 @@ protected:
 
     LiveMessages messages;
     QTemporaryDir files;
-    Audio audio{messages};
+    Audio audio{messages, std::make_unique<PortAudioDriver>()};
     std::unique_ptr<Form1> form;
 };
 

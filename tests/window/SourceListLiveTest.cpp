@@ -20,7 +20,8 @@
 #include <QtTest/QTest>
 
 #include "capture/Audio.h"
-#include "capture/PulseCapture.h"
+#include "capture/PortAudioDriver.h"
+#include "capture/PulseDriver.h"
 #include "files/SettingsFile.h"
 #include "tests/capture/JackServer.h"
 #include "tests/capture/PulseServer.h"
@@ -40,9 +41,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(UsePulseServer()) << "no test sound server";
-        auto pulse = std::make_unique<PulseCapture>(messages);
+        auto pulse = std::make_unique<PulseDriver>();
         ASSERT_TRUE(pulse->ServerAnswers(std::chrono::seconds(10)));
-        capture = std::move(pulse);
+        capture = std::make_unique<Audio>(messages, std::move(pulse));
         Show();
     }
 
@@ -133,7 +134,7 @@ protected:
         // patience: the move to JACK's device closes a stream, fails, looks
         // for every device again and fails again (and would otherwise end
         // with the program's "no answer" message instead of PortAudio's word).
-        capture = std::make_unique<Audio>(messages, kLoadedMachinePatience);
+        capture = std::make_unique<Audio>(messages, std::make_unique<PortAudioDriver>(), kLoadedMachinePatience);
         Show();
     }
 

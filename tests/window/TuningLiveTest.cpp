@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 
 #include "capture/Audio.h"
+#include "capture/PortAudioDriver.h"
 #include "files/SettingsFile.h"
 #include "notes/NoteTables.h"
 #include "tests/capture/PulseServer.h"
@@ -54,7 +55,7 @@ protected:
 
     LiveMessages messages;
     QTemporaryDir files;
-    Audio audio{messages};
+    Audio audio{messages, std::make_unique<PortAudioDriver>()};
     std::unique_ptr<Form1> form;
 };
 

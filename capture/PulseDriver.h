@@ -1,7 +1,6 @@
 #pragma once
 
-#include "capture/CaptureSession.h"
-#include "control/Messages.h"
+#include "capture/CaptureDriver.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,58 +19,64 @@ struct pa_server_info;
 struct pa_source_info;
 struct pa_stream;
 
-class QTimer;
-
 namespace tonalux {
 
-// Shown once when the input chosen by the user goes away while it records.
-inline constexpr const char* kSourceGoneText = QT_TRANSLATE_NOOP(
-    "Messages", "L'entrée choisie n'est plus disponible : l'enregistrement continue sur l'entrée par défaut.");
-
-// The recording's name in the desktop's sound settings and mixers.
-inline constexpr const char* kStreamName = QT_TRANSLATE_NOOP("Messages", "Analyse du son");
-
-// Records straight from the sound server (PulseAudio, or PipeWire through
-// pipewire-pulse) with libpulse, in the server's 32-bit float, mono at the
-// run's rate (the server converts), in blocks of WindowCycle::BlockFrames,
-// into the two-buffer cycle described by Capture.
+// libpulse: records straight from the sound server (PulseAudio, or PipeWire
+// through pipewire-pulse), in the server's 32-bit float, mono at the run's
+// rate (the server converts), in blocks of the windows' length.
 //
 // Everything that talks to the server runs on libpulse's main loop, on a
 // thread of its own started once for the object's lifetime. No other thread
-// ever waits on the server: the user-interface thread only takes the main
-// loop's lock, which the loop holds just while it runs a callback or sends a
+// ever waits on the server: the session's thread only takes the main loop's
+// lock, which the loop holds just while it runs a callback or sends a
 // request (it never waits on the server while holding it), to ask for
 // something, and learns of the answers from the callbacks, through an eventfd
-// watched by a QSocketNotifier. Streams are disconnected without waiting for
-// the server's reply. A dead, frozen or restarting server can therefore hold
-// no call of the program; a start with no answer within the patience ends
-// with "ne répond pas" (CaptureSession).
+// (Signal()). Streams are disconnected without waiting for the server's
+// reply. A dead, frozen or restarting server can therefore hold no call of
+// the program; a start with no answer within the patience ends with "ne
+// répond pas" (Audio).
 //
 // A window is one unbroken stretch of sound: a hole in what the stream
 // delivers (its read index jumped), a move to another source and a change of
 // stream drop the window being filled (WindowCycle).
 //
 // The inputs are the server's sources, monitors of outputs included, by
-// their descriptions; the list follows sources appearing and going. A chosen
-// input that is absent when a run starts gives the default, quietly; one that
-// goes away while it records gives the default with one message.
-class PulseCapture final : public CaptureSession {
+// their descriptions; the list follows sources appearing and going. A stream
+// moves to another input without a pause: the old one records until the new
+// one does.
+class PulseDriver final : public CaptureDriver {
 public:
     // How often a connection to a server that went away is tried again while
     // nothing records, so the input list comes back with the server.
     static constexpr std::chrono::milliseconds kReconnectPeriod{1000};
 
-    explicit PulseCapture(Messages& messages, std::chrono::milliseconds startPatience = kStartPatience);
-    ~PulseCapture() override;
+    // Connects at once.
+    PulseDriver();
+    ~PulseDriver() override;
 
-    PulseCapture(const PulseCapture&) = delete;
-    PulseCapture& operator=(const PulseCapture&) = delete;
+    PulseDriver(const PulseDriver&) = delete;
+    PulseDriver& operator=(const PulseDriver&) = delete;
 
     // Waits at most `wait` for the server to accept the connection made at
     // construction: true once it has, false when it refused or did not answer.
     bool ServerAnswers(std::chrono::milliseconds wait);
 
+    // The connection: the main loop's descriptor, the server's sources as
+    // last listed (none while not connected), a Retry() asked for
+    // kReconnectPeriod after the server went away, to connect again.
+    int Signal() const override { return signal_; }
     std::vector<SoundSource> Sources() const override;
+    DriverEvents TakeEvents() override;
+    void Retry() override;
+
+    // The stream. Ready() runs the main loop again if its wait failed; a
+    // stream moves without a pause; Close() disconnects without waiting for
+    // the server's reply.
+    std::string Ready() override;
+    void Open(const StreamRequest& request) override;
+    bool Move(const std::string& source) override;
+    void StartFailed(bool answered) override;
+    void Close(bool opened) override;
 
     // The input the current run records from: its name, or empty for the
     // default (also when nothing records).
@@ -108,19 +113,9 @@ private:
     static void OnStreamMoved(pa_stream* stream, void* self);
     static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
 
-    // User-interface thread.
-    std::string OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start) override;
-    int Signal() const override;
-    WindowCycle* Windows() const override;
-    void CloseRun(bool opened) override;
-    void StartFailed(bool answered) override;
-    void SourceChosen(bool changed) override;
-    void OnSignal() override;
-    void WatchSignal();
+    // The session's thread.
     void DropRun();
 
-    // kStreamName in the interface's language.
-    const std::string streamName_;
     const int signal_; // eventfd: windows handed over and answers from the server
     const int attention_; // eventfd: requests to the loop, which end a paced wait
     pa_mainloop* loop_ = nullptr;
@@ -157,9 +152,8 @@ private:
     std::mutex stateMutex_;
     std::condition_variable stateChanged_;
 
-    // User-interface thread.
+    // The session's thread.
     std::unique_ptr<Run> run_;
-    std::unique_ptr<QTimer> reconnect_;
 };
 
 } // namespace tonalux

@@ -1,13 +1,9 @@
-#include "capture/PulseCapture.h"
-#include "capture/WindowCycle.h"
-
-#include <QCoreApplication>
-#include <QTimer>
+#include "capture/PulseDriver.h"
+#include "capture/EventSignal.h"
 
 #include <poll.h>
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +27,7 @@ std::string ErrorText(int error) { return pa_strerror(error); }
 // whatever the server does. Given the loop's attention eventfd, the lock
 // also ends a paced wait of the loop when it is let go: what was asked of the
 // server under it is sent at once (see Poll()).
-class PulseCapture::Lock {
+class PulseDriver::Lock {
 public:
     explicit Lock(std::recursive_mutex& mutex, int attention = -1) : mutex_(mutex), attention_(attention)
     {
@@ -41,8 +37,7 @@ public:
     {
         mutex_.unlock();
         if (attention_ >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = write(attention_, &one, sizeof one);
+            Raise(attention_);
         }
     }
 
@@ -57,20 +52,21 @@ private:
 // One recording: its window cycle, filled by the main loop's thread, and the
 // stream it records (with, while the recording moves to another input, the
 // stream on that input until it records).
-struct PulseCapture::Run {
-    Run(int size, int rate, int signal)
-        : rate(rate), blockFrames(WindowCycle::BlockFrames(rate, size)), windows(size, rate, blockFrames, signal),
-          block(std::make_unique<float[]>(blockFrames))
+struct PulseDriver::Run {
+    explicit Run(const StreamRequest& request)
+        : rate(request.rate), blockFrames(request.windows->BlockLength()), name(request.name),
+          windows(request.windows), start(request.start), block(std::make_unique<float[]>(blockFrames))
     {
     }
 
     const int rate;
     const unsigned long blockFrames;
-    WindowCycle windows;
+    const std::string name; // the stream's, in the server's lists
+    const std::shared_ptr<WindowCycle> windows;
 
     std::atomic<int> phase{kConnecting};
     // Ended once, when the phase leaves kConnecting.
-    std::shared_ptr<StartState> start;
+    const std::shared_ptr<StartState> start;
 
     void Recording()
     {
@@ -97,7 +93,7 @@ struct PulseCapture::Run {
     // The paced waits (PaceFor): how much later than its rate says the
     // server has been handing over the block that hands a window over; and,
     // for the window awaited, when that block was due by the rate as of the
-    // loop's first wait for it (`dueWait`, a count of PulseCapture::waits_).
+    // loop's first wait for it (`dueWait`, a count of PulseDriver::waits_).
     std::chrono::steady_clock::duration margin{};
     std::chrono::steady_clock::time_point due{};
     unsigned long dueWait = 0;
@@ -108,7 +104,7 @@ struct PulseCapture::Run {
     {
         filled = 0;
         awaiting = false;
-        windows.Block(nullptr, 0, 0.0, true);
+        windows->Block(nullptr, 0, 0.0, true);
     }
 
     // `after`: samples queued in the stream behind these, which came later;
@@ -123,18 +119,15 @@ struct PulseCapture::Run {
             frames -= count;
             if (filled == blockFrames) {
                 const double later = static_cast<double>(frames + after) / rate;
-                windows.Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later);
+                windows->Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later);
                 filled = 0;
             }
         }
     }
 };
 
-PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPatience)
-    : CaptureSession(messages, startPatience),
-      streamName_(QCoreApplication::translate("Messages", kStreamName).toStdString()),
-      signal_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      attention_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), loop_(pa_mainloop_new())
+PulseDriver::PulseDriver()
+    : signal_(NewSignal()), attention_(NewSignal()), loop_(pa_mainloop_new())
 {
     if (!loop_ || signal_ < 0 || attention_ < 0) {
         if (loop_)
@@ -142,17 +135,15 @@ PulseCapture::PulseCapture(Messages& messages, std::chrono::milliseconds startPa
         loop_ = nullptr;
         return;
     }
-    pa_mainloop_set_poll_func(loop_, &PulseCapture::Poll, this);
+    pa_mainloop_set_poll_func(loop_, &PulseDriver::Poll, this);
     loopThread_ = std::thread([this] { RunLoop(); });
-    WatchSignal();
     Lock lock(mutex_);
     Connect();
 }
 
-PulseCapture::~PulseCapture()
+PulseDriver::~PulseDriver()
 {
-    StopCapture();
-    reconnect_.reset();
+    DropRun();
     if (loop_) {
         {
             Lock lock(mutex_, attention_);
@@ -172,7 +163,7 @@ PulseCapture::~PulseCapture()
 
 // The main loop's thread: runs every callback, with the lock held except
 // while it waits in Poll().
-void PulseCapture::RunLoop()
+void PulseDriver::RunLoop()
 {
     pthread_setname_np(pthread_self(), "tonalux-pulse");
     Lock lock(mutex_);
@@ -180,16 +171,16 @@ void PulseCapture::RunLoop()
     pa_mainloop_run(loop_, &result);
     // The loop also returns when its wait fails (poll() refused, the
     // process out of descriptors): nothing would answer the program from
-    // then on, so the user-interface thread runs it again (ReviveLoop).
+    // then on, so the session's thread runs it again (ReviveLoop).
     if (!quitting_) {
         loopEnded_.store(true);
         Wake();
     }
 }
 
-// User-interface thread: a loop that returned on an error runs again, on a
+// The session's thread: a loop that returned on an error runs again, on a
 // new thread of its own; the loop keeps its context and streams.
-void PulseCapture::ReviveLoop()
+void PulseDriver::ReviveLoop()
 {
     if (!loopEnded_.exchange(false))
         return;
@@ -213,9 +204,9 @@ void PulseCapture::ReviveLoop()
 // from another thread (a start, a stop, a move, the end) ends that wait at
 // once through the attention eventfd, and a timer of the loop due sooner
 // ends it then. A server that is late is waited for as any wait would.
-int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
+int PulseDriver::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     const auto until = self.pacedUntil_;
     self.pacedUntil_ = {};
     // A wait that may sleep; a look at what is ready (timeout 0) is none.
@@ -229,10 +220,8 @@ int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data
             if (timeout >= 0)
                 wait = std::min(wait, std::chrono::milliseconds(timeout));
             pollfd attention{self.attention_, POLLIN, 0};
-            if (poll(&attention, 1, static_cast<int>(wait.count())) > 0) {
-                std::uint64_t requests;
-                [[maybe_unused]] const auto read = ::read(self.attention_, &requests, sizeof requests);
-            }
+            if (poll(&attention, 1, static_cast<int>(wait.count())) > 0)
+                Clear(self.attention_);
             if (timeout >= 0) {
                 const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - now);
@@ -245,7 +234,7 @@ int PulseCapture::Poll(pollfd* fds, unsigned long count, int timeout, void* data
     return result;
 }
 
-bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
+bool PulseDriver::ServerAnswers(std::chrono::milliseconds wait)
 {
     std::unique_lock lock(stateMutex_);
     stateChanged_.wait_for(lock, wait, [this] {
@@ -255,37 +244,31 @@ bool PulseCapture::ServerAnswers(std::chrono::milliseconds wait)
     return contextState_.load() == PA_CONTEXT_READY;
 }
 
-WindowCycle* PulseCapture::Windows() const { return run_ ? &run_->windows : nullptr; }
-
-int PulseCapture::Signal() const { return signal_; }
-
-// The notifier needs an event loop; without one, BufferDone() still works.
-void PulseCapture::WatchSignal()
+// A connection to a server that went away, tried again while nothing
+// records, so the input list comes back with the server.
+void PulseDriver::Retry()
 {
-    if (!Watch(signal_) || reconnect_)
-        return;
-    reconnect_ = std::make_unique<QTimer>();
-    reconnect_->setSingleShot(true);
-    QObject::connect(reconnect_.get(), &QTimer::timeout, reconnect_.get(), [this] {
-        Lock lock(mutex_, attention_);
-        if (ContextGone(contextState_.load()) || !context_)
-            Connect();
-    });
+    Lock lock(mutex_, attention_);
+    if (ContextGone(contextState_.load()) || !context_)
+        Connect();
 }
 
-std::string PulseCapture::OpenRun(int rate, int size, const std::string& source, std::shared_ptr<StartState> start)
+std::string PulseDriver::Ready()
 {
     if (!loop_)
         return ErrorText(PA_ERR_INTERNAL);
     ReviveLoop();
-    WatchSignal();
-    auto run = std::make_unique<Run>(size, rate, signal_);
-    run->start = std::move(start);
+    return {};
+}
+
+void PulseDriver::Open(const StreamRequest& request)
+{
+    auto run = std::make_unique<Run>(request);
     {
         Lock lock(mutex_, attention_);
         if (!context_ || ContextGone(contextState_.load()))
             Connect();
-        run->device = Present(source) ? source : std::string();
+        run->device = Present(request.source) ? request.source : std::string();
         live_ = run.get();
         if (contextState_.load() == PA_CONTEXT_READY)
             OpenStream(*run, run->device, false);
@@ -294,10 +277,9 @@ std::string PulseCapture::OpenRun(int rate, int size, const std::string& source,
     }
     pace_.store(true, std::memory_order_relaxed);
     run_ = std::move(run);
-    return {};
 }
 
-void PulseCapture::StartFailed(bool answered)
+void PulseDriver::StartFailed(bool answered)
 {
     DropRun();
     if (!answered) {
@@ -309,9 +291,9 @@ void PulseCapture::StartFailed(bool answered)
     }
 }
 
-void PulseCapture::CloseRun(bool) { DropRun(); }
+void PulseDriver::Close(bool) { DropRun(); }
 
-void PulseCapture::DropRun()
+void PulseDriver::DropRun()
 {
     if (!run_)
         return;
@@ -326,7 +308,7 @@ void PulseCapture::DropRun()
     run_.reset();
 }
 
-std::string PulseCapture::RecordedSource() const
+std::string PulseDriver::RecordedSource() const
 {
     if (!loop_)
         return {};
@@ -334,7 +316,7 @@ std::string PulseCapture::RecordedSource() const
     return live_ ? live_->device : std::string();
 }
 
-std::vector<SoundSource> PulseCapture::Sources() const
+std::vector<SoundSource> PulseDriver::Sources() const
 {
     if (!loop_)
         return {};
@@ -342,15 +324,15 @@ std::vector<SoundSource> PulseCapture::Sources() const
     return sources_;
 }
 
-void PulseCapture::SourceChosen(bool)
+bool PulseDriver::Move(const std::string& source)
 {
     if (!loop_)
-        return;
+        return true;
     Lock lock(mutex_, attention_);
     if (!live_ || contextState_.load() != PA_CONTEXT_READY)
-        return;
+        return true;
     Run& run = *live_;
-    const std::string device = Present(Chosen()) ? Chosen() : std::string();
+    const std::string device = Present(source) ? source : std::string();
     if (run.phase.load() != kRecording) {
         // Not recording yet: start over on the new input.
         if (run.stream && device != run.device) {
@@ -358,34 +340,30 @@ void PulseCapture::SourceChosen(bool)
             OpenStream(run, device, false);
         }
         run.device = device;
-        return;
+        return true;
     }
     CloseStream(run.next);
     // The old stream records until the new one does, then gives way to it.
     if (device != run.device)
         OpenStream(run, device, true);
+    return true;
 }
 
-void PulseCapture::OnSignal()
+DriverEvents PulseDriver::TakeEvents()
 {
-    std::uint64_t count;
-    while (read(signal_, &count, sizeof count) == sizeof count) {
-    }
+    Clear(signal_);
     ReviveLoop();
-    CheckStart();
-    if (sourceGone_.exchange(false) && run_)
-        messages_.ShowText({"Messages", kSourceGoneText, {}});
-    if (contextLost_.exchange(false) && reconnect_)
-        reconnect_->start(static_cast<int>(kReconnectPeriod.count()));
-    if (sourcesChanged_.exchange(false))
-        NotifySourcesChanged();
-    if (BufferDone())
-        NotifyBufferDone();
+    DriverEvents events;
+    events.sourceGone = sourceGone_.exchange(false);
+    if (contextLost_.exchange(false))
+        events.retryIn = kReconnectPeriod;
+    events.sourcesChanged = sourcesChanged_.exchange(false);
+    return events;
 }
 
 // Main-loop lock held from here on.
 
-void PulseCapture::Connect()
+void PulseDriver::Connect()
 {
     DropContext();
     pa_proplist* properties = pa_proplist_new();
@@ -399,7 +377,7 @@ void PulseCapture::Connect()
         return;
     }
     contextState_.store(PA_CONTEXT_CONNECTING);
-    pa_context_set_state_callback(context_, &PulseCapture::OnContextState, this);
+    pa_context_set_state_callback(context_, &PulseDriver::OnContextState, this);
     pa_context_set_subscribe_callback(
         context_,
         [](pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self) {
@@ -411,7 +389,7 @@ void PulseCapture::Connect()
         contextState_.store(PA_CONTEXT_FAILED);
 }
 
-void PulseCapture::DropContext()
+void PulseDriver::DropContext()
 {
     if (live_)
         CloseStreams(*live_);
@@ -433,24 +411,24 @@ void PulseCapture::DropContext()
 // Opens a stream for `run` on `device` (the default when empty): the run's
 // stream, or the one it moves to when `next`. A stream that cannot even be
 // asked for fails the start, or leaves a move undone.
-void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
+void PulseDriver::OpenStream(Run& run, const std::string& device, bool next)
 {
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_FLOAT32NE;
     spec.rate = static_cast<std::uint32_t>(run.rate);
     spec.channels = 1;
     pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, streamName_.c_str());
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, run.name.c_str());
     // The role of programs that work on sound rather than play it for
     // listening: the server leaves it alone when it ducks or corks others.
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "production");
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, TONALUX_APP_ID);
-    pa_stream* stream = pa_stream_new_with_proplist(context_, streamName_.c_str(), &spec, nullptr, properties);
+    pa_stream* stream = pa_stream_new_with_proplist(context_, run.name.c_str(), &spec, nullptr, properties);
     pa_proplist_free(properties);
     if (stream) {
-        pa_stream_set_state_callback(stream, &PulseCapture::OnStreamState, this);
-        pa_stream_set_read_callback(stream, &PulseCapture::OnRead, this);
-        pa_stream_set_moved_callback(stream, &PulseCapture::OnStreamMoved, this);
+        pa_stream_set_state_callback(stream, &PulseDriver::OnStreamState, this);
+        pa_stream_set_read_callback(stream, &PulseDriver::OnRead, this);
+        pa_stream_set_moved_callback(stream, &PulseDriver::OnStreamMoved, this);
         // Fragments of one block; the rest is the server's choice (its
         // queue holds minutes, so a program held up loses nothing).
         pa_buffer_attr attributes{};
@@ -479,7 +457,7 @@ void PulseCapture::OpenStream(Run& run, const std::string& device, bool next)
 
 // Fire and forget: the server's reply is not waited for, and no callback
 // reaches the run once this returns.
-void PulseCapture::CloseStream(pa_stream*& stream)
+void PulseDriver::CloseStream(pa_stream*& stream)
 {
     if (!stream)
         return;
@@ -492,21 +470,21 @@ void PulseCapture::CloseStream(pa_stream*& stream)
     stream = nullptr;
 }
 
-void PulseCapture::CloseStreams(Run& run)
+void PulseDriver::CloseStreams(Run& run)
 {
     CloseStream(run.next);
     CloseStream(run.stream);
 }
 
-void PulseCapture::RefreshSources()
+void PulseDriver::RefreshSources()
 {
-    if (pa_operation* operation = pa_context_get_source_info_list(context_, &PulseCapture::OnSourceInfo, this))
+    if (pa_operation* operation = pa_context_get_source_info_list(context_, &PulseDriver::OnSourceInfo, this))
         pa_operation_unref(operation);
 }
 
 // A name not in a list that has not come yet may still be there: the start
 // tries it, and takes the default if it cannot be opened.
-bool PulseCapture::Present(const std::string& name) const
+bool PulseDriver::Present(const std::string& name) const
 {
     if (name.empty())
         return false;
@@ -517,35 +495,34 @@ bool PulseCapture::Present(const std::string& name) const
 
 // The input `run` records from has gone: it goes on with the default, and
 // the user is told once.
-void PulseCapture::SourceGone(Run& run)
+void PulseDriver::SourceGone(Run& run)
 {
     run.device.clear();
     sourceGone_.store(true);
     Wake();
 }
 
-void PulseCapture::Wake()
+void PulseDriver::Wake()
 {
     {
         std::lock_guard lock(stateMutex_);
     }
     stateChanged_.notify_all();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(signal_, &one, sizeof one);
+    Raise(signal_);
 }
 
 // Main-loop thread from here on.
 
-void PulseCapture::OnContextState(pa_context* context, void* data)
+void PulseDriver::OnContextState(pa_context* context, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     if (context != self.context_)
         return;
     const int state = pa_context_get_state(context);
     self.contextState_.store(state);
     if (state == PA_CONTEXT_READY) {
         self.serverPaces_ = true;
-        if (pa_operation* operation = pa_context_get_server_info(context, &PulseCapture::OnServerInfo, data))
+        if (pa_operation* operation = pa_context_get_server_info(context, &PulseDriver::OnServerInfo, data))
             pa_operation_unref(operation);
         if (pa_operation* operation = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
             pa_operation_unref(operation);
@@ -569,23 +546,23 @@ void PulseCapture::OnContextState(pa_context* context, void* data)
     self.Wake();
 }
 
-void PulseCapture::OnServerInfo(pa_context* context, const pa_server_info* info, void* data)
+void PulseDriver::OnServerInfo(pa_context* context, const pa_server_info* info, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     if (context == self.context_ && info && info->server_name && std::strstr(info->server_name, "PipeWire"))
         self.serverPaces_ = false;
 }
 
-void PulseCapture::OnSourceEvent(pa_context* context, unsigned type, std::uint32_t, void* data)
+void PulseDriver::OnSourceEvent(pa_context* context, unsigned type, std::uint32_t, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     if (context == self.context_ && (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE)
         self.RefreshSources();
 }
 
-void PulseCapture::OnSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* data)
+void PulseDriver::OnSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     if (context != self.context_)
         return;
     if (eol < 0) {
@@ -609,9 +586,9 @@ void PulseCapture::OnSourceInfo(pa_context* context, const pa_source_info* info,
         self.SourceGone(*run);
 }
 
-void PulseCapture::OnStreamState(pa_stream* stream, void* data)
+void PulseDriver::OnStreamState(pa_stream* stream, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     Run* run = self.live_;
     if (!run)
         return;
@@ -663,9 +640,9 @@ void PulseCapture::OnStreamState(pa_stream* stream, void* data)
     }
 }
 
-void PulseCapture::OnStreamMoved(pa_stream* stream, void* data)
+void PulseDriver::OnStreamMoved(pa_stream* stream, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     Run* run = self.live_;
     if (!run || stream != run->stream)
         return;
@@ -681,12 +658,12 @@ void PulseCapture::OnStreamMoved(pa_stream* stream, void* data)
 // to check for a fork, and the release of each piece taken): the pieces stay
 // queued in the stream until they complete the block being gathered, which
 // is the earliest the windows could use them, and are then taken together.
-void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
+void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
 {
-    auto& self = *static_cast<PulseCapture*>(data);
+    auto& self = *static_cast<PulseDriver*>(data);
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
-    const unsigned long handOvers = ours ? run->windows.HandOvers() : 0;
+    const unsigned long handOvers = ours ? run->windows->HandOvers() : 0;
     if (ours && run->filled + readable / sizeof(float) < run->blockFrames) {
         self.PaceFor(*run, readable / sizeof(float));
         return;
@@ -709,7 +686,7 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
     }
     if (!ours)
         return;
-    if (run->windows.HandOvers() != handOvers)
+    if (run->windows->HandOvers() != handOvers)
         self.HandedOver(*run);
     self.PaceFor(*run, 0);
 }
@@ -719,10 +696,10 @@ void PulseCapture::OnRead(pa_stream* stream, std::size_t readable, void* data)
 // in the stream: due by the run's rate, and for the first wait for that
 // block, later by the run's margin (HandedOver). A wait that ends with the
 // block still short is followed by waits by the rate alone.
-void PulseCapture::PaceFor(Run& run, std::size_t queued)
+void PulseDriver::PaceFor(Run& run, std::size_t queued)
 {
     const unsigned long have = run.filled + queued;
-    const unsigned long needed = run.windows.FramesToHandOver();
+    const unsigned long needed = run.windows->FramesToHandOver();
     if (needed <= have)
         return;
     const auto due = std::chrono::steady_clock::now() +
@@ -744,7 +721,7 @@ void PulseCapture::PaceFor(Run& run, std::size_t queued)
 // came after it was due, at most a block's time (the window is then handed
 // over that much later at most); when it did not, the margin shrinks by a
 // sixty-fourth of a block, so that it follows a server that comes sooner.
-void PulseCapture::HandedOver(Run& run)
+void PulseDriver::HandedOver(Run& run)
 {
     if (run.awaiting) {
         using Duration = std::chrono::steady_clock::duration;

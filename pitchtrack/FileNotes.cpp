@@ -1,6 +1,7 @@
 #include "pitchtrack/FileNotes.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "tuning/NoteReading.h"
@@ -47,6 +48,7 @@ void StartPitchTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrac
 FileNotesAnalyser::FileNotesAnalyser(const PanelSettings& panel, const Tuning& tuning)
     : panel_(panel), tuning_(tuning)
 {
+    held_.reserve(256);
 }
 
 std::string FileNotesAnalyser::Analyse(const std::filesystem::path& file, HeldNoteSink& notes, PointSink* points)
@@ -83,9 +85,76 @@ std::string FileNotesAnalyser::Analyse(const std::filesystem::path& file, HeldNo
     return error;
 }
 
-std::string HeldNotesHeader() { return "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c\n"; }
+std::string FileNotesAnalyser::AnalyseStrings(const std::filesystem::path& file, StringNoteSink& notes,
+                                              PointSink* points)
+{
+    struct Kept : HeldNoteSink {
+        std::vector<HeldNote>& held;
+        explicit Kept(std::vector<HeldNote>& h) : held(h) {}
+        void Note(const HeldNote& note) override { held.push_back(note); }
+    } kept(held_);
+    held_.clear();
+    std::string error = Analyse(file, kept, points);
+    const UserText failure = failure_;
+    // The notes read before a fault are measured from what can be read.
+    std::size_t position = 0;
+    const bool open = !held_.empty() && reader_.Open(file, panel_.SampleRate());
+    for (const HeldNote& note : held_)
+        notes.Note(note, open ? MeasureString(note, position) : StringFit{});
+    if (open)
+        reader_.Close();
+    failure_ = failure;
+    return error;
+}
 
-void AppendHeldNoteRow(std::string& out, std::string_view file, const HeldNote& note, const Tuning& tuning)
+StringFit FileNotesAnalyser::MeasureString(const HeldNote& note, std::size_t& position)
+{
+    const double rate = panel_.SampleRate();
+    constexpr std::size_t n = kStringWindow;
+    const auto first = static_cast<std::size_t>(std::max(0.0, std::round(note.start * rate)));
+    const auto end = static_cast<std::size_t>(std::max(0.0, std::round((note.start + note.duration) * rate)));
+    // The steady part's pitch leads the search for the partials.
+    const double hint = WrittenNotePitch(note.note, tuning_) * std::exp2(note.cents / 1200.0);
+    StringFit best;
+    double logB = 0.0;
+    int measured = 0;
+    for (int w = 0; w < kStringWindows; ++w) {
+        const std::size_t begin = first + static_cast<std::size_t>(w) * n;
+        if (begin + n > end || begin < position)
+            break;
+        while (position < begin) {
+            const std::size_t skip = std::min(n, begin - position);
+            const std::size_t got = reader_.Read(full_.data(), skip);
+            position += got;
+            if (got < skip)
+                return best.Measured ? best : StringFit{};
+        }
+        const std::size_t got = reader_.Read(full_.data(), n);
+        position += got;
+        if (got < n)
+            break;
+        const StringFit fit = meter_.Measure(full_.data(), static_cast<int>(n), panel_.SampleRate(), hint);
+        if (!fit.Measured)
+            continue;
+        if (measured == 0 || fit.Confidence > best.Confidence)
+            best = fit;
+        logB += std::log(fit.B);
+        ++measured;
+    }
+    // The windows' B together: a geometric mean, as the profile keeps it.
+    if (measured > 0)
+        best.B = std::exp(logB / measured);
+    return best;
+}
+
+std::string HeldNotesHeader(bool strings)
+{
+    return strings ? "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c\tB\n"
+                   : "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c\n";
+}
+
+void AppendHeldNoteRow(std::string& out, std::string_view file, const HeldNote& note, const Tuning& tuning,
+                       const StringFit* fit)
 {
     for (const char c : file)
         out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
@@ -104,6 +173,14 @@ void AppendHeldNoteRow(std::string& out, std::string_view file, const HeldNote& 
         AppendFixed(out, note.vibratoExtent, 1);
     } else {
         out += '\t';
+    }
+    if (fit) {
+        out += '\t';
+        if (fit->Measured && std::isfinite(fit->B) && fit->B > 0.0) {
+            char number[32];
+            const auto result = std::to_chars(number, number + sizeof number, fit->B, std::chars_format::scientific, 1);
+            out.append(number, result.ptr);
+        }
     }
     out += '\n';
 }

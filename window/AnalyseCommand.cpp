@@ -123,7 +123,7 @@ bool SavePlot(const std::string& name, const QImage& image)
 }
 
 // --notes: the held notes' rows, written as each file's notes end.
-class NotesOutput : public HeldNoteSink {
+class NotesOutput : public HeldNoteSink, public StringNoteSink {
 public:
     NotesOutput(TableOutput& table, const Tuning& tuning) : table_(table), tuning_(tuning) {}
     void Begin(std::string_view file) { file_ = file; }
@@ -131,6 +131,13 @@ public:
     {
         text_.clear();
         AppendHeldNoteRow(text_, file_, note, tuning_);
+        table_.Add(text_);
+    }
+    // With instrument=piano: the string's B in a seventh column.
+    void Note(const HeldNote& note, const StringFit& fit) override
+    {
+        text_.clear();
+        AppendHeldNoteRow(text_, file_, note, tuning_, &fit);
         table_.Add(text_);
     }
 
@@ -177,10 +184,11 @@ QImage DrawNotesPicture(const KeptPoints& kept, const Tuning& tuning, bool colou
 
 int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, const Tuning& tuning, std::FILE* out)
 {
-    FileNotesAnalyser analyser(panel, tuning);
+    auto analyser = std::make_unique<FileNotesAnalyser>(panel, tuning);
     TableOutput table(out, false);
     NotesOutput notes(table, tuning);
-    table.Write(HeldNotesHeader());
+    const bool piano = panel.Added.Get(kInstrumentName) == kPianoKey;
+    table.Write(HeldNotesHeader(piano));
     KeptPoints kept;
     bool failed = false;
     bool firstAnalysed = false;
@@ -188,10 +196,12 @@ int RunNotesCommand(const CommandRequest& request, const PanelSettings& panel, c
         const std::string& file = request.files[i];
         const bool plotting = i == 0 && !request.plot.empty();
         notes.Begin(file);
-        const std::string error = analyser.Analyse(file, notes, plotting ? &kept : nullptr);
+        PointSink* points = plotting ? &kept : nullptr;
+        const std::string error = piano ? analyser->AnalyseStrings(file, notes, points)
+                                        : analyser->Analyse(file, notes, points);
         table.Flush();
         if (!error.empty()) {
-            Report(file, Translated(analyser.Failure()));
+            Report(file, Translated(analyser->Failure()));
             failed = true;
         }
         if (plotting)

@@ -16,7 +16,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <thread>
 
@@ -496,6 +498,68 @@ TEST_F(AnalyseCommandTest, HeldNotesOfAPhrase)
     const Outcome refused = RunTonalux({"--notes", "flute.wav"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("--notes"), std::string::npos) << refused.err;
+}
+
+// A stiff string's tone, 2.5 s at 44.1 kHz: partial n at n·f0·√(1 + B·n²),
+// falling as 1/n and dying away faster the higher it is, as a piano's do.
+std::vector<float> StringTone(double f0, double B)
+{
+    constexpr int kRate = 44100;
+    std::vector<float> sound(static_cast<std::size_t>(2.5 * kRate));
+    for (int n = 1; n <= 10; ++n) {
+        const double f = n * f0 * std::sqrt(1.0 + B * n * n);
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            sound[i] += static_cast<float>(0.25 / n * std::exp(-(0.4 + 0.15 * n) * t) *
+                                           std::sin(2.0 * std::numbers::pi * f * t + 0.7 * n));
+        }
+    }
+    return sound;
+}
+
+// With instrument=piano each held note's row ends with its string's B, in
+// the readout's spelling; a harmonic tone's B is empty. Without it the table
+// is the one it always was: the same seven columns, the same rows.
+TEST_F(AnalyseCommandTest, HeldNotesOfAPianoStringGiveTheirB)
+{
+    const auto program = dir_ / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(TONALUX_PROGRAM, program / "tonalux");
+    constexpr double kB = 4.0e-4;
+    WriteSound(dir_ / "corde.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, StringTone(220.0, kB));
+    WriteSound(dir_ / "harmonique.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, StringTone(220.0, 0.0));
+    const std::string panel = "15\r\n12\r\n5\r\n13\r\n0\r\n0\r\n1.00000\r\n1\r\n1\r\n";
+    const std::vector<std::string> arguments = {"--analyse", "--notes", "corde.wav", "harmonique.wav"};
+
+    WriteBytes(program / "Tonalux.ini", panel);
+    const Outcome plain = RunTonalux(arguments, program / "tonalux");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    WriteBytes(program / "Tonalux.ini", panel + "instrument=piano\r\n");
+    const Outcome piano = RunTonalux(arguments, program / "tonalux");
+    ASSERT_EQ(piano.status, 0) << piano.err;
+    EXPECT_EQ(piano.err, "");
+
+    ASSERT_FALSE(Lines(plain.out).empty());
+    ASSERT_FALSE(Lines(piano.out).empty());
+    EXPECT_EQ(Lines(plain.out)[0], "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c");
+    EXPECT_EQ(Lines(piano.out)[0], "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c\tB");
+    for (const char* file : {"corde.wav", "harmonique.wav"}) {
+        const auto plainRows = RowsOf(plain.out, file);
+        const auto pianoRows = RowsOf(piano.out, file);
+        ASSERT_EQ(plainRows.size(), 1u) << plain.out;
+        ASSERT_EQ(pianoRows.size(), 1u) << piano.out;
+        ASSERT_EQ(plainRows[0].size(), 7u);
+        ASSERT_EQ(pianoRows[0].size(), 8u);
+        EXPECT_EQ(plainRows[0][3], "LA  2");
+        EXPECT_EQ(std::vector<std::string>(pianoRows[0].begin(), pianoRows[0].begin() + 7), plainRows[0]) << file;
+    }
+    const std::string b = RowsOf(piano.out, "corde.wav")[0][7];
+    ASSERT_EQ(b.size(), 7u) << "two significant digits and an exponent: " << b;
+    EXPECT_EQ(b.substr(1, 1), ".");
+    EXPECT_EQ(b.substr(3, 2), "e-");
+    EXPECT_NEAR(std::stod(b), kB, 0.1 * kB) << b;
+    std::printf("B of the string tone: %s for %.1e (%+.1f %%)\n", b.c_str(), kB, 100.0 * (std::stod(b) / kB - 1.0));
+    EXPECT_EQ(RowsOf(piano.out, "harmonique.wav")[0][7], "");
 }
 
 } // namespace

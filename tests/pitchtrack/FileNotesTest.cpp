@@ -87,6 +87,27 @@ TEST_F(FileNotesTest, RowsOfTheTable)
                    "c.wav\t2.000\t0.812\tSIb  3\t12.4\t5.5\t31.3\n");
 }
 
+// With the piano's column: B with two significant digits and its exponent,
+// empty when not measured.
+TEST_F(FileNotesTest, RowsWithTheStringsB)
+{
+    EXPECT_EQ(HeldNotesHeader(true), "fichier\tdebut_s\tduree_s\tnote\tcents\tvibrato_Hz\tvibrato_c\tB\n");
+    const HeldNote steady{0.25, 1.5, 45, -3.04, false, 0.0, 0.0};
+    const struct {
+        bool measured;
+        double B;
+        const char* written;
+    } cases[] = {{true, 4.24e-4, "4.2e-04"}, {true, 1.96e-2, "2.0e-02"}, {true, 1.0e-5, "1.0e-05"}, {false, 3e-4, ""}};
+    for (const auto& c : cases) {
+        StringFit fit;
+        fit.Measured = c.measured;
+        fit.B = c.B;
+        std::string out;
+        AppendHeldNoteRow(out, "a.wav", steady, Tuning{}, &fit);
+        EXPECT_EQ(out, std::string("a.wav\t0.250\t1.500\tLA  3\t-3.0\t\t\t") + c.written + "\n") << c.B;
+    }
+}
+
 // Silent and NaN-filled files give no notes and no fault; an empty file and
 // one that is not sound give their reason and no notes.
 TEST_F(FileNotesTest, BadInputs)

@@ -1,5 +1,7 @@
 #include "tuning/InstrumentFile.h"
 
+#include "common/NumberText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,22 +17,11 @@ namespace {
 
 constexpr const char* kContext = "InstrumentFile";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Digits with an optional "." and more digits, then optionally "Hz".
 std::optional<double> ReadHertz(std::string_view text)
 {
     if (text.size() >= 2 && (text.substr(text.size() - 2) == "Hz" || text.substr(text.size() - 2) == "hz"))
-        text = Trimmed(text.substr(0, text.size() - 2));
+        text = TrimBlanks(text.substr(0, text.size() - 2));
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos)
         return std::nullopt;
     double hertz = 0.0;
@@ -93,7 +84,7 @@ bool ParseInstrument(std::string_view text, std::string_view shownName, Instrume
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        line = Trimmed(line);
+        line = TrimBlanks(line);
         if (line.empty())
             continue;
         if (!named) {

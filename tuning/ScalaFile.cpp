@@ -1,5 +1,7 @@
 #include "tuning/ScalaFile.h"
 
+#include "common/NumberText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -19,21 +21,12 @@ constexpr int kNotes = 12;
 // written in cents it may carry rounding in its last places.
 constexpr double kOctaveTolerance = 0.001;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // The first word of a line: what the format reads; the rest is a comment.
 std::string_view FirstWord(std::string_view line)
 {
-    line = Trimmed(line);
+    line = TrimBlanks(line);
     return line.substr(0, std::min(line.size(), line.find_first_of(" \t")));
 }
 
@@ -103,7 +96,7 @@ std::vector<std::string_view> ContentLines(std::string_view text, std::size_t mo
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        if (!Trimmed(line).starts_with('!')) // a comment may be indented
+        if (!TrimBlanks(line).starts_with('!')) // a comment may be indented
             lines.push_back(line);
         pos = end;
         if (pos < text.size() && text[pos] == '\r')

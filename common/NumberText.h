@@ -35,4 +35,8 @@ double RoundEven(double x);
 // `x` rounded to 15 significant digits, the precision NumberText keeps.
 double RoundSignificant15(double x);
 
+// `text` without the spaces and tabs at either end: how the readers of
+// files written by hand take a line or a field.
+std::string_view TrimBlanks(std::string_view text);
+
 } // namespace tonalux

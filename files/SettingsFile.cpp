@@ -114,14 +114,6 @@ bool HoldsNumber(std::string_view line)
     return isDigit(peek());
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::int16_t ReadPosition(const std::string& line, int bar)
 {
@@ -245,9 +237,9 @@ PanelSettings LoadSettings(const std::filesystem::path& file)
         const std::size_t equals = pair.find('=');
         if (equals == std::string_view::npos)
             continue;
-        const std::string_view name = Trimmed(pair.substr(0, equals));
+        const std::string_view name = TrimBlanks(pair.substr(0, equals));
         if (settings.Added.Pairs().size() < AddedSettings::kMaxCount || settings.Added.Get(name))
-            settings.Added.Set(name, Trimmed(pair.substr(equals + 1)));
+            settings.Added.Set(name, TrimBlanks(pair.substr(equals + 1)));
     }
     return settings;
 }

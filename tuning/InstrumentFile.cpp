@@ -1,36 +1,24 @@
 #include "tuning/InstrumentFile.h"
 
+#include "common/NumberText.h"
+#include "files/SmallFile.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tonalux {
 namespace {
 
 constexpr const char* kContext = "InstrumentFile";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Digits with an optional "." and more digits, then optionally "Hz".
 std::optional<double> ReadHertz(std::string_view text)
 {
     if (text.size() >= 2 && (text.substr(text.size() - 2) == "Hz" || text.substr(text.size() - 2) == "hz"))
-        text = Trimmed(text.substr(0, text.size() - 2));
+        text = TrimBlanks(text.substr(0, text.size() - 2));
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos)
         return std::nullopt;
     double hertz = 0.0;
@@ -93,7 +81,7 @@ bool ParseInstrument(std::string_view text, std::string_view shownName, Instrume
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        line = Trimmed(line);
+        line = TrimBlanks(line);
         if (line.empty())
             continue;
         if (!named) {
@@ -165,38 +153,20 @@ bool ReadInstrumentFile(const std::filesystem::path& path, Instrument& instrumen
     const std::string name = path.string();
     const UserText cannot = Problem(
         QT_TRANSLATE_NOOP("InstrumentFile", "Le fichier d'instrument « %1 » ne peut pas être lu."), name);
-    // Non-blocking, so a pipe under that name cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
-        problem = cannot;
-        return false;
-    }
-    std::string text(kMaxInstrumentFile + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            problem = cannot;
-            return false;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (filled > kMaxInstrumentFile) {
+    std::string text;
+    switch (ReadSmallFile(path, kMaxInstrumentFile, text)) {
+    case SmallFile::Read:
+        break;
+    case SmallFile::TooLarge:
         problem = Problem(QT_TRANSLATE_NOOP("InstrumentFile",
                                             "Le fichier d'instrument « %1 » est trop grand pour un instrument."),
                           name);
         return false;
+    case SmallFile::Missing:
+    case SmallFile::CannotRead:
+        problem = cannot;
+        return false;
     }
-    text.resize(filled);
     return ParseInstrument(text, name, instrument, problem, names);
 }
 

@@ -1,15 +1,12 @@
 #include "tuning/PianoProfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "files/SafeWrite.h"
+#include "files/SmallFile.h"
 
 namespace tonalux {
 namespace {
@@ -144,39 +141,22 @@ bool ReadPianoProfile(const std::filesystem::path& path, PianoProfile& profile, 
     problem = {};
     const UserText cannot{"PianoProfile", QT_TRANSLATE_NOOP("PianoProfile", "Le profil de piano « %1 » ne peut pas être lu."),
                           {path.string()}};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            profile = PianoProfile{};
-            return true;
-        }
+    std::string text;
+    switch (ReadSmallFile(path, kMaxPianoProfile, text)) {
+    case SmallFile::Missing:
+        profile = PianoProfile{};
+        return true;
+    case SmallFile::CannotRead:
         problem = cannot;
         return false;
+    case SmallFile::TooLarge:
+        // Longer than any profile: the same refusal as a profile that does
+        // not read.
+        text.assign(kMaxPianoProfile + 1, ' ');
+        break;
+    case SmallFile::Read:
+        break;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = cannot;
-        return false;
-    }
-    std::string text(kMaxPianoProfile + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got < 0) {
-                ::close(fd);
-                problem = cannot;
-                return false;
-            }
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    text.resize(filled);
     int bad = 0;
     if (!profile.Parse(text, bad)) {
         problem = {"PianoProfile", QT_TRANSLATE_NOOP("PianoProfile", "Le fichier « %1 » n'est pas un profil de piano."),

@@ -1,14 +1,13 @@
 #include "tuning/ScalaFile.h"
 
+#include "common/NumberText.h"
+#include "files/SmallFile.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tonalux {
@@ -19,21 +18,12 @@ constexpr int kNotes = 12;
 // written in cents it may carry rounding in its last places.
 constexpr double kOctaveTolerance = 0.001;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // The first word of a line: what the format reads; the rest is a comment.
 std::string_view FirstWord(std::string_view line)
 {
-    line = Trimmed(line);
+    line = TrimBlanks(line);
     return line.substr(0, std::min(line.size(), line.find_first_of(" \t")));
 }
 
@@ -103,7 +93,7 @@ std::vector<std::string_view> ContentLines(std::string_view text, std::size_t mo
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        if (!Trimmed(line).starts_with('!')) // a comment may be indented
+        if (!TrimBlanks(line).starts_with('!')) // a comment may be indented
             lines.push_back(line);
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
@@ -167,42 +157,22 @@ bool ReadScalaPitches(std::string_view text, int expected, std::vector<double>& 
     return true;
 }
 
-// A small regular file's text, read without blocking; the two texts name its
-// kind in the refusals.
-bool ReadSmallFile(const std::filesystem::path& path, const char* cannotRead, const char* tooLarge, std::string& text,
+// A small regular file's text; the two texts name its kind in the refusals.
+bool ReadScalaText(const std::filesystem::path& path, const char* cannotRead, const char* tooLarge, std::string& text,
                    UserText& problem)
 {
-    // Non-blocking, so a pipe under that name cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
-        problem = Fault(cannotRead, {path.string()});
-        return false;
-    }
-    text.assign(kMaxScalaFile + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            problem = Fault(cannotRead, {path.string()});
-            return false;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (filled > kMaxScalaFile) {
+    switch (ReadSmallFile(path, kMaxScalaFile, text)) {
+    case SmallFile::Read:
+        return true;
+    case SmallFile::TooLarge:
         problem = Fault(tooLarge, {path.string()});
         return false;
+    case SmallFile::Missing:
+    case SmallFile::CannotRead:
+        break;
     }
-    text.resize(filled);
-    return true;
+    problem = Fault(cannotRead, {path.string()});
+    return false;
 }
 
 constexpr const char* kScalaCannotRead = QT_TRANSLATE_NOOP("ScalaFile", "Le fichier Scala « %1 » ne peut pas être lu.");
@@ -234,7 +204,7 @@ bool ParseScala(std::string_view text, PitchOffsets& fromTonic, UserText& proble
 bool ReadScalaFile(const std::filesystem::path& path, PitchOffsets& fromTonic, UserText& problem)
 {
     std::string text;
-    return ReadSmallFile(path, kScalaCannotRead, kScalaTooLarge, text, problem) && ParseScala(text, fromTonic, problem);
+    return ReadScalaText(path, kScalaCannotRead, kScalaTooLarge, text, problem) && ParseScala(text, fromTonic, problem);
 }
 
 bool ScalaScale::TwelveToOctave() const
@@ -269,7 +239,7 @@ bool ParseScalaScale(std::string_view text, ScalaScale& scale, UserText& problem
 bool ReadScalaScale(const std::filesystem::path& path, ScalaScale& scale, UserText& problem)
 {
     std::string text;
-    return ReadSmallFile(path, kScalaCannotRead, kScalaTooLarge, text, problem) && ParseScalaScale(text, scale, problem);
+    return ReadScalaText(path, kScalaCannotRead, kScalaTooLarge, text, problem) && ParseScalaScale(text, scale, problem);
 }
 
 namespace {
@@ -350,7 +320,7 @@ bool ParseKeyboardMapping(std::string_view text, KeyboardMapping& mapping, UserT
 bool ReadKeyboardMapping(const std::filesystem::path& path, KeyboardMapping& mapping, UserText& problem)
 {
     std::string text;
-    return ReadSmallFile(path, QT_TRANSLATE_NOOP("ScalaFile", "Le fichier de clavier Scala « %1 » ne peut pas être lu."),
+    return ReadScalaText(path, QT_TRANSLATE_NOOP("ScalaFile", "Le fichier de clavier Scala « %1 » ne peut pas être lu."),
                          QT_TRANSLATE_NOOP("ScalaFile", "Le fichier de clavier Scala « %1 » est trop grand."), text, problem) &&
         ParseKeyboardMapping(text, mapping, problem);
 }

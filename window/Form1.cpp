@@ -109,8 +109,11 @@ Form1::Form1(Capture& capture, Messages& messages, std::filesystem::path filesDi
     BuildInstrument();
     header_.Gauge()->SetTolerance(reading_.ToleranceCents);
     readingPage_ = new ReadingPage(settings_, reading_, *controller_);
-    connect(readingPage_, &ReadingPage::ChoicesChanged, this,
-            [this] { header_.Gauge()->SetTolerance(reading_.ToleranceCents); });
+    connect(readingPage_, &ReadingPage::ChoicesChanged, this, [this] {
+        header_.Gauge()->SetTolerance(reading_.ToleranceCents);
+        if (history_)
+            history_->SetTolerance(reading_.ToleranceCents);
+    });
     preferences_->AddPage(readingPage_, tr("Lecture"));
 
     panel_->ShowSettings();
@@ -179,6 +182,7 @@ void Form1::BuildPreferences()
 void Form1::BuildHistory()
 {
     history_ = new PitchHistoryWindow(capture_, *controller_, settings_, tuning_, this);
+    history_->SetTolerance(reading_.ToleranceCents);
     historyButton_ = new QPushButton(tr("Courbe de hauteur"), panel_);
     historyButton_->setObjectName("HistoryButton");
     historyButton_->setGeometry(panel_places::kHistoryButton);

@@ -8,19 +8,12 @@
 
 #include "notes/NoteTables.h"
 #include "notes/QtColour.h"
+#include "window/PlotColours.h"
 
 namespace tonalux {
 namespace {
 
-// The colours of the --plot picture: a dark ground on which every pitch
-// class colour stands out.
-const QColor kGround(18, 18, 22);
-const QColor kPanel(30, 30, 36);
-const QColor kText(225, 225, 230);
-const QColor kDimText(150, 150, 160);
-const QColor kSemitoneLine(48, 48, 58);
-const QColor kNaturalLine(70, 70, 84);
-const QColor kDoLine(110, 110, 128);
+using namespace plot_colours;
 
 const double kPlaceBase = 440.0 * std::exp2(-45.0 / 12.0);
 

@@ -19,8 +19,10 @@
 #include <cstring>
 #include <cmath>
 
+#include "common/Colour.h"
 #include "files/FileAnalysis.h"
 #include "pitchtrack/FileNotes.h"
+#include "notes/QtColour.h"
 #include "tuning/NoteReading.h"
 #include "window/PitchCurve.h"
 
@@ -354,6 +356,7 @@ void PitchHistoryWindow::ShowFigures()
     if (held.note < 0) {
         Show(note_, QStringLiteral("---"));
         Show(cents_, QString());
+        ShowInTune(false);
         Show(vibratoRate_, QString());
         Show(vibratoExtent_, QString());
         Show(duration_, QString());
@@ -362,6 +365,7 @@ void PitchHistoryWindow::ShowFigures()
     Show(note_, names_[static_cast<std::size_t>(held.note)]);
     const double cents = std::round(held.cents * 10.0) / 10.0;
     Show(cents_, tr("%1 c").arg((cents > 0.0 ? QStringLiteral("+") : QString()) + Decimal(cents, 1)));
+    ShowInTune(std::fabs(held.cents) <= tolerance_);
     if (held.vibrato) {
         Show(vibratoRate_, tr("vibrato %1 Hz").arg(Decimal(held.vibratoRate, 1)));
         Show(vibratoExtent_, tr("± %1 c").arg(Decimal(held.vibratoExtent, 1)));
@@ -370,6 +374,24 @@ void PitchHistoryWindow::ShowFigures()
         Show(vibratoExtent_, QString());
     }
     Show(duration_, tr("%1 s").arg(Decimal(held.duration, 1)));
+}
+
+void PitchHistoryWindow::SetTolerance(double cents)
+{
+    tolerance_ = cents;
+    ShowFigures();
+}
+
+// The deviation in the duration readout's green when in tune, in the
+// window's own text colour otherwise.
+void PitchHistoryWindow::ShowInTune(bool inTune)
+{
+    QPalette palette = cents_->palette();
+    const QColor ink = inTune ? ToQColor(colours::DurationGreen) : this->palette().color(QPalette::WindowText);
+    if (palette.color(QPalette::WindowText) == ink)
+        return;
+    palette.setColor(QPalette::WindowText, ink);
+    cents_->setPalette(palette);
 }
 
 void PitchHistoryWindow::SetPaused(bool paused)

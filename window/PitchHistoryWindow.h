@@ -62,6 +62,9 @@ public:
     void SetSeconds(int seconds);
     // Seconds back from the newest point that the right edge shows.
     void ScrollBack(double seconds);
+    // The in-tune tolerance the gauge uses: a held note within it shows its
+    // deviation lit, as the gauge's centre is.
+    void SetTolerance(double cents);
 
     const PitchHistory& History() const { return history_; }
     // The track shown: one row a point, the columns of --analyse.
@@ -87,6 +90,7 @@ private:
     friend class CurveArea;
     void StartTrack();
     void ShowFigures();
+    void ShowInTune(bool inTune);
     void UpdateNames();
     double EndTime() const;
     double EndTimeLive() const;
@@ -146,6 +150,7 @@ private:
     CurveArea* area_;
     QLabel* note_;
     QLabel* cents_;
+    double tolerance_ = 3.0;
     QLabel* vibratoRate_;
     QLabel* vibratoExtent_;
     QLabel* duration_;

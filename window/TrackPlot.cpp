@@ -11,19 +11,12 @@
 
 #include "notes/NoteTables.h"
 #include "notes/QtColour.h"
+#include "window/PlotColours.h"
 
 namespace tonalux {
 namespace {
 
-// The track is drawn on a dark ground, where every pitch class colour, the
-// yellow of LA as much as the blue of MIb, stands out.
-const QColor kGround(18, 18, 22);
-const QColor kPanel(30, 30, 36);
-const QColor kText(225, 225, 230);
-const QColor kDimText(150, 150, 160);
-const QColor kSemitoneLine(48, 48, 58);
-const QColor kNaturalLine(70, 70, 84);
-const QColor kDoLine(110, 110, 128);
+using namespace plot_colours;
 
 constexpr int kLeft = 100;
 constexpr int kRight = 90;

@@ -21,6 +21,7 @@
 #include "tests/pitchtrack/GeneratedNotes.h"
 #include "window/Form1.h"
 #include "window/PanelPlaces.h"
+#include "window/PreferencesDialog.h"
 #include "window/PitchHistoryWindow.h"
 
 // "Courbe de hauteur" in the real main window, drawn offscreen.
@@ -104,6 +105,26 @@ protected:
     QTemporaryDir files;
     Form1 form{tone, messages, files.path().toStdString()};
 };
+
+// The held note's deviation is lit within the in-tune tolerance the gauge
+// uses, set on the reading's page: -8 c is out of tune at the default 3 c and
+// in tune at 10 c.
+TEST_F(PitchHistoryTest, TheHeldNotesDeviationIsLitWithinTheTolerance)
+{
+    Open();
+    FeedPhrase();
+    const auto ink = [&] { return Window().findChild<QLabel*>("HistoryCents")->palette().color(QPalette::WindowText); };
+    ASSERT_TRUE(Text("HistoryCents").startsWith("-8"));
+    const QColor green(0, 192, 0);
+    EXPECT_NE(ink(), green);
+    auto* bar = form.Preferences().findChild<QScrollBar*>("ToleranceBar");
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(10);
+    EXPECT_EQ(ink(), green);
+    Window().grab().toImage().save("/tmp/tonalux-curve-in-tune.png");
+    bar->setValue(7);
+    EXPECT_NE(ink(), green);
+}
 
 // The toggle sits on its panel place, in the panel's idiom, and opens and
 // closes the window titled as the design of the addition says.

@@ -25,20 +25,10 @@
 #include "tests/data/PitchCases.h"
 #include "tests/files/SoundFiles.h"
 #include "tests/files/TempDirectory.h"
+#include "tests/window/ProgramRun.h"
 
 namespace tonalux::test {
 namespace {
-
-// Far beyond what any run here needs (each analyses seconds of sound, some
-// tenths of a second of processor time even under load): a run still going
-// then is hanging.
-constexpr auto kHangLimit = std::chrono::seconds(120);
-
-struct Outcome {
-    int status = -1; // the exit status; -1 when it had to be killed
-    std::string out;
-    std::string err;
-};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -49,11 +39,11 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-class AnalyseCommandTest : public TempDirectoryTest {
+class AnalyseCommandTest : public ProgramRunTest {
 protected:
     void SetUp() override
     {
-        TempDirectoryTest::SetUp();
+        ProgramRunTest::SetUp();
         home_ = dir_ / "home";
         std::filesystem::create_directories(home_);
         // Two seconds of a tone between the transform's bins, in two formats.
@@ -62,61 +52,14 @@ protected:
     }
 
     // Runs the program with `arguments` in a bare environment: no display, no
-    // sound server, a home of its own.
-    // `fullTable`: standard output goes to a file that cannot grow, as on a
-    // full disk (the process's file size limit, which the machine allows
-    // everywhere, where /dev/full may be missing).
+    // sound server, a home of its own. `fullTable`: as RunProgram's.
     Outcome RunTonalux(const std::vector<std::string>& arguments,
                        const std::filesystem::path& program = TONALUX_PROGRAM, bool fullTable = false)
     {
-        constexpr rlim_t kFull = 64 * 1024;
-        const auto outFile = dir_ / "stdout.txt";
-        if (fullTable)
-            WriteBytes(outFile, std::string(kFull, '\n'));
-        const auto errFile = dir_ / "stderr.txt";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | (fullTable ? O_APPEND : O_TRUNC), 0600);
-            if (fullTable) {
-                const rlimit limit{kFull, kFull};
-                ::signal(SIGXFSZ, SIG_IGN);
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            ::chdir(dir_.c_str());
-            std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=" + lang_,
-                                            "PULSE_SERVER=unix:/nonexistent/pulse"};
-            std::vector<char*> envp;
-            for (auto& e : env)
-                envp.push_back(e.data());
-            envp.push_back(nullptr);
-            std::vector<std::string> args = {program.string()};
-            args.insert(args.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execve(program.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
-        Outcome outcome;
-        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-        int status = 0;
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                ADD_FAILURE() << "tonalux hung";
-                return outcome;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.out = fullTable ? std::string() : ReadBytes(outFile);
-        outcome.err = ReadBytes(errFile);
-        return outcome;
+        return RunProgram(program, arguments,
+                          {"HOME=" + home_.string(), "PATH=/usr/bin:/bin", "LANG=" + lang_,
+                           "PULSE_SERVER=unix:/nonexistent/pulse"},
+                          dir_, fullTable);
     }
 
     // Rows of `out` for `file`.

@@ -18,24 +18,17 @@
 
 #include "tests/files/SoundFiles.h"
 #include "tests/files/TempDirectory.h"
+#include "tests/window/ProgramRun.h"
 #include "window/CommandLine.h"
 
 namespace tonalux::test {
 namespace {
 
-constexpr auto kHangLimit = std::chrono::seconds(120);
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class LanguageCommandTest : public TempDirectoryTest {
+class LanguageCommandTest : public ProgramRunTest {
 protected:
     void SetUp() override
     {
-        TempDirectoryTest::SetUp();
+        ProgramRunTest::SetUp();
         home_ = dir_ / "home";
         program_ = dir_ / "program";
         std::filesystem::create_directories(home_);
@@ -53,48 +46,10 @@ protected:
     // ("LANG=de_DE.UTF-8", ...), nothing else of the caller's environment.
     Outcome Run(const std::vector<std::string>& locale, const std::vector<std::string>& arguments)
     {
-        const auto outFile = dir_ / "stdout.txt";
-        const auto errFile = dir_ / "stderr.txt";
-        const std::filesystem::path program = program_ / "tonalux";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            ::chdir(dir_.c_str());
-            std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin",
-                                            "PULSE_SERVER=unix:/nonexistent/pulse"};
-            env.insert(env.end(), locale.begin(), locale.end());
-            std::vector<char*> envp;
-            for (auto& e : env)
-                envp.push_back(e.data());
-            envp.push_back(nullptr);
-            std::vector<std::string> args = {program.string()};
-            args.insert(args.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execve(program.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
-        Outcome outcome;
-        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-        int status = 0;
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                ADD_FAILURE() << "tonalux hung";
-                return outcome;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.out = ReadBytes(outFile);
-        outcome.err = ReadBytes(errFile);
-        return outcome;
+        std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin",
+                                        "PULSE_SERVER=unix:/nonexistent/pulse"};
+        env.insert(env.end(), locale.begin(), locale.end());
+        return RunProgram(program_ / "tonalux", arguments, std::move(env), dir_);
     }
 
     static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

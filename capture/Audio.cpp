@@ -60,7 +60,8 @@ bool Audio::Begin(int rate, int size, bool told)
     const int signal = driver_->Signal();
     const bool watched = Watch(signal);
     auto start = std::make_shared<StartState>();
-    windows_ = std::make_shared<WindowCycle>(size, rate, WindowCycle::BlockFrames(rate, size), signal);
+    windows_ = std::make_shared<WindowCycle>(size, rate, BlockFor(rate, size), signal);
+    windows_->RaiseForStream(Followed());
     start_ = start;
     driver_->Open({rate, chosen_, streamName_, windows_, start});
     // Without an event loop nothing could end the start later: wait for it
@@ -151,6 +152,29 @@ void Audio::OnSignal()
         NotifySourcesChanged();
     if (BufferDone())
         NotifyBufferDone();
+    if (Followed() && windows_)
+        NotifyStreamCame();
+}
+
+// A driver that hands sound over a block at a time is followed in short
+// blocks, the wakeups the follower pays for; otherwise blocks of up to 30 ms.
+unsigned long Audio::BlockFor(int rate, int size) const
+{
+    return Followed() && driver_->FollowsInBlocks() ? WindowCycle::ShortBlockFrames(rate, size)
+                                                    : WindowCycle::BlockFrames(rate, size);
+}
+
+// A run whose blocks are too long for a new follower starts again in short
+// ones, as a move to another input does where the driver cannot move a
+// stream. One no longer followed keeps them until its next start: the end
+// of a follower is no reason to break the sound.
+void Audio::Following(bool on)
+{
+    if (windows_)
+        windows_->RaiseForStream(on);
+    driver_->Follow(on);
+    if (on && windows_ && !start_ && windows_->BlockLength() != BlockFor(windows_->Rate(), windows_->Size()))
+        Begin(windows_->Rate(), windows_->Size(), true);
 }
 
 void Audio::Retire()

@@ -77,9 +77,13 @@ public:
     // The sound library this session records through.
     CaptureDriver& Driver() const { return *driver_; }
 
+protected:
+    void Following(bool on) override;
+
 private:
     bool Watch(int signal);
     bool Begin(int rate, int size, bool told);
+    unsigned long BlockFor(int rate, int size) const;
     void OnSignal();
     void CheckStart();
     bool EndStart(bool told);

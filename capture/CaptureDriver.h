@@ -73,6 +73,12 @@ public:
     virtual DriverEvents TakeEvents() = 0;
     // What TakeEvents() asked for with `retryIn`.
     virtual void Retry() {}
+    // Capture::SetStreamHandler(): hand the sound to the stream in short
+    // pieces as it comes (`on`), or as is cheapest. Kept across streams.
+    virtual void Follow(bool on) { static_cast<void>(on); }
+    // The driver hands the sound over in the windows' blocks as they come, so
+    // a followed stream wants the short blocks of a stream opened anew.
+    virtual bool FollowsInBlocks() const { return false; }
     // A text of the program's to show at the end of a start, or "".
     virtual const char* StartNote() { return ""; }
 };

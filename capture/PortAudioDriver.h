@@ -85,6 +85,7 @@ public:
     // Queued to the device thread, behind any close still under way.
     void Open(const StreamRequest& request) override;
     void Close(bool opened) override;
+    bool FollowsInBlocks() const override { return true; }
     void StartFailed(bool answered) override;
     // Never: a stream records from the device it was opened on.
     bool Move(const std::string& source) override;

@@ -15,13 +15,22 @@ double WindowCycle::SteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-unsigned long WindowCycle::BlockFrames(int rate, int size)
+namespace {
+
+// Halves of `size` down to at most 1/`perSecond` s at `rate`, or 32.
+unsigned long Halved(int rate, int size, int perSecond)
 {
     int frames = size / 2;
-    while (frames > 32 && frames * 32 > rate)
+    while (frames > 32 && frames * perSecond > rate)
         frames /= 2;
     return static_cast<unsigned long>(frames);
 }
+
+} // namespace
+
+unsigned long WindowCycle::BlockFrames(int rate, int size) { return Halved(rate, size, 32); }
+
+unsigned long WindowCycle::ShortBlockFrames(int rate, int size) { return Halved(rate, size, 50); }
 
 WindowCycle::WindowCycle(int size, int rate, unsigned long blockFrames, int signal, Clock clock)
     : size_(size), rate_(rate), signal_(signal), blockFrames_(blockFrames), clock_(clock),
@@ -54,13 +63,33 @@ void WindowCycle::Queue(int buffer)
 }
 
 // Recording thread from here on: no allocation, no locks.
-void WindowCycle::Block(const float* input, unsigned long frames, double time, bool overflow, double arrived)
+void WindowCycle::StreamAhead(const float* input, unsigned long frames)
+{
+    stream_.Write(input, frames);
+    if (!raiseForStream_.load(std::memory_order_relaxed) || signal_ < 0)
+        return;
+    if (gatherRaises_)
+        streamedUnraised_ = true;
+    else
+        Raise(signal_);
+}
+
+void WindowCycle::RaiseStreamed()
+{
+    if (!streamedUnraised_)
+        return;
+    streamedUnraised_ = false;
+    Raise(signal_);
+}
+
+void WindowCycle::Block(const float* input, unsigned long frames, double time, bool overflow, double arrived,
+                        unsigned long streamed)
 {
     const bool lost = SoundLost(frames, time, overflow);
     if (lost)
         stream_.Gap();
-    if (input)
-        stream_.Write(input, frames);
+    if (input && frames > streamed)
+        StreamAhead(input + streamed, frames - streamed);
     if (completed_ >= 0) {
         // The full window's last block may end with sound from after a gap
         // that shows only now: hand it over only when this block follows

@@ -53,6 +53,9 @@ public:
     // of its sound is left over, and the recording threads wake a few dozen
     // times a second at most: each wakeup costs more than the copying.
     static unsigned long BlockFrames(int rate, int size);
+    // The same, none longer than about 20 ms, for a device whose blocks are
+    // the pieces a reader that follows the stream gets.
+    static unsigned long ShortBlockFrames(int rate, int size);
 
     // Seconds on a clock that never goes back; the steady clock in the
     // program, a clock of their own in tests.
@@ -97,7 +100,22 @@ public:
     // stream's clock, or 0 when unknown; `overflow` says the device lost sound
     // before it. `arrived` is when the block came, by `clock`, for a device
     // whose blocks wait a while before they are given here; 0: now.
-    void Block(const float* input, unsigned long frames, double time, bool overflow, double arrived = 0.0);
+    // `streamed`: its first samples, already given to StreamAhead().
+    void Block(const float* input, unsigned long frames, double time, bool overflow, double arrived = 0.0,
+               unsigned long streamed = 0);
+    // Recording thread: the beginning of a block still being gathered, for
+    // the stream alone, so a reader that follows it need not wait for the
+    // whole block. The block then comes to Block() with these as `streamed`.
+    void StreamAhead(const float* input, unsigned long frames);
+
+    // Any thread: from now on every write to the stream also raises the
+    // signal, for a reader that follows it (Capture::SetStreamHandler).
+    void RaiseForStream(bool on) { raiseForStream_.store(on, std::memory_order_relaxed); }
+    // Recording thread, for a driver that writes many pieces at one wakeup:
+    // the writes raise nothing themselves, RaiseStreamed() raises once for
+    // all of them.
+    void GatherRaises() { gatherRaises_ = true; }
+    void RaiseStreamed();
 
 private:
     void Queue(int buffer);
@@ -145,6 +163,9 @@ private:
     // When the next block's first sample should have been recorded, by the
     // stream's clock; 0 before the first block.
     double nextBlockTime_ = 0.0;
+    std::atomic<bool> raiseForStream_{false};
+    bool gatherRaises_ = false;
+    bool streamedUnraised_ = false;
     SoundStream stream_;
 };
 

@@ -76,6 +76,17 @@ public:
     // start and when nothing is open.
     virtual void StopCapture() = 0;
 
+    // Called on the user-interface thread soon after new sound is in the
+    // stream, for a reader of ReadStream() that shows it as it comes; the
+    // source then hands its sound over in short pieces rather than about a
+    // window at a time, which costs it more wakeups. An empty handler ends
+    // that. Kept across starts; a source that keeps no stream never calls it.
+    void SetStreamHandler(std::function<void()> handler)
+    {
+        streamCame_ = std::move(handler);
+        Following(static_cast<bool>(streamCame_));
+    }
+
     // The inputs the user can choose from, without the default one; empty
     // when the source knows of none.
     virtual std::vector<SoundSource> Sources() const { return {}; }
@@ -105,6 +116,16 @@ public:
     void SetStartHandler(std::function<void(bool)> handler) { startDone_ = std::move(handler); }
 
 protected:
+    // SetStreamHandler(): a handler is set (`on`) or taken away.
+    virtual void Following(bool on) { static_cast<void>(on); }
+    bool Followed() const { return static_cast<bool>(streamCame_); }
+
+    void NotifyStreamCame() const
+    {
+        if (streamCame_)
+            streamCame_();
+    }
+
     void NotifyBufferDone() const
     {
         if (bufferDone_)
@@ -127,6 +148,7 @@ private:
     std::function<void()> bufferDone_;
     std::function<void(bool)> startDone_;
     std::function<void()> sourcesChanged_;
+    std::function<void()> streamCame_;
 };
 
 } // namespace tonalux

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/EventSignal.h"
 #include "capture/WindowCycle.h"
 
 namespace tonalux {
@@ -396,6 +397,92 @@ TEST(WindowCycleTest, BlocksGivenTogetherWhenAWindowIsDueMakeTheWindowsOfBlocksG
                 EXPECT_GT(apart, 0);
             }
         }
+    }
+}
+
+// A driver that hands the stream the beginning of a block before the block is
+// whole: each sample reaches the stream once, in order, whether or not the
+// block's first part went ahead, and the windows are those of whole blocks.
+// A follower is woken by each write, or once for a wakeup's writes.
+TEST(WindowCycleTest, SoundStreamedAheadOfItsBlockComesOnceAndWakesTheFollower)
+{
+    constexpr int kSize = 4096;
+    constexpr unsigned long kBlock = 1024;
+    const int signal = NewSignal();
+    ASSERT_GE(signal, 0);
+    const auto raised = [&] {
+        std::uint64_t count = 0;
+        return read(signal, &count, sizeof count) == sizeof count;
+    };
+    for (const bool gather : {false, true}) {
+        SCOPED_TRACE(gather ? "raised once a wakeup" : "raised at each write");
+        gNow = 1.0;
+        WindowCycle cycle(kSize, kRate, kBlock, signal, &Now);
+        if (gather)
+            cycle.GatherRaises();
+        std::vector<float> block(kBlock);
+        long n = 0;
+        std::vector<float> read(kRate);
+        std::vector<float> stream;
+        bool gap = false;
+        for (int b = 0; b < 12; ++b) {
+            for (auto& v : block)
+                v = Level(n++);
+            // Every other block in three pieces ahead of it, the others whole;
+            // the follower comes in at the fourth.
+            if (b == 4)
+                cycle.RaiseForStream(true);
+            unsigned long ahead = 0;
+            if (b % 2 == 1) {
+                for (const unsigned long piece : {300ul, 400ul}) {
+                    cycle.StreamAhead(block.data() + ahead, piece);
+                    ahead += piece;
+                    if (b >= 4 && !gather) {
+                        EXPECT_TRUE(raised()) << "block " << b;
+                    }
+                }
+            }
+            cycle.Block(block.data(), kBlock, 0.0, false, 0.0, ahead);
+            // Buffer 0 is handed over with a raise of its own; the stream's
+            // writes raise only once followed.
+            const bool windowCame = cycle.Done(0);
+            if (gather) {
+                EXPECT_EQ(raised(), windowCame) << "block " << b;
+                cycle.RaiseStreamed();
+                EXPECT_EQ(raised(), b >= 4) << "block " << b;
+            } else {
+                EXPECT_EQ(raised(), b >= 4 || windowCame) << "block " << b;
+            }
+            if (windowCame) {
+                std::vector<std::uint8_t> bytes(kSize);
+                cycle.Take(bytes.data());
+                for (int i = 0; i < kSize; ++i)
+                    ASSERT_EQ(bytes[static_cast<std::size_t>(i)], Sample(static_cast<long>(b - 4) * static_cast<long>(kBlock) + i))
+                        << "block " << b << ", sample " << i;
+            }
+            const std::size_t got = cycle.Stream().Read(read.data(), read.size(), gap);
+            stream.insert(stream.end(), read.begin(), read.begin() + static_cast<long>(got));
+        }
+        ASSERT_EQ(stream.size(), 12 * kBlock);
+        for (std::size_t i = 0; i < stream.size(); ++i)
+            ASSERT_EQ(stream[i], Level(static_cast<long>(i))) << "stream sample " << i;
+    }
+    close(signal);
+}
+
+// Short blocks are at most 20 ms and divide the window, as the others do at
+// about 30 ms.
+TEST(WindowCycleTest, ShortBlocksForAFollowedDevice)
+{
+    struct Case {
+        int rate, size;
+        unsigned long blocks, shortBlocks;
+    };
+    for (const Case c : {Case{32768, 4096, 1024, 512}, Case{8192, 1024, 256, 128}, Case{4096, 512, 128, 64},
+                         Case{32768, 256, 128, 128}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.size);
+        EXPECT_EQ(WindowCycle::BlockFrames(c.rate, c.size), c.blocks);
+        EXPECT_EQ(WindowCycle::ShortBlockFrames(c.rate, c.size), c.shortBlocks);
     }
 }
 

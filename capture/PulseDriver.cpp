@@ -20,6 +20,12 @@ bool ContextGone(int state) { return state == PA_CONTEXT_FAILED || state == PA_C
 
 std::string ErrorText(int error) { return pa_strerror(error); }
 
+// The pieces taken while the stream is followed, in samples: 20 ms, two of
+// the pitch track's steps, so what is drawn waits little for the sound, and
+// the program wakes 50 times a second for it. The server is asked for them.
+unsigned long FollowedPiece(int rate) { return static_cast<unsigned long>(std::max(rate / 50, 1)); }
+std::uint32_t FollowedFragment(int rate) { return static_cast<std::uint32_t>(FollowedPiece(rate) * sizeof(float)); }
+
 } // namespace
 
 // The main loop's lock. The loop thread holds it only while it runs a
@@ -57,6 +63,8 @@ struct PulseDriver::Run {
         : rate(request.rate), blockFrames(request.windows->BlockLength()), name(request.name),
           windows(request.windows), start(request.start), block(std::make_unique<float[]>(blockFrames))
     {
+        // The loop takes many pieces at a wakeup (Poll() raises).
+        windows->GatherRaises();
     }
 
     const int rate;
@@ -83,12 +91,18 @@ struct PulseDriver::Run {
     // Under the main loop's lock.
     pa_stream* stream = nullptr;
     pa_stream* next = nullptr;
+    // The fragment size in bytes each was last asked for.
+    std::uint32_t asked = 0;
+    std::uint32_t nextAsked = 0;
     std::string device;     // the input `stream` was asked for; empty: the default
     std::string nextDevice; // the input `next` was asked for
     // The server hands sound over in pieces of any length; they are gathered
     // into blocks of blockFrames, so windows end at the end of a block.
     std::unique_ptr<float[]> block;
     unsigned long filled = 0;
+    // While the stream is followed: how many of the `filled` went to the
+    // stream ahead of their block.
+    unsigned long streamed = 0;
 
     // The paced waits (PaceFor): how much later than its rate says the
     // server has been handing over the block that hands a window over; and,
@@ -103,13 +117,15 @@ struct PulseDriver::Run {
     void Gap()
     {
         filled = 0;
+        streamed = 0;
         awaiting = false;
         windows->Block(nullptr, 0, 0.0, true);
     }
 
     // `after`: samples queued in the stream behind these, which came later;
-    // a block is dated by when its last sample came, about.
-    void Feed(const float* data, std::size_t frames, std::size_t after)
+    // a block is dated by when its last sample came, about. `ahead`: the
+    // stream is followed, and gets the sound before its block is whole.
+    void Feed(const float* data, std::size_t frames, std::size_t after, bool ahead)
     {
         while (frames > 0) {
             const std::size_t count = std::min<std::size_t>(frames, blockFrames - filled);
@@ -119,8 +135,12 @@ struct PulseDriver::Run {
             frames -= count;
             if (filled == blockFrames) {
                 const double later = static_cast<double>(frames + after) / rate;
-                windows->Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later);
+                windows->Block(block.get(), blockFrames, 0.0, false, WindowCycle::SteadySeconds() - later, streamed);
                 filled = 0;
+                streamed = 0;
+            } else if (ahead) {
+                windows->StreamAhead(block.get() + streamed, filled - streamed);
+                streamed = filled;
             }
         }
     }
@@ -207,6 +227,9 @@ void PulseDriver::ReviveLoop()
 int PulseDriver::Poll(pollfd* fds, unsigned long count, int timeout, void* data)
 {
     auto& self = *static_cast<PulseDriver*>(data);
+    // The sound taken at this wakeup, told to the follower once.
+    if (self.live_)
+        self.live_->windows->RaiseStreamed();
     const auto until = self.pacedUntil_;
     self.pacedUntil_ = {};
     // A wait that may sleep; a look at what is ready (timeout 0) is none.
@@ -436,7 +459,7 @@ void PulseDriver::OpenStream(Run& run, const std::string& device, bool next)
         attributes.tlength = static_cast<std::uint32_t>(-1);
         attributes.prebuf = static_cast<std::uint32_t>(-1);
         attributes.minreq = static_cast<std::uint32_t>(-1);
-        attributes.fragsize = static_cast<std::uint32_t>(run.blockFrames * sizeof(float));
+        attributes.fragsize = Fragment(run);
         if (pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &attributes,
                                      PA_STREAM_ADJUST_LATENCY)
             < 0)
@@ -445,13 +468,55 @@ void PulseDriver::OpenStream(Run& run, const std::string& device, bool next)
     if (next) {
         run.next = stream;
         run.nextDevice = device;
+        run.nextAsked = Fragment(run);
         return;
     }
     run.stream = stream;
     run.device = device;
+    run.asked = Fragment(run);
     if (!stream && run.phase.load() == kConnecting) {
         run.Fail(pa_context_errno(context_));
         Wake();
+    }
+}
+
+// The pieces a stream of `run` is asked for: a block, so that the server
+// wakes the program no more often than the windows need; or short ones while
+// the stream is followed.
+std::uint32_t PulseDriver::Fragment(const Run& run) const
+{
+    return followed_.load(std::memory_order_relaxed) ? FollowedFragment(run.rate)
+                                                      : static_cast<std::uint32_t>(run.blockFrames * sizeof(float));
+}
+
+// A recording stream asks for other pieces without a pause once it records
+// (`asked`: what it last asked for). The server's reply is not waited for.
+void PulseDriver::Refragment(const Run& run, pa_stream* stream, std::uint32_t& asked)
+{
+    const std::uint32_t wanted = Fragment(run);
+    if (!stream || asked == wanted || pa_stream_get_state(stream) != PA_STREAM_READY)
+        return;
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = static_cast<std::uint32_t>(-1);
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = wanted;
+    if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr)) {
+        pa_operation_unref(operation);
+        asked = wanted;
+    }
+}
+
+void PulseDriver::Follow(bool on)
+{
+    followed_.store(on, std::memory_order_relaxed);
+    if (!loop_)
+        return;
+    Lock lock(mutex_, attention_);
+    if (Run* run = live_) {
+        Refragment(*run, run->stream, run->asked);
+        Refragment(*run, run->next, run->nextAsked);
     }
 }
 
@@ -599,7 +664,9 @@ void PulseDriver::OnStreamState(pa_stream* stream, void* data)
             self.CloseStream(run->stream);
             run->stream = run->next;
             run->device = run->nextDevice;
+            run->asked = run->nextAsked;
             run->next = nullptr;
+            self.Refragment(*run, run->stream, run->asked);
             run->Gap();
         } else if (state == PA_STREAM_FAILED) {
             self.CloseStream(run->next);
@@ -609,6 +676,7 @@ void PulseDriver::OnStreamState(pa_stream* stream, void* data)
     if (stream != run->stream)
         return;
     if (state == PA_STREAM_READY) {
+        self.Refragment(*run, run->stream, run->asked);
         if (run->phase.load() == kConnecting) {
             run->Recording();
             self.Wake();
@@ -664,7 +732,8 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
     Run* run = self.live_;
     const bool ours = run && stream == run->stream;
     const unsigned long handOvers = ours ? run->windows->HandOvers() : 0;
-    if (ours && run->filled + readable / sizeof(float) < run->blockFrames) {
+    const bool followed = self.followed_.load(std::memory_order_relaxed);
+    if (ours && readable / sizeof(float) < self.Awaited(*run)) {
         self.PaceFor(*run, readable / sizeof(float));
         return;
     }
@@ -677,7 +746,7 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
             // The server hands whole samples over.
             if (sound)
                 run->Feed(static_cast<const float*>(sound), bytes / sizeof(float),
-                          (readable - std::min(bytes, readable)) / sizeof(float));
+                          (readable - std::min(bytes, readable)) / sizeof(float), followed);
             else
                 run->Gap(); // the read index jumped: sound is missing
         }
@@ -691,6 +760,14 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
     self.PaceFor(*run, 0);
 }
 
+// The samples the stream must hold before they are taken: the rest of the
+// block, or a piece of it while the stream is followed.
+unsigned long PulseDriver::Awaited(const Run& run) const
+{
+    const unsigned long rest = run.blockFrames - run.filled;
+    return followed_.load(std::memory_order_relaxed) ? std::min(rest, FollowedPiece(run.rate)) : rest;
+}
+
 // The next wait of the loop listens for requests only until the block that
 // hands the next window over is due, `queued` samples being already
 // in the stream: due by the run's rate, and for the first wait for that
@@ -698,6 +775,16 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
 // block still short is followed by waits by the rate alone.
 void PulseDriver::PaceFor(Run& run, std::size_t queued)
 {
+    // A follower of the stream: the next piece, or the end of the block when
+    // sooner, by the rate alone.
+    if (followed_.load(std::memory_order_relaxed)) {
+        const unsigned long awaited = Awaited(run);
+        if (queued < awaited)
+            pacedUntil_ = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(static_cast<double>(awaited - queued) / run.rate));
+        return;
+    }
     const unsigned long have = run.filled + queued;
     const unsigned long needed = run.windows->FramesToHandOver();
     if (needed <= have)

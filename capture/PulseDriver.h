@@ -25,6 +25,11 @@ namespace tonalux {
 // through pipewire-pulse), in the server's 32-bit float, mono at the run's
 // rate (the server converts), in blocks of the windows' length.
 //
+// The loop wakes about once a window to take the sound (Poll()), unless the
+// stream is followed (Follow()): it then takes it in pieces of 20 ms, which
+// go to the stream before their block is whole, and tells the follower once
+// a wakeup.
+//
 // Everything that talks to the server runs on libpulse's main loop, on a
 // thread of its own started once for the object's lifetime. No other thread
 // ever waits on the server: the session's thread only takes the main loop's
@@ -77,6 +82,9 @@ public:
     bool Move(const std::string& source) override;
     void StartFailed(bool answered) override;
     void Close(bool opened) override;
+    // Followed: the server hands the sound over in pieces of 20 ms, taken
+    // as they come, instead of blocks taken about once a window.
+    void Follow(bool on) override;
 
     // The input the current run records from: its name, or empty for the
     // default (also when nothing records).
@@ -93,6 +101,8 @@ private:
     void CloseStream(pa_stream*& stream);
     void CloseStreams(Run& run);
     void RefreshSources();
+    std::uint32_t Fragment(const Run& run) const;
+    void Refragment(const Run& run, pa_stream* stream, std::uint32_t& asked);
     bool Present(const std::string& name) const;
     void SourceGone(Run& run);
     void Wake();
@@ -102,6 +112,7 @@ private:
     void ReviveLoop();
     static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
     void PaceFor(Run& run, std::size_t queued);
+    unsigned long Awaited(const Run& run) const;
     void HandedOver(Run& run);
 
     // Main-loop thread, lock held.
@@ -126,6 +137,8 @@ private:
     std::atomic<bool> loopEnded_{false}; // it returned without being asked
     // A run records: the loop's waits may be paced.
     std::atomic<bool> pace_{false};
+    // Follow(): pieces taken as they come, none of the waits paced.
+    std::atomic<bool> followed_{false};
     // Main-loop thread: the server takes paced waits. PipeWire's PulseAudio
     // server stops handing a recording sound when its client leaves the
     // connection unread for a while, so with it every wait listens to the

@@ -6,6 +6,7 @@
 
 #include "capture/Audio.h"
 #include "capture/PulseDriver.h"
+#include "capture/WindowCycle.h"
 #include "common/SampleFormat.h"
 #include "tests/capture/CaptureHelpers.h"
 #include "tests/capture/LiveStages.h"
@@ -332,6 +333,64 @@ TEST_P(StreamTest, EverySampleComesInOrderAndAGapIsToldWhenNotReadInTime)
     Follow(1500, after, gapsAfter);
     EXPECT_TRUE(gapsAfter.empty());
     EXPECT_TRUE(Unbroken(after, 0, after.size(), 0.5, 442.0, where)) << "a break at sample " << where;
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// A reader that follows the stream, from the middle of a run: it is told as
+// the sound comes and gets it in pieces shorter than a block (the sound is
+// not held back until the block that hands a window over), unbroken, while
+// the windows go on.
+TEST_P(StreamTest, AFollowerIsToldOfTheSoundInPiecesShorterThanABlock)
+{
+    Tone tone(442.0);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_TRUE(StartCaptureAndWait(*capture, kRate, kSize, kLoadedMachinePatience));
+    std::vector<float> chunk(kRate);
+    std::vector<std::uint8_t> window(kSize);
+    const auto run = [&](int ms, int& windows) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (capture->BufferDone()) {
+                capture->NextBuffer(window.data());
+                ++windows;
+            }
+        }
+    };
+    int windows = 0;
+    run(500, windows);
+    std::vector<float> stream;
+    std::vector<std::size_t> gaps, reads;
+    capture->SetStreamHandler([&] {
+        for (;;) {
+            bool gap = false;
+            const std::size_t got = capture->ReadStream(chunk.data(), chunk.size(), gap);
+            if (gap)
+                gaps.push_back(stream.size());
+            if (got > 0)
+                reads.push_back(got);
+            stream.insert(stream.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
+            if (got < chunk.size())
+                break;
+        }
+    });
+    windows = 0;
+    run(2500, windows);
+    capture->SetStreamHandler({});
+
+    const std::size_t block = WindowCycle::BlockFrames(kRate, kSize);
+    const auto shorter = std::count_if(reads.begin(), reads.end(), [&](std::size_t n) { return n % block != 0; });
+    EXPECT_GE(reads.size(), 25u) << "the follower was told of the sound " << reads.size() << " times in 2.5 s";
+    EXPECT_GT(shorter, 0) << "every piece was whole blocks";
+    // A driver that starts the run again for its follower leaves a gap;
+    // after the last one, and the tone's onset, the sound runs on unbroken.
+    ASSERT_FALSE(gaps.empty());
+    const std::size_t from = gaps.back() + kRate / 5;
+    ASSERT_GT(stream.size(), from + kRate);
+    std::size_t where = 0;
+    EXPECT_TRUE(Unbroken(stream, from, stream.size(), 0.5, 442.0, where)) << "a break at sample " << where;
+    EXPECT_GE(windows, 8) << "windows stopped coming";
     EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -97,8 +97,9 @@ void DenseTrack::Estimate(PitchPoint& point)
     const double gain = kScaledPeak / peak;
     // Within kScaledPeak of the middle, so never below 0: truncation rounds.
     const double offset = 128.5 - mean * gain;
+    // Newest first (see the class).
     for (int i = 0; i < n; ++i) {
-        const auto v = static_cast<std::uint8_t>(static_cast<int>(x[i] * gain + offset));
+        const auto v = static_cast<std::uint8_t>(static_cast<int>(x[n - 1 - i] * gain + offset));
         bytes_[i] = v;
         signal_[i] = {static_cast<double>(v), 0.0};
     }

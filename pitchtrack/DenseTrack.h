@@ -35,7 +35,11 @@ public:
 // sampling rate.
 //
 // The estimator reads 8-bit steps: each window is scaled to fill them before
-// it is read, so a quiet sound keeps its precision. Everything is allocated
+// it is read, so a quiet sound keeps its precision. It is given the window
+// newest sample first: it weighs the start of what it reads most, so each
+// point answers for the latest sound, and a change of tone shows about half
+// a window after it, at the point whose time (the window's middle) is the
+// change's. Everything is allocated
 // with the object; Feed() allocates nothing.
 class DenseTrack {
 public:

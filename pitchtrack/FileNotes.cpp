@@ -40,7 +40,7 @@ void StartPitchTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrac
     const int rate = panel.SampleRate();
     track.Start(rate, LowestNoteOfBand(panel.MinFrequency(), tuning), panel.MinFrequency(), panel.MaxFrequency(),
                 panel.Correction() > 0.0 ? panel.Correction() : 1.0);
-    // Each estimate reads about the first half of its window against the
+    // Each estimate reads about the newest half of its window against the
     // whole: the span its pitch is an average over.
     segmenter.Start(track.PointRate(), tuning, track.Window() / 2.0 / rate);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "pitchtrack/DenseTrack.h"
@@ -65,6 +66,39 @@ TEST(DenseTrack, PointRateAndPitchAtEveryRate)
             ++voiced;
         }
         EXPECT_GT(voiced, 150);
+    }
+}
+
+// A step from one note to another, up and down and at every place of a
+// hop, is read about half a window after it, by the point whose time is the
+// step's: a track that answered for the oldest sound of its window would
+// take a whole window, and date the change half a window late.
+TEST(DenseTrack, AChangeOfToneShowsHalfAWindowAfterIt)
+{
+    for (const int rate : {8192, 32768}) {
+        for (const auto& [from, to] : {std::pair{440.0, 660.0}, std::pair{660.0, 440.0}, std::pair{196.0, 392.0}}) {
+            for (const double offset : {0.0, 0.3, 0.7}) {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, " << from << " to " << to << ", " << offset);
+                DenseTrack track;
+                track.Start(rate, generated::NoteHz(0), 32.0, 8192.0);
+                const double change = 0.5 + offset * track.Hop() / rate;
+                const auto sound = generated::Sing(rate, 1.0, [&](double t) { return t < change ? from : to; });
+                const Collect sink = Track(track, sound, 64);
+                const double half = static_cast<double>(track.Window() / 2) / rate;
+                const double hop = static_cast<double>(track.Hop()) / rate;
+                const PitchPoint* first = nullptr;
+                for (const PitchPoint& p : sink.points)
+                    if (p.time > change - 2 * hop && p.Voiced() && std::abs(1200.0 * std::log2(p.frequency / to)) < 50.0) {
+                        first = &p;
+                        break;
+                    }
+                ASSERT_NE(first, nullptr);
+                // Given when the sound reached the window's end.
+                const double given = first->time + half;
+                EXPECT_LE(given - change, half + hop + 0.003);
+                EXPECT_NEAR(first->time, change, hop + 0.003);
+            }
+        }
     }
 }
 

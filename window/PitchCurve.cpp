@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "notes/NoteTables.h"
@@ -28,6 +29,21 @@ bool IsNatural(int note) { return Accidentals[static_cast<std::size_t>(PitchClas
 } // namespace
 
 double CurvePlace(double hz) { return 12.0 * std::log2(hz / kPlaceBase); }
+
+const QStaticText& TickTexts::For(long long seconds, const QFont& font)
+{
+    for (int i = 0; i < kKept; ++i)
+        if (made_[static_cast<std::size_t>(i)] && seconds_[static_cast<std::size_t>(i)] == seconds)
+            return texts_[static_cast<std::size_t>(i)];
+    const auto slot = static_cast<std::size_t>(next_);
+    next_ = (next_ + 1) % kKept;
+    seconds_[slot] = seconds;
+    made_[slot] = true;
+    texts_[slot].setText(QStringLiteral("%1 s").arg(seconds));
+    texts_[slot].setTextFormat(Qt::PlainText);
+    texts_[slot].prepare(QTransform(), font);
+    return texts_[slot];
+}
 
 QRectF CurvePlot(const QRectF& area)
 {
@@ -215,8 +231,13 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         if (!label.intersects(clip))
             continue;
         painter.setPen(kDimText);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1 s").arg(static_cast<long long>(std::llround(t))));
+        const long long seconds = std::llround(t);
+        if (scene.ticks) {
+            const QStaticText& text = scene.ticks->For(seconds, painter.font());
+            painter.drawStaticText(QPointF(label.left(), label.center().y() - text.size().height() / 2.0), text);
+        } else {
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 s").arg(seconds));
+        }
     }
 
     // The curve, broken at gaps: a point joins the one before it when both
@@ -227,7 +248,20 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
     painter.setClipRect(plot, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double join = 0.05;
-    QPen pen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap);
+    // Each stretch of one colour is one stroke, with round joins: it looks as
+    // its segments drawn apart with round ends would, for a fraction of the
+    // work.
+    QPen pen(Qt::white, 2.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    constexpr int kRun = 256;
+    std::array<QPointF, kRun> run;
+    int runLength = 0;
+    const auto flush = [&] {
+        if (runLength == 1)
+            painter.drawPoint(run[0]);
+        else if (runLength > 1)
+            painter.drawPolyline(run.data(), runLength);
+        runLength = 0;
+    };
     int lastClass = -1;
     for (std::size_t i = first; i < last; ++i) {
         const PitchPoint& p = history.At(i);
@@ -236,23 +270,31 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         double cents = 0.0;
         const int note = scene.axis.Nearest(p.frequency, cents);
         const int pitchClass = note >= 0 ? PitchClass(note) : -1;
-        if (pitchClass != lastClass) {
-            pen.setColor(scene.colour && pitchClass >= 0 ? ToQColor(NoteColour[static_cast<std::size_t>(pitchClass)])
-                                                         : ToQColor(colours::Grey));
-            painter.setPen(pen);
-            lastClass = pitchClass;
-        }
         const QPointF here(xOf(p.time), yOf(CurvePlace(p.frequency)));
+        bool joined = false;
         if (i > first) {
             const PitchPoint& q = history.At(i - 1);
-            if (q.Voiced() && p.time - q.time < join
-                && std::abs(CurvePlace(p.frequency) - CurvePlace(q.frequency)) < kJump) {
-                painter.drawLine(QPointF(xOf(q.time), yOf(CurvePlace(q.frequency))), here);
-                continue;
-            }
+            joined = q.Voiced() && p.time - q.time < join
+                     && std::abs(CurvePlace(p.frequency) - CurvePlace(q.frequency)) < kJump;
         }
-        painter.drawPoint(here);
+        if (!joined || pitchClass != lastClass || runLength == kRun) {
+            // A joined point's stroke begins at the point before it (the
+            // last of the stretch so far), in this point's colour.
+            const QPointF before = runLength > 0 ? run[static_cast<std::size_t>(runLength - 1)] : here;
+            flush();
+            if (pitchClass != lastClass) {
+                pen.setColor(scene.colour && pitchClass >= 0
+                                 ? ToQColor(NoteColour[static_cast<std::size_t>(pitchClass)])
+                                 : ToQColor(colours::Grey));
+                painter.setPen(pen);
+                lastClass = pitchClass;
+            }
+            if (joined)
+                run[static_cast<std::size_t>(runLength++)] = before;
+        }
+        run[static_cast<std::size_t>(runLength++)] = here;
     }
+    flush();
     painter.restore();
     painter.restore();
     if (scene.noteNames)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 
 #include <array>
@@ -11,6 +12,22 @@
 #include "pitchtrack/PitchHistory.h"
 
 namespace tonalux {
+
+// The time ticks' texts laid out once, for a view that draws the curve anew
+// many times a second: laying a text out costs more than drawing a strip of
+// the curve. A few seconds' worth are kept, the oldest giving way.
+class TickTexts {
+public:
+    // In `font`, which stays the same from one call to the next.
+    const QStaticText& For(long long seconds, const QFont& font);
+
+private:
+    static constexpr int kKept = 16;
+    std::array<long long, kKept> seconds_{};
+    std::array<QStaticText, kKept> texts_{};
+    std::array<bool, kKept> made_{};
+    int next_ = 0;
+};
 
 // What one picture of the pitch curve shows: the history's points from
 // `end - seconds` to `end`, on the note lines of `axis`, labelled by
@@ -35,6 +52,8 @@ struct CurveScene {
     double drawFrom = -std::numeric_limits<double>::infinity();
     // Whether the held notes' names are drawn (DrawHeldNoteNames otherwise).
     bool noteNames = true;
+    // The ticks' texts kept between drawings, or none.
+    TickTexts* ticks = nullptr;
 };
 
 // The labels' column on the left of the curve, in pixels.

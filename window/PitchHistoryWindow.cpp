@@ -29,11 +29,21 @@
 namespace tonalux {
 namespace {
 
-// How often the window reads the capture's sound and redraws, in ms.
+// How often the window reads the capture's sound and redraws, in ms, when
+// the capture does not say as the sound comes (SetStreamHandler).
 constexpr int kPullPeriod = 50;
-// The held note's figures change slowly: shown anew every this many pulls
-// (2.5 times a second).
-constexpr int kFiguresEvery = 8;
+// The held note's figures change slowly: shown anew this often (2.5 times a
+// second), and at once when another note settles.
+constexpr int kFiguresPeriod = 400;
+// New points of a steady sound are drawn this often at most, in ms; a change
+// of the sound at once. A steady curve looks the same drawn 20 times a
+// second, and each drawing costs more than reading the sound.
+constexpr int kDrawPeriod = 50;
+// The live curve is scrolled when its newest point passes the right edge, by
+// this much more, in seconds; the points that come meanwhile are drawn into
+// that room. Scrolling moves the whole picture, drawing a point only its
+// strip, so the picture moves about 20 times a second whatever the points.
+constexpr double kScrollRoom = 0.05;
 // The most sound read at once: a second at the highest rate.
 constexpr std::size_t kStreamPiece = 32768;
 
@@ -172,7 +182,11 @@ PitchHistoryWindow::PitchHistoryWindow(Capture& capture, const AnalysisControlle
     ShowFigures();
 }
 
-PitchHistoryWindow::~PitchHistoryWindow() = default;
+PitchHistoryWindow::~PitchHistoryWindow()
+{
+    if (following_)
+        capture_.SetStreamHandler({});
+}
 
 void PitchHistoryWindow::UpdateNames()
 {
@@ -241,17 +255,40 @@ void PitchHistoryWindow::Pull()
     } else if (running_ && !fedForTest_) {
         history_.EndNotes();
         running_ = false;
-        pulls_ = 0;
+        figuresShown_.invalidate();
     }
     if (paused_)
         return;
-    if (pulls_++ % kFiguresEvery == 0)
+    int note = -1;
+    double start = 0.0;
+    if (running_)
+        history_.Segmenter().CurrentStart(note, start);
+    if (!figuresShown_.isValid() || figuresShown_.hasExpired(kFiguresPeriod) || note != figuresNote_
+        || start != figuresStart_) {
+        figuresShown_.start();
+        figuresNote_ = note;
+        figuresStart_ = start;
         ShowFigures();
-    // Moved only when there is something new to show.
-    if (history_.Added() != drawnAdded_) {
+    }
+    // Moved only when there is something new to show: at once when the
+    // sound changed, otherwise at most every kDrawPeriod.
+    if (history_.Added() != drawnAdded_ && history_.Size() > 0
+        && (!drawn_.isValid() || drawn_.hasExpired(kDrawPeriod) || NewestChanged())) {
         drawnAdded_ = history_.Added();
+        drawn_.start();
+        drawnNewest_ = history_.At(history_.Size() - 1);
         Advance();
     }
+}
+
+// The newest point is heard where the newest one drawn was not, or the
+// other way round, or lies half a semitone or more from it.
+bool PitchHistoryWindow::NewestChanged() const
+{
+    const PitchPoint& newest = history_.At(history_.Size() - 1);
+    if (newest.Voiced() != drawnNewest_.Voiced())
+        return true;
+    return newest.Voiced() && std::fabs(12.0 * std::log2(newest.frequency / drawnNewest_.frequency)) >= 0.5;
 }
 
 double PitchHistoryWindow::EndTime() const
@@ -278,6 +315,7 @@ CurveScene PitchHistoryWindow::LiveScene() const
 {
     CurveScene scene{history_, axis_, names_, paused_ ? EndTime() : shownEnd_, static_cast<double>(seconds_),
                      settings_.ColourMode, spectrum_, &scratch_};
+    scene.ticks = &ticks_;
     if (!paused_) {
         scene.bottom = shownBottom_;
         scene.top = shownTop_;
@@ -297,7 +335,8 @@ void PitchHistoryWindow::Advance()
     const QRectF plot = CurvePlot(QRectF(area_->rect()));
     const double perPixel = scene.seconds / plot.width();
     const double ahead = scene.end - shownEnd_;
-    if (!shownValid_ || bottom != shownBottom_ || top != shownTop_ || ahead < 0.0 || ahead >= 0.5 * scene.seconds
+    if (!shownValid_ || bottom != shownBottom_ || top != shownTop_ || ahead < -2.0 * kScrollRoom
+        || ahead >= 0.5 * scene.seconds
         || shownColour_ != settings_.ColourMode) {
         shownValid_ = true;
         shownColour_ = settings_.ColourMode;
@@ -308,7 +347,7 @@ void PitchHistoryWindow::Advance()
         area_->update();
         return;
     }
-    const int dx = static_cast<int>(std::floor(ahead / perPixel));
+    const int dx = ahead > 0.0 ? static_cast<int>(std::ceil((ahead + kScrollRoom) / perPixel)) : 0;
     if (dx > 0) {
         shownEnd_ += dx * perPixel;
         const QRect moving = plot.toAlignedRect() & area_->rect();
@@ -483,12 +522,23 @@ void PitchHistoryWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     timer_.start(kPullPeriod);
+    // Read as the sound comes, so a change of tone is drawn without waiting;
+    // the timer then stands by for a capture that says nothing.
+    following_ = true;
+    capture_.SetStreamHandler([this] {
+        timer_.start(kPullPeriod);
+        Pull();
+    });
 }
 
 void PitchHistoryWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     timer_.stop();
+    if (following_) {
+        following_ = false;
+        capture_.SetStreamHandler({});
+    }
     if (running_) {
         history_.EndNotes();
         running_ = false;

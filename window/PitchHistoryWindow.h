@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -98,6 +99,7 @@ private:
     // The live curve: the part `dirty` of the curve area.
     void PaintLive(QPainter& painter, const QRect& dirty);
     void Advance();
+    bool NewestChanged() const;
     CurveScene LiveScene() const;
 
     Capture& capture_;
@@ -127,7 +129,14 @@ private:
     bool streamSeen_ = false;
     bool fedForTest_ = false;
     long lastFrame_ = 0;
-    long pulls_ = 0;
+    // When the held note's figures were last shown, and for which note.
+    QElapsedTimer figuresShown_;
+    int figuresNote_ = -1;
+    double figuresStart_ = 0.0;
+    bool following_ = false; // the capture's stream handler is ours
+    // When new points were last drawn, and the newest of them.
+    QElapsedTimer drawn_;
+    PitchPoint drawnNewest_;
     std::uint64_t drawnAdded_ = 0;
     bool paused_ = false;
     bool spectrum_ = false;
@@ -135,6 +144,7 @@ private:
     double pausedEnd_ = 0.0;
     double back_ = 0.0;
     mutable QImage scratch_;
+    mutable TickTexts ticks_;
     // What the live curve shows: its right edge's time, on whole pixels, and
     // its range; the held note whose name was drawn last.
     double shownEnd_ = 0.0;

@@ -9,10 +9,11 @@
 //
 // A player of its own plays 442 Hz (LA 3) into the sound server, 20 ms
 // ahead, then switches to 660 Hz (MI 4) and back, CHANGES times in all. Each
-// change is timed from the moment its first sound is handed to the server to
-// the frame that lights the new note's key. The player's 20 ms queue is in
-// every figure alike, so compare the two captures in one run
-// (scripts/measure-live-load.sh does).
+// change is timed to the frame that lights the new note's key from when its
+// first sound is played, as the server tells the player's latency (the
+// change as a listener would hear it), and, beside it, from the moment that
+// sound is handed to the server, which adds the player's own queue alike to
+// every figure.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,7 +57,7 @@ public:
         pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
-        attributes.tlength = kRate / 50 * 2; // 20 ms of 16-bit samples
+        attributes.tlength = kRate / 200 * 2;
         attributes.prebuf = static_cast<std::uint32_t>(-1);
         attributes.minreq = static_cast<std::uint32_t>(-1);
         attributes.fragsize = static_cast<std::uint32_t>(-1);
@@ -78,22 +79,26 @@ public:
 
     bool Playing() const { return stream_ != nullptr; }
 
-    // Switches to `frequency`; ChangedAt() then tells when its sound went out.
+    // Switches to `frequency`; ChangedAt() then tells when its sound went to
+    // the server, PlayedAt() when the server plays it.
     void Set(double frequency)
     {
-        changedAt_ = Clock::time_point::min().time_since_epoch().count();
+        playedAt_ = kNotYet;
+        changedAt_ = kNotYet;
         frequency_ = frequency;
     }
 
     Clock::time_point ChangedAt() const { return Clock::time_point(Clock::duration(changedAt_.load())); }
-    bool Changed() const { return changedAt_.load() != Clock::time_point::min().time_since_epoch().count(); }
+    Clock::time_point PlayedAt() const { return Clock::time_point(Clock::duration(playedAt_.load())); }
+    bool Changed() const { return playedAt_.load() != kNotYet; }
 
 private:
     static constexpr std::uint32_t kRate = 44100;
+    static constexpr Clock::rep kNotYet = Clock::time_point::min().time_since_epoch().count();
 
     void Play()
     {
-        std::vector<std::int16_t> piece(kRate / 200);
+        std::vector<std::int16_t> piece(kRate / 1000);
         double phase = 0;
         double playing = 0;
         while (!quit_) {
@@ -102,12 +107,21 @@ private:
                 sample = static_cast<std::int16_t>(16000 * std::sin(phase));
                 phase = std::fmod(phase + 2 * std::numbers::pi * frequency / kRate, 2 * std::numbers::pi);
             }
-            if (frequency != playing) {
+            const bool changed = frequency != playing;
+            if (changed) {
                 playing = frequency;
                 changedAt_ = Clock::now().time_since_epoch().count();
             }
             if (pa_simple_write(stream_, piece.data(), piece.size() * sizeof piece[0], nullptr) < 0)
                 return;
+            if (changed) {
+                // The latency reaches the end of what was written: this
+                // piece begins a piece's length before it.
+                const pa_usec_t latency = pa_simple_get_latency(stream_, nullptr);
+                const auto ahead = std::chrono::microseconds(static_cast<std::int64_t>(latency)) -
+                                   std::chrono::microseconds(1'000'000 * piece.size() / kRate);
+                playedAt_ = (Clock::now() + std::max(ahead, std::chrono::microseconds(0))).time_since_epoch().count();
+            }
         }
     }
 
@@ -116,6 +130,7 @@ private:
     std::atomic<bool> quit_{false};
     std::atomic<double> frequency_{442.0};
     std::atomic<Clock::rep> changedAt_{0};
+    std::atomic<Clock::rep> playedAt_{0};
 };
 
 } // namespace
@@ -183,6 +198,7 @@ int main(int argc, char* argv[])
     }
 
     std::vector<double> latencies;
+    std::vector<double> handed;
     for (int change = 0; change < changes; ++change) {
         // Changes fall at every point of a frame's window.
         runUntil([] { return false; }, 400 + change * 37 % 125);
@@ -194,17 +210,21 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "change %d: the key never lit\n", change);
             return 1;
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - player.ChangedAt()).count());
+        const auto now = Clock::now();
+        latencies.push_back(std::chrono::duration<double, std::milli>(now - player.PlayedAt()).count());
+        handed.push_back(std::chrono::duration<double, std::milli>(now - player.ChangedAt()).count());
     }
     form.Panel().StopButton()->click();
 
     std::sort(latencies.begin(), latencies.end());
+    std::sort(handed.begin(), handed.end());
     double sum = 0;
     for (const double ms : latencies)
         sum += ms;
     std::printf("%s: tone change to %s over %d changes: median %.0f ms, mean %.0f ms, fastest %.0f ms, "
-                "slowest %.0f ms\n",
-                portAudio ? "PortAudio" : "sound server", curve ? "point drawn on the curve" : "lit key", changes, latencies[latencies.size() / 2],
-                sum / static_cast<double>(latencies.size()), latencies.front(), latencies.back());
+                "slowest %.0f ms; from its sound handed to the server: median %.0f ms\n",
+                portAudio ? "PortAudio" : "sound server", curve ? "point drawn on the curve" : "lit key", changes,
+                latencies[latencies.size() / 2], sum / static_cast<double>(latencies.size()), latencies.front(),
+                latencies.back(), handed[handed.size() / 2]);
     return 0;
 }

@@ -76,7 +76,8 @@ TEST(DenseTrack, PointRateAndPitchAtEveryRate)
 TEST(DenseTrack, AChangeOfToneShowsHalfAWindowAfterIt)
 {
     for (const int rate : {8192, 32768}) {
-        for (const auto& [from, to] : {std::pair{440.0, 660.0}, std::pair{660.0, 440.0}, std::pair{196.0, 392.0}}) {
+        for (const auto& step : {std::pair{440.0, 660.0}, std::pair{660.0, 440.0}, std::pair{196.0, 392.0}}) {
+            const double from = step.first, to = step.second;
             for (const double offset : {0.0, 0.3, 0.7}) {
                 SCOPED_TRACE(testing::Message() << rate << " Hz, " << from << " to " << to << ", " << offset);
                 DenseTrack track;

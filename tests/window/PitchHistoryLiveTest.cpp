@@ -131,6 +131,33 @@ TEST_P(PitchHistoryLiveTest, TwoTonesInTurnThenNoise)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The window opened during a run: the run goes on without a message (a
+// capture that records again for it does so quietly), the frames keep
+// coming and the curve follows the tone.
+TEST_P(PitchHistoryLiveTest, OpenedDuringARunFollowsTheTone)
+{
+    form = std::make_unique<Form1>(*capture, messages, files.path().toStdString());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto tone = std::make_unique<Tone>(440.0);
+    ASSERT_TRUE(tone->Playing());
+    QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ASSERT_EQ(form->Controller().State(), AnalysisState::Running);
+    QTest::qWait(700);
+    form->HistoryButton()->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form->History()));
+    const long frames = form->Controller().FramesRun();
+    const double start = RunFor(0.5);
+    const double end = RunFor(1.5);
+    EXPECT_EQ(form->Controller().State(), AnalysisState::Running);
+    EXPECT_GT(form->Controller().FramesRun(), frames + 4) << "the frames stopped";
+    const auto [voiced, hz] = Voiced(start, end);
+    EXPECT_GT(voiced, 100u);
+    EXPECT_NEAR(1200.0 * std::log2(hz / 440.0), 0.0, 5.0);
+    form->Controller().Stop();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Captures, PitchHistoryLiveTest, testing::ValuesIn(SoundCaptures()),
                          [](const auto& info) { return SoundCaptureName(info.param); });
 

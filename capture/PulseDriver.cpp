@@ -26,6 +26,20 @@ std::string ErrorText(int error) { return pa_strerror(error); }
 unsigned long FollowedPiece(int rate) { return static_cast<unsigned long>(std::max(rate / 50, 1)); }
 std::uint32_t FollowedFragment(int rate) { return static_cast<std::uint32_t>(FollowedPiece(rate) * sizeof(float)); }
 
+// A recording's buffer: fragments of `fragsize` bytes; the rest is the
+// server's choice (its queue holds minutes, so a program held up loses
+// nothing).
+pa_buffer_attr RecordBuffer(std::uint32_t fragsize)
+{
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = static_cast<std::uint32_t>(-1);
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = fragsize;
+    return attributes;
+}
+
 } // namespace
 
 // The main loop's lock. The loop thread holds it only while it runs a
@@ -452,14 +466,7 @@ void PulseDriver::OpenStream(Run& run, const std::string& device, bool next)
         pa_stream_set_state_callback(stream, &PulseDriver::OnStreamState, this);
         pa_stream_set_read_callback(stream, &PulseDriver::OnRead, this);
         pa_stream_set_moved_callback(stream, &PulseDriver::OnStreamMoved, this);
-        // Fragments of one block; the rest is the server's choice (its
-        // queue holds minutes, so a program held up loses nothing).
-        pa_buffer_attr attributes{};
-        attributes.maxlength = static_cast<std::uint32_t>(-1);
-        attributes.tlength = static_cast<std::uint32_t>(-1);
-        attributes.prebuf = static_cast<std::uint32_t>(-1);
-        attributes.minreq = static_cast<std::uint32_t>(-1);
-        attributes.fragsize = Fragment(run);
+        const pa_buffer_attr attributes = RecordBuffer(Fragment(run));
         if (pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &attributes,
                                      PA_STREAM_ADJUST_LATENCY)
             < 0)
@@ -496,12 +503,7 @@ void PulseDriver::Refragment(const Run& run, pa_stream* stream, std::uint32_t& a
     const std::uint32_t wanted = Fragment(run);
     if (!stream || asked == wanted || pa_stream_get_state(stream) != PA_STREAM_READY)
         return;
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<std::uint32_t>(-1);
-    attributes.tlength = static_cast<std::uint32_t>(-1);
-    attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(-1);
-    attributes.fragsize = wanted;
+    const pa_buffer_attr attributes = RecordBuffer(wanted);
     if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr)) {
         pa_operation_unref(operation);
         asked = wanted;

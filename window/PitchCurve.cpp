@@ -33,12 +33,11 @@ double CurvePlace(double hz) { return 12.0 * std::log2(hz / kPlaceBase); }
 const QStaticText& TickTexts::For(long long seconds, const QFont& font)
 {
     for (int i = 0; i < kKept; ++i)
-        if (made_[static_cast<std::size_t>(i)] && seconds_[static_cast<std::size_t>(i)] == seconds)
+        if (!texts_[static_cast<std::size_t>(i)].text().isEmpty() && seconds_[static_cast<std::size_t>(i)] == seconds)
             return texts_[static_cast<std::size_t>(i)];
     const auto slot = static_cast<std::size_t>(next_);
     next_ = (next_ + 1) % kKept;
     seconds_[slot] = seconds;
-    made_[slot] = true;
     texts_[slot].setText(QStringLiteral("%1 s").arg(seconds));
     texts_[slot].setTextFormat(Qt::PlainText);
     texts_[slot].prepare(QTransform(), font);

@@ -24,8 +24,7 @@ public:
 private:
     static constexpr int kKept = 16;
     std::array<long long, kKept> seconds_{};
-    std::array<QStaticText, kKept> texts_{};
-    std::array<bool, kKept> made_{};
+    std::array<QStaticText, kKept> texts_{}; // empty until made
     int next_ = 0;
 };
 

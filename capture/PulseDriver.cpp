@@ -20,12 +20,6 @@ bool ContextGone(int state) { return state == PA_CONTEXT_FAILED || state == PA_C
 
 std::string ErrorText(int error) { return pa_strerror(error); }
 
-// The pieces taken while the stream is followed, in samples: 20 ms, two of
-// the pitch track's steps, so what is drawn waits little for the sound, and
-// the program wakes 50 times a second for it. The server is asked for them.
-unsigned long FollowedPiece(int rate) { return static_cast<unsigned long>(std::max(rate / 50, 1)); }
-std::uint32_t FollowedFragment(int rate) { return static_cast<std::uint32_t>(FollowedPiece(rate) * sizeof(float)); }
-
 // A recording's buffer: fragments of `fragsize` bytes; the rest is the
 // server's choice (its queue holds minutes, so a program held up loses
 // nothing).
@@ -105,9 +99,6 @@ struct PulseDriver::Run {
     // Under the main loop's lock.
     pa_stream* stream = nullptr;
     pa_stream* next = nullptr;
-    // The fragment size in bytes each was last asked for.
-    std::uint32_t asked = 0;
-    std::uint32_t nextAsked = 0;
     std::string device;     // the input `stream` was asked for; empty: the default
     std::string nextDevice; // the input `next` was asked for
     // The server hands sound over in pieces of any length; they are gathered
@@ -466,7 +457,9 @@ void PulseDriver::OpenStream(Run& run, const std::string& device, bool next)
         pa_stream_set_state_callback(stream, &PulseDriver::OnStreamState, this);
         pa_stream_set_read_callback(stream, &PulseDriver::OnRead, this);
         pa_stream_set_moved_callback(stream, &PulseDriver::OnStreamMoved, this);
-        const pa_buffer_attr attributes = RecordBuffer(Fragment(run));
+        // Fragments of a block: the server wakes the program no more often
+        // than a follower of the stream needs.
+        const pa_buffer_attr attributes = RecordBuffer(static_cast<std::uint32_t>(run.blockFrames * sizeof(float)));
         if (pa_stream_connect_record(stream, device.empty() ? nullptr : device.c_str(), &attributes,
                                      PA_STREAM_ADJUST_LATENCY)
             < 0)
@@ -475,38 +468,13 @@ void PulseDriver::OpenStream(Run& run, const std::string& device, bool next)
     if (next) {
         run.next = stream;
         run.nextDevice = device;
-        run.nextAsked = Fragment(run);
         return;
     }
     run.stream = stream;
     run.device = device;
-    run.asked = Fragment(run);
     if (!stream && run.phase.load() == kConnecting) {
         run.Fail(pa_context_errno(context_));
         Wake();
-    }
-}
-
-// The pieces a stream of `run` is asked for: a block, so that the server
-// wakes the program no more often than the windows need; or short ones while
-// the stream is followed.
-std::uint32_t PulseDriver::Fragment(const Run& run) const
-{
-    return followed_.load(std::memory_order_relaxed) ? FollowedFragment(run.rate)
-                                                      : static_cast<std::uint32_t>(run.blockFrames * sizeof(float));
-}
-
-// A recording stream asks for other pieces without a pause once it records
-// (`asked`: what it last asked for). The server's reply is not waited for.
-void PulseDriver::Refragment(const Run& run, pa_stream* stream, std::uint32_t& asked)
-{
-    const std::uint32_t wanted = Fragment(run);
-    if (!stream || asked == wanted || pa_stream_get_state(stream) != PA_STREAM_READY)
-        return;
-    const pa_buffer_attr attributes = RecordBuffer(wanted);
-    if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr)) {
-        pa_operation_unref(operation);
-        asked = wanted;
     }
 }
 
@@ -515,11 +483,8 @@ void PulseDriver::Follow(bool on)
     followed_.store(on, std::memory_order_relaxed);
     if (!loop_)
         return;
+    // A paced wait for the window ends now, the next ones at each block.
     Lock lock(mutex_, attention_);
-    if (Run* run = live_) {
-        Refragment(*run, run->stream, run->asked);
-        Refragment(*run, run->next, run->nextAsked);
-    }
 }
 
 // Fire and forget: the server's reply is not waited for, and no callback
@@ -666,9 +631,7 @@ void PulseDriver::OnStreamState(pa_stream* stream, void* data)
             self.CloseStream(run->stream);
             run->stream = run->next;
             run->device = run->nextDevice;
-            run->asked = run->nextAsked;
             run->next = nullptr;
-            self.Refragment(*run, run->stream, run->asked);
             run->Gap();
         } else if (state == PA_STREAM_FAILED) {
             self.CloseStream(run->next);
@@ -678,7 +641,6 @@ void PulseDriver::OnStreamState(pa_stream* stream, void* data)
     if (stream != run->stream)
         return;
     if (state == PA_STREAM_READY) {
-        self.Refragment(*run, run->stream, run->asked);
         if (run->phase.load() == kConnecting) {
             run->Recording();
             self.Wake();
@@ -763,12 +725,8 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
 }
 
 // The samples the stream must hold before they are taken: the rest of the
-// block, or a piece of it while the stream is followed.
-unsigned long PulseDriver::Awaited(const Run& run) const
-{
-    const unsigned long rest = run.blockFrames - run.filled;
-    return followed_.load(std::memory_order_relaxed) ? std::min(rest, FollowedPiece(run.rate)) : rest;
-}
+// block.
+unsigned long PulseDriver::Awaited(const Run& run) const { return run.blockFrames - run.filled; }
 
 // The next wait of the loop listens for requests only until the block that
 // hands the next window over is due, `queued` samples being already
@@ -777,16 +735,11 @@ unsigned long PulseDriver::Awaited(const Run& run) const
 // block still short is followed by waits by the rate alone.
 void PulseDriver::PaceFor(Run& run, std::size_t queued)
 {
-    // A follower of the stream: the next piece, or the end of the block when
-    // sooner, by the rate alone.
-    if (followed_.load(std::memory_order_relaxed)) {
-        const unsigned long awaited = Awaited(run);
-        if (queued < awaited)
-            pacedUntil_ = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(static_cast<double>(awaited - queued) / run.rate));
+    // A follower of the stream: no pace. The server sends a block's
+    // fragment as it fills, and the loop wakes for it; a paced wait would
+    // end before it has come and wake the loop twice a block.
+    if (followed_.load(std::memory_order_relaxed))
         return;
-    }
     const unsigned long have = run.filled + queued;
     const unsigned long needed = run.windows->FramesToHandOver();
     if (needed <= have)

@@ -101,8 +101,6 @@ private:
     void CloseStream(pa_stream*& stream);
     void CloseStreams(Run& run);
     void RefreshSources();
-    std::uint32_t Fragment(const Run& run) const;
-    void Refragment(const Run& run, pa_stream* stream, std::uint32_t& asked);
     bool Present(const std::string& name) const;
     void SourceGone(Run& run);
     void Wake();

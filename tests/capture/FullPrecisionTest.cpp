@@ -337,10 +337,10 @@ TEST_P(StreamTest, EverySampleComesInOrderAndAGapIsToldWhenNotReadInTime)
 }
 
 // A reader that follows the stream, from the middle of a run: it is told as
-// the sound comes and gets it in pieces shorter than a block (the sound is
-// not held back until the block that hands a window over), unbroken, while
-// the windows go on.
-TEST_P(StreamTest, AFollowerIsToldOfTheSoundInPiecesShorterThanABlock)
+// the sound comes, a block (31 ms) or less at a time, not held back until
+// the block that hands a window over (eight times a second), and gets it
+// unbroken, while the windows go on.
+TEST_P(StreamTest, AFollowerIsToldOfTheSoundBlockByBlock)
 {
     Tone tone(442.0);
     ASSERT_TRUE(tone.Playing());
@@ -379,10 +379,12 @@ TEST_P(StreamTest, AFollowerIsToldOfTheSoundInPiecesShorterThanABlock)
     run(2500, windows);
     capture->SetStreamHandler({});
 
+    // 80 blocks in 2.5 s; a machine that holds the loop up now and then
+    // joins a few.
     const std::size_t block = WindowCycle::BlockFrames(kRate, kSize);
-    const auto shorter = std::count_if(reads.begin(), reads.end(), [&](std::size_t n) { return n % block != 0; });
-    EXPECT_GE(reads.size(), 25u) << "the follower was told of the sound " << reads.size() << " times in 2.5 s";
-    EXPECT_GT(shorter, 0) << "every piece was whole blocks";
+    const auto single = std::count_if(reads.begin(), reads.end(), [&](std::size_t n) { return n <= block; });
+    EXPECT_GE(reads.size(), 50u) << "the follower was told of the sound " << reads.size() << " times in 2.5 s";
+    EXPECT_GE(single, 40) << "pieces of a block or less, of " << reads.size();
     // A driver that starts the run again for its follower leaves a gap;
     // after the last one, and the tone's onset, the sound runs on unbroken.
     ASSERT_FALSE(gaps.empty());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numbers>
 
 namespace tonalux {
 namespace {
@@ -21,15 +22,35 @@ DenseTrack::DenseTrack() = default;
 void DenseTrack::Start(int rate, double lowestHz, double minHz, double maxHz, double correction)
 {
     rate_ = std::max(rate, 1);
+    step_ = rate_ >= kHalvedFrom ? 2 : 1;
+    trackRate_ = rate_ / step_;
+    // A windowed sinc cut at a quarter of the given rate (Blackman window):
+    // half-band, so the taps at even distances but the middle are zero.
+    constexpr int middle = (kTaps - 1) / 2;
+    double sum = 0.5;
+    for (std::size_t k = 0; k < oddTaps_.size(); ++k) {
+        const int d = 2 * static_cast<int>(k) + 1;
+        const double x = 2.0 * std::numbers::pi * (middle + d) / (kTaps - 1);
+        const double window = 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2.0 * x);
+        oddTaps_[k] = static_cast<float>(std::sin(std::numbers::pi * d / 2.0) / (std::numbers::pi * d) * window);
+        sum += 2.0 * oddTaps_[k];
+    }
+    // Unit gain at 0 Hz, the middle tap's included (Halved()).
+    for (float& tap : oddTaps_)
+        tap = static_cast<float>(tap / sum);
+    middleTap_ = static_cast<float>(0.5 / sum);
+    given_.fill(0.0f);
+    givenAt_ = 0;
+    phase_ = 0;
     // The shortest window whose longest period reaches the lowest note.
-    const double period = lowestHz > 0.0 ? rate_ / lowestHz : kMaxWindow;
+    const double period = lowestHz > 0.0 ? trackRate_ / lowestHz : kMaxWindow;
     window_ = 256;
     while (window_ < kMaxWindow && FundamentalEstimator::LongestPeriod(window_) < period)
         window_ *= 2;
-    const int hop = static_cast<int>(std::floor(rate_ * kLongestHop));
+    const int hop = static_cast<int>(std::floor(trackRate_ * kLongestHop));
     hop_ = std::clamp(hop, 1, window_);
-    low_ = std::max(minHz, static_cast<double>(rate_) / FundamentalEstimator::LongestPeriod(window_));
-    high_ = std::min(maxHz, rate_ / 2.0);
+    low_ = std::max(minHz, static_cast<double>(trackRate_) / FundamentalEstimator::LongestPeriod(window_));
+    high_ = std::min(maxHz, trackRate_ / 2.0);
     correction_ = correction;
     ringAt_ = 0;
     filled_ = 0;
@@ -38,7 +59,7 @@ void DenseTrack::Start(int rate, double lowestHz, double minHz, double maxHz, do
     PrepareTransform(window_);
     for (int r = 0; r <= kSpectrumRows; ++r) {
         const double f = kSpectrumBottom * std::exp2((r - 0.5) / (12.0 * kRowsPerNote));
-        rowBins_[r] = static_cast<std::uint16_t>(std::clamp(std::lround(f * window_ / rate_), 1L,
+        rowBins_[r] = static_cast<std::uint16_t>(std::clamp(std::lround(f * window_ / trackRate_), 1L,
                                                             static_cast<long>(window_ / 2)));
     }
     column_.fill(0);
@@ -48,27 +69,61 @@ void DenseTrack::Feed(const float* samples, std::size_t count, bool gap, PointSi
 {
     if (rate_ <= 0 || window_ == 0)
         return;
-    if (gap)
+    if (gap) {
         filled_ = 0;
+        given_.fill(0.0f);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         float s = samples[i];
         if (!std::isfinite(s))
             s = 0.0f;
-        ring_[ringAt_] = s;
-        ring_[ringAt_ + window_] = s;
-        if (++ringAt_ == window_)
-            ringAt_ = 0;
-        filled_ = std::min(filled_ + 1, window_);
-        ++samplesSeen_;
-        if (++sinceHop_ < hop_)
+        if (step_ == 1) {
+            Take(s, sink);
             continue;
-        sinceHop_ = 0;
-        PitchPoint point;
-        point.time = static_cast<double>(samplesSeen_ - window_ / 2) / rate_;
-        if (filled_ == window_)
-            Estimate(point);
-        sink.Point(point);
+        }
+        given_[givenAt_] = s;
+        given_[givenAt_ + kTaps] = s;
+        if (++givenAt_ == kTaps)
+            givenAt_ = 0;
+        if (++phase_ == step_) {
+            phase_ = 0;
+            Take(Halved(), sink);
+        }
     }
+}
+
+// The filter's output at the middle of the last kTaps samples given.
+float DenseTrack::Halved() const
+{
+    const float* x = given_.data() + givenAt_; // oldest first
+    constexpr int middle = (kTaps - 1) / 2;
+    float sum = middleTap_ * x[middle];
+    for (std::size_t k = 0; k < oddTaps_.size(); ++k) {
+        const int d = 2 * static_cast<int>(k) + 1;
+        sum += oddTaps_[k] * (x[middle - d] + x[middle + d]);
+    }
+    return sum;
+}
+
+void DenseTrack::Take(float s, PointSink& sink)
+{
+    ring_[ringAt_] = s;
+    ring_[ringAt_ + window_] = s;
+    if (++ringAt_ == window_)
+        ringAt_ = 0;
+    filled_ = std::min(filled_ + 1, window_);
+    ++samplesSeen_;
+    if (++sinceHop_ < hop_)
+        return;
+    sinceHop_ = 0;
+    PitchPoint point;
+    // The window's middle in the samples given; a sample read at half
+    // the rate is the filter's middle, (kTaps - 1) / 2 samples back.
+    const int delay = step_ == 1 ? 0 : (kTaps - 1) / 2;
+    point.time = static_cast<double>(step_ * (samplesSeen_ - window_ / 2) - delay) / rate_;
+    if (filled_ == window_)
+        Estimate(point);
+    sink.Point(point);
 }
 
 void DenseTrack::Estimate(PitchPoint& point)
@@ -104,7 +159,7 @@ void DenseTrack::Estimate(PitchPoint& point)
         signal_[i] = {static_cast<double>(v), 0.0};
     }
     Transform(signal_.data(), spectrum_.data(), n);
-    const double f = estimator_.EstimateFundamental(bytes_.data(), spectrum_.data(), n, rate_, low_, high_);
+    const double f = estimator_.EstimateFundamental(bytes_.data(), spectrum_.data(), n, trackRate_, low_, high_);
     if (spectrumOn_)
         MakeColumn(gain);
     point.confidence = static_cast<float>(estimator_.Clarity());

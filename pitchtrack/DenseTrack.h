@@ -39,8 +39,14 @@ public:
 // newest sample first: it weighs the start of what it reads most, so each
 // point answers for the latest sound, and a change of tone shows about half
 // a window after it, at the point whose time (the window's middle) is the
-// change's. Everything is allocated
-// with the object; Feed() allocates nothing.
+// change's.
+//
+// At rates of kHalvedFrom and more the track reads the sound at half the
+// rate, through a half-band filter: the keyboard's notes end near 4 kHz
+// and the spectrum's rows at 7 kHz, below half that rate, and the estimate
+// costs less than half as much. Rate(), Window() and Hop() stay in
+// the samples given, and the points' times allow for the filter's delay.
+// Everything is allocated with the object; Feed() allocates nothing.
 class DenseTrack {
 public:
     // Windows quieter than this, or less clear than kMinConfidence, are gaps.
@@ -54,6 +60,12 @@ public:
     static constexpr int kSpectrumNotes = 96;
     static constexpr int kSpectrumRows = kRowsPerNote * kSpectrumNotes;
     static constexpr double kSpectrumBottom = 27.5;
+    // The lowest rate read at half the rate.
+    static constexpr int kHalvedFrom = 32768;
+    // The half-band filter's length: its passband reaches past the top of
+    // the spectrum rows (7 kHz at kHalvedFrom), its stopband starts well
+    // before what would fold back onto the notes.
+    static constexpr int kTaps = 47;
 
     DenseTrack();
 
@@ -69,9 +81,9 @@ public:
     void Feed(const float* samples, std::size_t count, bool gap, PointSink& sink);
 
     int Rate() const { return rate_; }
-    int Window() const { return window_; }
-    int Hop() const { return hop_; }
-    double PointRate() const { return rate_ > 0 ? static_cast<double>(rate_) / hop_ : 0.0; }
+    int Window() const { return window_ * step_; }
+    int Hop() const { return hop_ * step_; }
+    double PointRate() const { return rate_ > 0 ? static_cast<double>(rate_) / Hop() : 0.0; }
     // The searched band, as narrowed by the window.
     double LowestSearched() const { return low_; }
 
@@ -84,8 +96,12 @@ public:
 private:
     void Estimate(PitchPoint& point);
     void MakeColumn(double gain);
+    void Take(float sample, PointSink& sink);
+    float Halved() const;
 
-    int rate_ = 0;
+    int rate_ = 0;      // of the samples given
+    int step_ = 1;      // samples given a sample read: 1, or 2 at half the rate
+    int trackRate_ = 0; // of the samples read
     int window_ = 0;
     int hop_ = 0;
     double low_ = 0.0;
@@ -99,7 +115,15 @@ private:
     int ringAt_ = 0;     // where the next sample goes, in 0 .. window_-1
     int filled_ = 0;     // samples since the start or the last gap, up to window_
     int sinceHop_ = 0;   // samples since the last point
-    std::int64_t samplesSeen_ = 0;
+    std::int64_t samplesSeen_ = 0; // read
+    // The half-band filter: the taps at odd distances from the middle (the
+    // others but the middle are zero), and the last kTaps samples given, in
+    // a ring twice as long; which of two given samples is read.
+    std::array<float, (kTaps + 1) / 4> oddTaps_{};
+    float middleTap_ = 0.5f;
+    std::array<float, 2 * kTaps> given_{};
+    int givenAt_ = 0;
+    int phase_ = 0;
 
     std::array<std::uint8_t, kMaxWindow> bytes_{};
     std::array<Complex, kMaxWindow> signal_{};

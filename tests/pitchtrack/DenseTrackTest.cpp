@@ -50,9 +50,11 @@ TEST(DenseTrack, PointRateAndPitchAtEveryRate)
         const double hz = 261.63;
         const auto sound = generated::Sing(rate, 2.0, [&](double) { return hz; });
         const Collect sink = Track(track, sound);
-        // One point a hop of the two seconds, the first at the first hop.
+        // One point a hop of the two seconds, the first at the first hop
+        // (less the delay of the half-rate track's filter, under a ms).
         EXPECT_EQ(sink.points.size(), sound.size() / static_cast<std::size_t>(track.Hop()));
-        EXPECT_NEAR(sink.points.front().time, static_cast<double>(track.Hop() - track.Window() / 2) / rate, 1e-12);
+        EXPECT_NEAR(sink.points.front().time, static_cast<double>(track.Hop() - track.Window() / 2) / rate,
+                    rate >= DenseTrack::kHalvedFrom ? 1e-3 : 1e-12);
         int voiced = 0;
         for (const PitchPoint& p : sink.points) {
             if (p.time < static_cast<double>(track.Window() / 2) / rate) {
@@ -103,20 +105,52 @@ TEST(DenseTrack, AChangeOfToneShowsHalfAWindowAfterIt)
     }
 }
 
-// The pieces the sound arrives in do not change the points.
+// The pieces the sound arrives in do not change the points, at the rate
+// read as given and at the one read at half the rate.
 TEST(DenseTrack, PiecesDoNotMatter)
 {
-    const auto sound = generated::Sing(16384, 0.7, generated::Held(50, 10.0, 6.0, 30.0));
-    DenseTrack a, b;
-    a.Start(16384, 32.7, 32.0, 8192.0);
-    b.Start(16384, 32.7, 32.0, 8192.0);
-    const Collect one = Track(a, sound, sound.size());
-    const Collect many = Track(b, sound, 37);
-    ASSERT_EQ(one.points.size(), many.points.size());
-    for (std::size_t i = 0; i < one.points.size(); ++i) {
-        EXPECT_EQ(one.points[i].frequency, many.points[i].frequency);
-        EXPECT_EQ(one.points[i].time, many.points[i].time);
+    for (const int rate : {16384, 32768}) {
+        SCOPED_TRACE(rate);
+        const auto sound = generated::Sing(rate, 0.7, generated::Held(50, 10.0, 6.0, 30.0));
+        DenseTrack a, b;
+        a.Start(rate, 32.7, 32.0, 8192.0);
+        b.Start(rate, 32.7, 32.0, 8192.0);
+        const Collect one = Track(a, sound, sound.size());
+        const Collect many = Track(b, sound, 37);
+        ASSERT_EQ(one.points.size(), many.points.size());
+        for (std::size_t i = 0; i < one.points.size(); ++i) {
+            EXPECT_EQ(one.points[i].frequency, many.points[i].frequency);
+            EXPECT_EQ(one.points[i].time, many.points[i].time);
+        }
     }
+}
+
+// Read at half the rate, the top of the keyboard keeps its pitch, and a
+// tone above half that rate does not fold back onto a note: the filter
+// takes it out, where it would show 32768/2 - 12000 = 4384 Hz.
+TEST(DenseTrack, HalfRateKeepsTheTopNotesAndFoldsNothingBack)
+{
+    const int rate = 32768;
+    for (const double hz : {3520.0, 3951.07, 6000.0}) {
+        SCOPED_TRACE(hz);
+        DenseTrack track;
+        track.Start(rate, 32.7, 32.0, 8192.0);
+        generated::Voice pure;
+        pure.harmonics = 1;
+        const Collect sink = Track(track, generated::Sing(rate, 0.5, [&](double) { return hz; }, pure));
+        ASSERT_GT(sink.Voiced(), 30);
+        for (const PitchPoint& p : sink.points)
+            if (p.Voiced())
+                EXPECT_NEAR(1200.0 * std::log2(p.frequency / hz), 0.0, 2.0) << p.time;
+    }
+    DenseTrack track;
+    track.Start(rate, 32.7, 32.0, 16384.0);
+    generated::Voice pure;
+    pure.harmonics = 1;
+    const Collect sink = Track(track, generated::Sing(rate, 0.5, [](double) { return 12000.0; }, pure));
+    for (const PitchPoint& p : sink.points)
+        if (p.Voiced())
+            EXPECT_GT(std::abs(1200.0 * std::log2(p.frequency / 4384.0)), 100.0) << p.time;
 }
 
 // Silence, noise and samples that are not numbers give gaps only; a gap in the

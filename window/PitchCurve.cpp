@@ -30,6 +30,22 @@ bool IsNatural(int note) { return Accidentals[static_cast<std::size_t>(PitchClas
 
 double CurvePlace(double hz) { return 12.0 * std::log2(hz / kPlaceBase); }
 
+namespace {
+
+// The labels' font, made once: the live curve is drawn many times a second.
+// Never destroyed, as nothing of the application's fonts is left at exit.
+const QFont& CurveFont()
+{
+    static const QFont* const font = [] {
+        auto* made = new QFont(QStringLiteral("Liberation Sans"));
+        made->setPixelSize(11);
+        return made;
+    }();
+    return *font;
+}
+
+} // namespace
+
 const QStaticText& TickTexts::For(long long seconds, const QFont& font)
 {
     for (int i = 0; i < kKept; ++i)
@@ -102,9 +118,7 @@ void DrawHeldNoteNames(QPainter& painter, const QRectF& area, const CurveScene& 
     const auto xOf = [&](double t) { return plot.left() + (t - start) / scene.seconds * plot.width(); };
     painter.save();
     painter.setClipRect(plot, Qt::IntersectClip);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    painter.setFont(font);
+    painter.setFont(CurveFont());
     painter.setPen(kText);
     const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : area;
     const auto name = [&](int note, double from, double to) {
@@ -195,14 +209,16 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
 
     // A line per note of the tuning; labels on every note while they fit,
     // else on the natural notes, else on the DOs.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    painter.setFont(font);
+    painter.setFont(CurveFont());
     const double semitone = plot.height() / (top - bottom);
     // A redraw of a strip leaves the texts outside it alone: laying out a
     // text costs more than the strip's own drawing.
     const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : area;
     const bool labels = clip.left() < plot.left();
+    // Lines are drawn across the strip only, a pixel beyond it: what lies
+    // outside the clip is not painted anyway, and stroking it costs.
+    const double lineFrom = std::max(plot.left(), clip.left() - 1.0);
+    const double lineTo = std::min(plot.right(), clip.right() + 1.0);
     const int labelled = semitone >= 13.0 ? 0 : semitone >= 7.0 ? 1 : 2;
     for (int note = 0; note < NoteAxis::kNotes; ++note) {
         const double place = CurvePlace(scene.axis.Pitch(note));
@@ -211,7 +227,8 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
         const double y = yOf(place);
         const bool isDo = PitchClass(note) == 0;
         painter.setPen(QPen(isDo ? kDoLine : IsNatural(note) ? kNaturalLine : kSemitoneLine, 1.0));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        if (lineTo > lineFrom)
+            painter.drawLine(QPointF(lineFrom, y), QPointF(lineTo, y));
         if (!labels || (labelled == 1 && !IsNatural(note)) || (labelled == 2 && !isDo))
             continue;
         painter.setPen(IsNatural(note) ? kText : kDimText);
@@ -223,8 +240,10 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
     const double step = scene.seconds > 60.0 ? 10.0 : scene.seconds > 20.0 ? 5.0 : 1.0;
     for (double t = std::ceil(start / step) * step; t <= scene.end; t += step) {
         const double x = xOf(t);
-        painter.setPen(QPen(kSemitoneLine, 1.0, Qt::DotLine));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        if (x >= clip.left() - 2.0 && x <= clip.right() + 2.0) {
+            painter.setPen(QPen(kSemitoneLine, 1.0, Qt::DotLine));
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        }
         // Its time right of it, at the foot: a strip drawn anew draws its part.
         const QRectF label(x + 3, plot.bottom() - 16, 60, 14);
         if (!label.intersects(clip))
@@ -247,10 +266,10 @@ void DrawPitchCurve(QPainter& painter, const QRectF& area, const CurveScene& sce
     painter.setClipRect(plot, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double join = 0.05;
-    // Each stretch of one colour is one stroke, with round joins: it looks as
-    // its segments drawn apart with round ends would, for a fraction of the
-    // work.
-    QPen pen(Qt::white, 2.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Each stretch of one colour is one stroke: it looks as its segments
+    // drawn apart would, for a fraction of the work. Bevelled joins: at this
+    // width they look as round ones do, and cost a third less to stroke.
+    QPen pen(Qt::white, 2.75, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
     constexpr int kRun = 256;
     std::array<QPointF, kRun> run;
     int runLength = 0;

@@ -36,14 +36,14 @@ constexpr int kPullPeriod = 50;
 // second), and at once when another note settles.
 constexpr int kFiguresPeriod = 400;
 // New points of a steady sound are drawn this often at most, in ms; a change
-// of the sound at once. A steady curve looks the same drawn 20 times a
-// second, and each drawing costs more than reading the sound.
-constexpr int kDrawPeriod = 50;
+// of the sound at once. A steady curve drawn 10 times a second moves as the
+// design's readouts do, and each drawing costs more than reading the sound.
+constexpr int kDrawPeriod = 100;
 // The live curve is scrolled when its newest point passes the right edge, by
 // this much more, in seconds; the points that come meanwhile are drawn into
 // that room. Scrolling moves the whole picture, drawing a point only its
-// strip, so the picture moves about 20 times a second whatever the points.
-constexpr double kScrollRoom = 0.05;
+// strip, so the picture moves about 10 times a second whatever the points.
+constexpr double kScrollRoom = 0.1;
 // The most sound read at once: a second at the highest rate.
 constexpr std::size_t kStreamPiece = 32768;
 

@@ -62,6 +62,7 @@ bool Audio::Begin(int rate, int size, bool told)
     auto start = std::make_shared<StartState>();
     windows_ = std::make_shared<WindowCycle>(size, rate, BlockFor(rate, size), signal);
     windows_->RaiseForStream(Followed());
+    windows_->Listen(listener_);
     start_ = start;
     driver_->Open({rate, chosen_, streamName_, windows_, start});
     // Without an event loop nothing could end the start later: wait for it
@@ -179,8 +180,11 @@ void Audio::Following(bool on)
 
 void Audio::Retire()
 {
-    if (windows_)
+    if (windows_) {
+        // The driver's thread may run on a little with the cycle let go.
+        windows_->Listen(nullptr);
         droppedBefore_ += windows_->Dropped();
+    }
 }
 
 void Audio::StopPatience()
@@ -226,6 +230,14 @@ std::size_t Audio::ReadStream(float* out, std::size_t max, bool& gap)
 {
     gap = false;
     return windows_ ? windows_->Stream().Read(out, max, gap) : 0;
+}
+
+bool Audio::SetStreamListener(StreamListener* listener)
+{
+    listener_ = listener;
+    if (windows_)
+        windows_->Listen(listener);
+    return true;
 }
 
 int Audio::BufferSize() const { return windows_ ? windows_->Size() : 0; }

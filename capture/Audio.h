@@ -66,6 +66,7 @@ public:
     void NextBuffer(std::uint8_t* samples) override;
     void NextFullBuffer(std::uint8_t* samples, float* full, int size) override;
     std::size_t ReadStream(float* out, std::size_t max, bool& gap) override;
+    bool SetStreamListener(StreamListener* listener) override;
 
     // Samples per window of the current run; 0 when nothing is recording.
     int BufferSize() const;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<CaptureDriver> driver_;
 
     std::shared_ptr<WindowCycle> windows_; // the current run's, or null
+    StreamListener* listener_ = nullptr; // given to each run's window cycle
     std::shared_ptr<StartState> start_;    // while Starting()
     std::string chosen_;                   // the input asked for; empty for the default
     std::unique_ptr<QSocketNotifier> notifier_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace tonalux {
 
@@ -66,12 +67,28 @@ void WindowCycle::Queue(int buffer)
 void WindowCycle::StreamAhead(const float* input, unsigned long frames)
 {
     stream_.Write(input, frames);
-    if (!raiseForStream_.load(std::memory_order_relaxed) || signal_ < 0)
+    bool tell = true;
+    // Seen by Listen() before it lets the listener go, or the listener is
+    // already gone (both sequentially consistent).
+    listening_.store(true);
+    if (StreamListener* listener = listener_.load()) {
+        tell = listener->Heard(input, frames, gapUnheard_);
+        gapUnheard_ = false;
+    }
+    listening_.store(false);
+    if (!tell || !raiseForStream_.load(std::memory_order_relaxed) || signal_ < 0)
         return;
     if (gatherRaises_)
         streamedUnraised_ = true;
     else
         Raise(signal_);
+}
+
+void WindowCycle::Listen(StreamListener* listener)
+{
+    listener_.store(listener);
+    while (listening_.load())
+        std::this_thread::yield();
 }
 
 void WindowCycle::RaiseStreamed()
@@ -86,8 +103,10 @@ void WindowCycle::Block(const float* input, unsigned long frames, double time, b
                         unsigned long streamed)
 {
     const bool lost = SoundLost(frames, time, overflow);
-    if (lost)
+    if (lost) {
         stream_.Gap();
+        gapUnheard_ = true;
+    }
     if (input && frames > streamed)
         StreamAhead(input + streamed, frames - streamed);
     if (completed_ >= 0) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "capture/SoundStream.h"
+#include "control/Capture.h"
 
 namespace tonalux {
 
@@ -117,6 +118,12 @@ public:
     void GatherRaises() { gatherRaises_ = true; }
     void RaiseStreamed();
 
+    // Any thread but the recording one: every write to the stream goes to
+    // `listener` too, and raises the signal (when raising for the stream)
+    // only when it says so; null: none. Once this returns, the listener
+    // before is no longer called.
+    void Listen(StreamListener* listener);
+
 private:
     void Queue(int buffer);
     bool SoundLost(unsigned long frames, double time, bool overflow);
@@ -164,6 +171,9 @@ private:
     // stream's clock; 0 before the first block.
     double nextBlockTime_ = 0.0;
     std::atomic<bool> raiseForStream_{false};
+    std::atomic<StreamListener*> listener_{nullptr};
+    std::atomic<bool> listening_{false}; // the recording thread is in Heard()
+    bool gapUnheard_ = true;             // sound lost before what the listener hears next
     bool gatherRaises_ = false;
     bool streamedUnraised_ = false;
     SoundStream stream_;

@@ -18,6 +18,16 @@ struct SoundSource {
     bool operator==(const SoundSource&) const = default;
 };
 
+// A reader of a capture's stream on the recording thread (SetStreamListener):
+// given every sample written to the stream, in order, `gap` when sound was
+// lost before them. Its answer says whether the stream handler is to be
+// called now; without a listener it is called for every write.
+class StreamListener {
+public:
+    virtual ~StreamListener() = default;
+    virtual bool Heard(const float* samples, std::size_t count, bool gap) = 0;
+};
+
 // A source of sound windows for the frame cycle: the sound card in the
 // program, a synthetic tone in tests.
 //
@@ -85,6 +95,15 @@ public:
     {
         streamCame_ = std::move(handler);
         Following(static_cast<bool>(streamCame_));
+    }
+
+    // A listener for the stream on the recording thread, or none (null).
+    // Once this returns the one before is no longer called. A source that
+    // records on no thread of its own never calls it; false then.
+    virtual bool SetStreamListener(StreamListener* listener)
+    {
+        static_cast<void>(listener);
+        return false;
     }
 
     // The inputs the user can choose from, without the default one; empty

@@ -40,7 +40,7 @@ void PitchHistory::Point(const PitchPoint& point)
         const std::size_t column = at / kColumnEvery;
         hasColumn_[column] = spectrumFrom_ != nullptr;
         if (spectrumFrom_)
-            std::memcpy(columns_.data() + column * DenseTrack::kSpectrumRows, spectrumFrom_->SpectrumColumn().data(),
+            std::memcpy(columns_.data() + column * DenseTrack::kSpectrumRows, spectrumFrom_->data(),
                         DenseTrack::kSpectrumRows);
     }
     ++added_;

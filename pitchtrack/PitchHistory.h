@@ -27,7 +27,9 @@ public:
 
     HeldNoteSegmenter& Segmenter() { return segmenter_; }
     const HeldNoteSegmenter& Segmenter() const { return segmenter_; }
-    void SetSpectrum(const DenseTrack* track) { spectrumFrom_ = track; }
+    void SetSpectrum(const DenseTrack* track) { spectrumFrom_ = track ? &track->SpectrumColumn() : nullptr; }
+    // The same from a column of the caller's, filled before each point.
+    void SetSpectrum(const std::array<std::uint8_t, DenseTrack::kSpectrumRows>* column) { spectrumFrom_ = column; }
 
     void Point(const PitchPoint& point) override;
     // Ends the held note in progress (the sound stopped).
@@ -56,7 +58,7 @@ private:
     std::uint64_t added_ = 0;
     std::vector<std::uint8_t> columns_;
     std::vector<std::uint8_t> hasColumn_;
-    const DenseTrack* spectrumFrom_ = nullptr;
+    const std::array<std::uint8_t, DenseTrack::kSpectrumRows>* spectrumFrom_ = nullptr;
     std::vector<HeldNote> notes_;
     std::size_t noteFirst_ = 0;
     std::size_t noteCount_ = 0;

@@ -32,6 +32,7 @@ namespace {
 // How often the window reads the capture's sound and redraws, in ms, when
 // the capture does not say as the sound comes (SetStreamHandler).
 constexpr int kPullPeriod = 50;
+constexpr int kListenedPullPeriod = 250;
 // The held note's figures change slowly: shown anew this often (2.5 times a
 // second), and at once when another note settles.
 constexpr int kFiguresPeriod = 400;
@@ -184,8 +185,28 @@ PitchHistoryWindow::PitchHistoryWindow(Capture& capture, const AnalysisControlle
 
 PitchHistoryWindow::~PitchHistoryWindow()
 {
+    StopListening();
     if (following_)
         capture_.SetStreamHandler({});
+}
+
+// The live track starts afresh on the recording thread, at this run's
+// settings, while the window follows the capture.
+void PitchHistoryWindow::Listen()
+{
+    StopListening();
+    if (!following_)
+        return;
+    live_.Start(settings_.SampleRate(), LowestNoteOfBand(settings_.MinFrequency(), tuning_), settings_.MinFrequency(),
+                settings_.MaxFrequency(), settings_.Correction() > 0.0 ? settings_.Correction() : 1.0, spectrum_);
+    listening_ = capture_.SetStreamListener(&live_);
+}
+
+void PitchHistoryWindow::StopListening()
+{
+    if (listening_)
+        capture_.SetStreamListener(nullptr);
+    listening_ = false;
 }
 
 void PitchHistoryWindow::UpdateNames()
@@ -200,7 +221,11 @@ void PitchHistoryWindow::StartTrack()
 {
     StartPitchTrack(settings_, tuning_, track_, history_.Segmenter());
     track_.SetSpectrum(spectrum_);
-    history_.SetSpectrum(spectrum_ ? &track_ : nullptr);
+    Listen();
+    if (listening_)
+        history_.SetSpectrum(spectrum_ ? &liveColumn_ : nullptr);
+    else
+        history_.SetSpectrum(spectrum_ ? &track_ : nullptr);
     shifted_.history = &history_;
     shifted_.offset = history_.Size() ? history_.At(history_.Size() - 1).time + 1.0 : 0.0;
     running_ = true;
@@ -231,11 +256,24 @@ void PitchHistoryWindow::Pull()
             lastFrame_ = controller_.FramesRun();
             bool gap = false;
             // What was recorded before the window looked is not drawn.
-            while (capture_.ReadStream(stream_.data(), stream_.size(), gap) == stream_.size()) {
+            while (!listening_ && capture_.ReadStream(stream_.data(), stream_.size(), gap) == stream_.size()) {
+            }
+        }
+        if (listening_) {
+            PitchPoint point;
+            bool lost = false;
+            while (live_.Take(point, &liveColumn_, lost)) {
+                if (lost) {
+                    // The window fell behind the queue: a gap where points were dropped.
+                    PitchPoint gap = point;
+                    gap.frequency = 0.0f;
+                    shifted_.Point(gap);
+                }
+                shifted_.Point(point);
             }
         }
         std::size_t total = 0;
-        for (;;) {
+        while (!listening_) {
             bool gap = false;
             const std::size_t count = capture_.ReadStream(stream_.data(), stream_.size(), gap);
             track_.Feed(stream_.data(), count, gap, shifted_);
@@ -247,7 +285,7 @@ void PitchHistoryWindow::Pull()
         // A source that keeps no stream: the frames' windows, which follow
         // each other when the frames are quick (a gap where one was missed).
         const long frames = controller_.FramesRun();
-        if (!streamSeen_ && frames != lastFrame_) {
+        if (!listening_ && !streamSeen_ && frames != lastFrame_) {
             track_.Feed(controller_.FullSamples().data(), static_cast<std::size_t>(controller_.WindowSize()),
                         frames != lastFrame_ + 1, shifted_);
         }
@@ -464,7 +502,13 @@ void PitchHistoryWindow::SetSpectrum(bool on)
 {
     spectrum_ = on;
     track_.SetSpectrum(on);
-    history_.SetSpectrum(on && running_ ? &track_ : nullptr);
+    if (listening_) {
+        // The recording thread's track keeps its columns from now on.
+        Listen();
+        history_.SetSpectrum(on && running_ && listening_ ? &liveColumn_ : nullptr);
+    } else {
+        history_.SetSpectrum(on && running_ ? &track_ : nullptr);
+    }
     if (spectrumButton_->isChecked() != on)
         spectrumButton_->setChecked(on);
     area_->update();
@@ -526,7 +570,9 @@ void PitchHistoryWindow::showEvent(QShowEvent* event)
     // the timer then stands by for a capture that says nothing.
     following_ = true;
     capture_.SetStreamHandler([this] {
-        timer_.start(kPullPeriod);
+        // Told of every point that matters while the track listens: the
+        // timer then only looks after the run's end.
+        timer_.start(listening_ ? kListenedPullPeriod : kPullPeriod);
         Pull();
     });
 }
@@ -535,6 +581,7 @@ void PitchHistoryWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     timer_.stop();
+    StopListening();
     if (following_) {
         following_ = false;
         capture_.SetStreamHandler({});

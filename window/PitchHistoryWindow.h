@@ -14,6 +14,7 @@
 #include "control/Capture.h"
 #include "control/PanelSettings.h"
 #include "pitchtrack/DenseTrack.h"
+#include "pitchtrack/LiveTrack.h"
 #include "pitchtrack/PitchHistory.h"
 #include "window/PitchCurve.h"
 #include "tuning/Tuning.h"
@@ -111,6 +112,12 @@ private:
     std::array<QString, NoteAxis::kNotes> names_;
 
     DenseTrack track_;
+    // The track on the capture's recording thread, for a capture that takes
+    // a stream listener (`listening_`): the window then reads its points,
+    // told only when there is something to draw.
+    LiveTrack live_;
+    bool listening_ = false;
+    std::array<std::uint8_t, DenseTrack::kSpectrumRows> liveColumn_{};
     PitchHistory history_;
     // Each run's points follow the last run's a second later, so a new run
     // keeps what came before it.
@@ -134,6 +141,8 @@ private:
     int figuresNote_ = -1;
     double figuresStart_ = 0.0;
     bool following_ = false; // the capture's stream handler is ours
+    void Listen();
+    void StopListening();
     // When new points were last drawn, and the newest of them.
     QElapsedTimer drawn_;
     PitchPoint drawnNewest_;

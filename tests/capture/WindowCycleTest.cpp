@@ -30,6 +30,13 @@ float Level(long n) { return (static_cast<float>(Sample(n)) - 128.0f) / 127.0f; 
 // and a frame takes its window a little after the block that woke it.
 double gNow = 0.0;
 double Now() { return gNow; }
+
+// Whether the eventfd was raised since the last look; clears it.
+bool Raised(int signal)
+{
+    std::uint64_t count = 0;
+    return read(signal, &count, sizeof count) == sizeof count;
+}
 constexpr double kFrameDelay = 1e-4; // seconds
 
 // How lost sound shows to the recording thread.
@@ -400,6 +407,54 @@ TEST(WindowCycleTest, BlocksGivenTogetherWhenAWindowIsDueMakeTheWindowsOfBlocksG
     }
 }
 
+// A listener on the recording thread hears every sample written to the
+// stream, in order, and is told of a gap after sound was lost; the follower
+// is woken only when the listener says so, and a listener let go hears
+// nothing more.
+TEST(WindowCycleTest, AListenerHearsTheStreamAndChoosesTheWakeups)
+{
+    constexpr int kSize = 16384;
+    constexpr unsigned long kBlock = 1024;
+    const int signal = NewSignal();
+    ASSERT_GE(signal, 0);
+    const auto raised = [&] { return Raised(signal); };
+    struct Ears : StreamListener {
+        std::vector<float> heard;
+        std::vector<std::size_t> gaps;
+        bool answer = false;
+        bool Heard(const float* samples, std::size_t count, bool gap) override
+        {
+            if (gap)
+                gaps.push_back(heard.size());
+            heard.insert(heard.end(), samples, samples + count);
+            return answer;
+        }
+    } ears;
+    // Windows longer than the eight blocks: the only raises are the stream's.
+    gNow = 1.0;
+    WindowCycle cycle(kSize, kRate, kBlock, signal, &Now);
+    cycle.RaiseForStream(true);
+    cycle.Listen(&ears);
+    std::vector<float> block(kBlock);
+    long n = 0;
+    for (int b = 0; b < 8; ++b) {
+        for (auto& v : block)
+            v = Level(n++);
+        ears.answer = b % 3 == 0;
+        // The fifth block comes after lost sound.
+        cycle.Block(block.data(), kBlock, 0.0, b == 4);
+        EXPECT_EQ(raised(), ears.answer) << "block " << b;
+    }
+    ASSERT_EQ(ears.heard.size(), 8 * kBlock);
+    for (std::size_t i = 0; i < ears.heard.size(); ++i)
+        ASSERT_EQ(ears.heard[i], Level(static_cast<long>(i))) << i;
+    EXPECT_EQ(ears.gaps, (std::vector<std::size_t>{0, 4 * kBlock}));
+    cycle.Listen(nullptr);
+    cycle.Block(block.data(), kBlock, 0.0, false);
+    EXPECT_EQ(ears.heard.size(), 8 * kBlock);
+    close(signal);
+}
+
 // A driver that hands the stream the beginning of a block before the block is
 // whole: each sample reaches the stream once, in order, whether or not the
 // block's first part went ahead, and the windows are those of whole blocks.
@@ -410,10 +465,7 @@ TEST(WindowCycleTest, SoundStreamedAheadOfItsBlockComesOnceAndWakesTheFollower)
     constexpr unsigned long kBlock = 1024;
     const int signal = NewSignal();
     ASSERT_GE(signal, 0);
-    const auto raised = [&] {
-        std::uint64_t count = 0;
-        return read(signal, &count, sizeof count) == sizeof count;
-    };
+    const auto raised = [&] { return Raised(signal); };
     for (const bool gather : {false, true}) {
         SCOPED_TRACE(gather ? "raised once a wakeup" : "raised at each write");
         gNow = 1.0;

@@ -483,7 +483,7 @@ void PulseDriver::Follow(bool on)
     followed_.store(on, std::memory_order_relaxed);
     if (!loop_)
         return;
-    // A paced wait for the window ends now, the next ones at each block.
+    // A paced wait for the window ends now; none is paced while followed.
     Lock lock(mutex_, attention_);
 }
 
@@ -697,7 +697,7 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
     const bool ours = run && stream == run->stream;
     const unsigned long handOvers = ours ? run->windows->HandOvers() : 0;
     const bool followed = self.followed_.load(std::memory_order_relaxed);
-    if (ours && readable / sizeof(float) < self.Awaited(*run)) {
+    if (ours && run->filled + readable / sizeof(float) < run->blockFrames) {
         self.PaceFor(*run, readable / sizeof(float));
         return;
     }
@@ -723,10 +723,6 @@ void PulseDriver::OnRead(pa_stream* stream, std::size_t readable, void* data)
         self.HandedOver(*run);
     self.PaceFor(*run, 0);
 }
-
-// The samples the stream must hold before they are taken: the rest of the
-// block.
-unsigned long PulseDriver::Awaited(const Run& run) const { return run.blockFrames - run.filled; }
 
 // The next wait of the loop listens for requests only until the block that
 // hands the next window over is due, `queued` samples being already

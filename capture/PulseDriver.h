@@ -26,9 +26,9 @@ namespace tonalux {
 // rate (the server converts), in blocks of the windows' length.
 //
 // The loop wakes about once a window to take the sound (Poll()), unless the
-// stream is followed (Follow()): it then takes it in pieces of 20 ms, which
-// go to the stream before their block is whole, and tells the follower once
-// a wakeup.
+// stream is followed (Follow()): it then takes each block as the server's
+// fragment brings it, writes what came beyond it to the stream before that
+// block is whole, and tells the follower once a wakeup.
 //
 // Everything that talks to the server runs on libpulse's main loop, on a
 // thread of its own started once for the object's lifetime. No other thread
@@ -82,8 +82,8 @@ public:
     bool Move(const std::string& source) override;
     void StartFailed(bool answered) override;
     void Close(bool opened) override;
-    // Followed: the server hands the sound over in pieces of 20 ms, taken
-    // as they come, instead of blocks taken about once a window.
+    // Followed: each block is taken as it comes, with no paced wait,
+    // instead of the blocks being taken together about once a window.
     void Follow(bool on) override;
 
     // The input the current run records from: its name, or empty for the
@@ -110,7 +110,6 @@ private:
     void ReviveLoop();
     static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
     void PaceFor(Run& run, std::size_t queued);
-    unsigned long Awaited(const Run& run) const;
     void HandedOver(Run& run);
 
     // Main-loop thread, lock held.

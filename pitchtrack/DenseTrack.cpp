@@ -17,13 +17,15 @@ constexpr double kTopDb = -10.0;
 
 } // namespace
 
-DenseTrack::DenseTrack() = default;
-
-void DenseTrack::Start(int rate, double lowestHz, double minHz, double maxHz, double correction)
+bool FarApart(const PitchPoint& a, const PitchPoint& b)
 {
-    rate_ = std::max(rate, 1);
-    step_ = rate_ >= kHalvedFrom ? 2 : 1;
-    trackRate_ = rate_ / step_;
+    if (a.Voiced() != b.Voiced())
+        return true;
+    return a.Voiced() && std::fabs(12.0 * std::log2(a.frequency / b.frequency)) >= 0.5;
+}
+
+DenseTrack::DenseTrack()
+{
     // A windowed sinc cut at a quarter of the given rate (Blackman window):
     // half-band, so the taps at even distances but the middle are zero.
     constexpr int middle = (kTaps - 1) / 2;
@@ -39,6 +41,13 @@ void DenseTrack::Start(int rate, double lowestHz, double minHz, double maxHz, do
     for (float& tap : oddTaps_)
         tap = static_cast<float>(tap / sum);
     middleTap_ = static_cast<float>(0.5 / sum);
+}
+
+void DenseTrack::Start(int rate, double lowestHz, double minHz, double maxHz, double correction)
+{
+    rate_ = std::max(rate, 1);
+    step_ = rate_ >= kHalvedFrom ? 2 : 1;
+    trackRate_ = rate_ / step_;
     given_.fill(0.0f);
     givenAt_ = 0;
     phase_ = 0;

@@ -20,6 +20,10 @@ struct PitchPoint {
     bool Voiced() const { return frequency > 0.0f; }
 };
 
+// One point heard where the other is not, or half a semitone or more from
+// it: a change the live curve shows at once.
+bool FarApart(const PitchPoint& a, const PitchPoint& b);
+
 class PointSink {
 public:
     virtual ~PointSink() = default;
@@ -67,6 +71,7 @@ public:
     // before what would fold back onto the notes.
     static constexpr int kTaps = 47;
 
+    // Makes the half-band filter once.
     DenseTrack();
 
     // Starts a track at `rate` samples per second, searching `minHz` to

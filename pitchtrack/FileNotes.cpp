@@ -34,12 +34,17 @@ double LowestNoteOfBand(double minHz, const Tuning& tuning)
     return minHz;
 }
 
+void StartDenseTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrack& track)
+{
+    track.Start(panel.SampleRate(), LowestNoteOfBand(panel.MinFrequency(), tuning), panel.MinFrequency(),
+                panel.MaxFrequency(), panel.Correction() > 0.0 ? panel.Correction() : 1.0);
+}
+
 void StartPitchTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrack& track,
                      HeldNoteSegmenter& segmenter)
 {
     const int rate = panel.SampleRate();
-    track.Start(rate, LowestNoteOfBand(panel.MinFrequency(), tuning), panel.MinFrequency(), panel.MaxFrequency(),
-                panel.Correction() > 0.0 ? panel.Correction() : 1.0);
+    StartDenseTrack(panel, tuning, track);
     // Each estimate reads about the newest half of its window against the
     // whole: the span its pitch is an average over.
     segmenter.Start(track.PointRate(), tuning, track.Window() / 2.0 / rate);

@@ -20,8 +20,11 @@ namespace tonalux {
 // end): the note the dense track's window must hold.
 double LowestNoteOfBand(double minHz, const Tuning& tuning);
 
-// Starts `track` and `segmenter` for the panel's rate, band and correction in
-// `tuning`, as the window and the file analysis both run them.
+// Starts `track` for the panel's rate, band and correction in `tuning`.
+void StartDenseTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrack& track);
+
+// Starts `track` so, and `segmenter` with it, as the window and the file
+// analysis both run them.
 void StartPitchTrack(const PanelSettings& panel, const Tuning& tuning, DenseTrack& track,
                      HeldNoteSegmenter& segmenter);
 

@@ -1,13 +1,16 @@
 #include "pitchtrack/LiveTrack.h"
 
+#include "pitchtrack/FileNotes.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tonalux {
 
-void LiveTrack::Start(int rate, double lowestHz, double minHz, double maxHz, double correction, bool spectrum)
+void LiveTrack::Start(const PanelSettings& panel, const Tuning& tuning, bool spectrum)
 {
-    track_.Start(rate, lowestHz, minHz, maxHz, correction);
+    StartDenseTrack(panel, tuning, track_);
+    const int rate = track_.Rate();
     track_.SetSpectrum(spectrum);
     spectrum_ = spectrum;
     queue_.owner = this;
@@ -35,13 +38,6 @@ bool LiveTrack::Heard(const float* samples, std::size_t count, bool gap)
     return tell_;
 }
 
-bool LiveTrack::Newsworthy(const PitchPoint& point) const
-{
-    if (point.Voiced() != told_.Voiced())
-        return true;
-    return point.Voiced() && std::fabs(12.0 * std::log2(point.frequency / told_.frequency)) >= 0.5;
-}
-
 void LiveTrack::Queue::Point(const PitchPoint& point)
 {
     LiveTrack& t = *owner;
@@ -60,7 +56,7 @@ void LiveTrack::Queue::Point(const PitchPoint& point)
         t.columns_[slot] = t.track_.SpectrumColumn();
     t.written_.store(at + 1, std::memory_order_release);
     t.newest_ = point;
-    if (t.Newsworthy(point))
+    if (FarApart(point, t.told_))
         t.tell_ = true;
 }
 

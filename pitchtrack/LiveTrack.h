@@ -10,6 +10,9 @@
 
 namespace tonalux {
 
+struct PanelSettings;
+struct Tuning;
+
 // The dense track run where the sound arrives: on the recording thread, as
 // the capture writes its stream (Capture::SetStreamListener), its points
 // queued for the user-interface thread, which is told only when there is
@@ -27,9 +30,8 @@ public:
     // Points kept for the reader: some seconds, for a window held up.
     static constexpr std::size_t kQueued = 512;
 
-    // As DenseTrack::Start; `spectrum`: each point keeps its column.
-    void Start(int rate, double lowestHz, double minHz, double maxHz, double correction, bool spectrum);
-    const DenseTrack& Track() const { return track_; }
+    // As StartDenseTrack(); `spectrum`: each point keeps its column.
+    void Start(const PanelSettings& panel, const Tuning& tuning, bool spectrum);
 
     // Recording thread.
     bool Heard(const float* samples, std::size_t count, bool gap) override;
@@ -44,7 +46,6 @@ private:
         LiveTrack* owner = nullptr;
         void Point(const PitchPoint& point) override;
     };
-    bool Newsworthy(const PitchPoint& point) const;
 
     DenseTrack track_;
     Queue queue_;

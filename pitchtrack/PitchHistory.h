@@ -27,8 +27,8 @@ public:
 
     HeldNoteSegmenter& Segmenter() { return segmenter_; }
     const HeldNoteSegmenter& Segmenter() const { return segmenter_; }
-    void SetSpectrum(const DenseTrack* track) { spectrumFrom_ = track ? &track->SpectrumColumn() : nullptr; }
-    // The same from a column of the caller's, filled before each point.
+    // Keeps with the points the spectrum column `column` holds as each comes
+    // (a track's SpectrumColumn(), or one the caller fills), or none (null).
     void SetSpectrum(const std::array<std::uint8_t, DenseTrack::kSpectrumRows>* column) { spectrumFrom_ = column; }
 
     void Point(const PitchPoint& point) override;

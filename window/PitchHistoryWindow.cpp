@@ -30,7 +30,9 @@ namespace tonalux {
 namespace {
 
 // How often the window reads the capture's sound and redraws, in ms, when
-// the capture does not say as the sound comes (SetStreamHandler).
+// the capture does not say as the sound comes (SetStreamHandler); and when
+// its track listens on the recording thread, which tells of every point to
+// draw, so the timer only looks for the run's end.
 constexpr int kPullPeriod = 50;
 constexpr int kListenedPullPeriod = 250;
 // The held note's figures change slowly: shown anew this often (2.5 times a
@@ -197,9 +199,14 @@ void PitchHistoryWindow::Listen()
     StopListening();
     if (!following_)
         return;
-    live_.Start(settings_.SampleRate(), LowestNoteOfBand(settings_.MinFrequency(), tuning_), settings_.MinFrequency(),
-                settings_.MaxFrequency(), settings_.Correction() > 0.0 ? settings_.Correction() : 1.0, spectrum_);
+    live_.Start(settings_, tuning_, spectrum_);
     listening_ = capture_.SetStreamListener(&live_);
+}
+
+// The history keeps the columns of whichever track the points come from.
+void PitchHistoryWindow::KeepColumns(bool on)
+{
+    history_.SetSpectrum(!on ? nullptr : listening_ ? &liveColumn_ : &track_.SpectrumColumn());
 }
 
 void PitchHistoryWindow::StopListening()
@@ -222,10 +229,7 @@ void PitchHistoryWindow::StartTrack()
     StartPitchTrack(settings_, tuning_, track_, history_.Segmenter());
     track_.SetSpectrum(spectrum_);
     Listen();
-    if (listening_)
-        history_.SetSpectrum(spectrum_ ? &liveColumn_ : nullptr);
-    else
-        history_.SetSpectrum(spectrum_ ? &track_ : nullptr);
+    KeepColumns(spectrum_);
     shifted_.history = &history_;
     shifted_.offset = history_.Size() ? history_.At(history_.Size() - 1).time + 1.0 : 0.0;
     running_ = true;
@@ -319,15 +323,7 @@ void PitchHistoryWindow::Pull()
     }
 }
 
-// The newest point is heard where the newest one drawn was not, or the
-// other way round, or lies half a semitone or more from it.
-bool PitchHistoryWindow::NewestChanged() const
-{
-    const PitchPoint& newest = history_.At(history_.Size() - 1);
-    if (newest.Voiced() != drawnNewest_.Voiced())
-        return true;
-    return newest.Voiced() && std::fabs(12.0 * std::log2(newest.frequency / drawnNewest_.frequency)) >= 0.5;
-}
+bool PitchHistoryWindow::NewestChanged() const { return FarApart(history_.At(history_.Size() - 1), drawnNewest_); }
 
 double PitchHistoryWindow::EndTime() const
 {
@@ -502,13 +498,10 @@ void PitchHistoryWindow::SetSpectrum(bool on)
 {
     spectrum_ = on;
     track_.SetSpectrum(on);
-    if (listening_) {
-        // The recording thread's track keeps its columns from now on.
+    // The recording thread's track keeps its columns from now on.
+    if (listening_)
         Listen();
-        history_.SetSpectrum(on && running_ && listening_ ? &liveColumn_ : nullptr);
-    } else {
-        history_.SetSpectrum(on && running_ ? &track_ : nullptr);
-    }
+    KeepColumns(on && running_);
     if (spectrumButton_->isChecked() != on)
         spectrumButton_->setChecked(on);
     area_->update();
@@ -570,8 +563,6 @@ void PitchHistoryWindow::showEvent(QShowEvent* event)
     // the timer then stands by for a capture that says nothing.
     following_ = true;
     capture_.SetStreamHandler([this] {
-        // Told of every point that matters while the track listens: the
-        // timer then only looks after the run's end.
         timer_.start(listening_ ? kListenedPullPeriod : kPullPeriod);
         Pull();
     });

@@ -143,6 +143,7 @@ private:
     bool following_ = false; // the capture's stream handler is ours
     void Listen();
     void StopListening();
+    void KeepColumns(bool on);
     // When new points were last drawn, and the newest of them.
     QElapsedTimer drawn_;
     PitchPoint drawnNewest_;

@@ -139,18 +139,22 @@ TEST(DenseTrack, HalfRateKeepsTheTopNotesAndFoldsNothingBack)
         pure.harmonics = 1;
         const Collect sink = Track(track, generated::Sing(rate, 0.5, [&](double) { return hz; }, pure));
         ASSERT_GT(sink.Voiced(), 30);
-        for (const PitchPoint& p : sink.points)
-            if (p.Voiced())
+        for (const PitchPoint& p : sink.points) {
+            if (p.Voiced()) {
                 EXPECT_NEAR(1200.0 * std::log2(p.frequency / hz), 0.0, 2.0) << p.time;
+            }
+        }
     }
     DenseTrack track;
     track.Start(rate, 32.7, 32.0, 16384.0);
     generated::Voice pure;
     pure.harmonics = 1;
     const Collect sink = Track(track, generated::Sing(rate, 0.5, [](double) { return 12000.0; }, pure));
-    for (const PitchPoint& p : sink.points)
-        if (p.Voiced())
+    for (const PitchPoint& p : sink.points) {
+        if (p.Voiced()) {
             EXPECT_GT(std::abs(1200.0 * std::log2(p.frequency / 4384.0)), 100.0) << p.time;
+        }
+    }
 }
 
 // Silence, noise and samples that are not numbers give gaps only; a gap in the

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "control/PanelSettings.h"
+#include "pitchtrack/FileNotes.h"
 #include "pitchtrack/LiveTrack.h"
 #include "tests/pitchtrack/GeneratedNotes.h"
 
@@ -12,7 +14,7 @@
 namespace tonalux {
 namespace {
 
-constexpr int kRate = 32768;
+constexpr int kRate = 32768; // the panel's default
 constexpr std::size_t kBlock = 1024; // 31 ms, as the capture hands it over
 
 struct Fed {
@@ -44,11 +46,11 @@ TEST(LiveTrack, TellsOnAChangeAtOnceAndOtherwiseTenTimesASecond)
 {
     const auto sound = generated::Sing(kRate, 2.0, [](double t) { return t < 1.0 ? 440.0 : 660.0; });
     LiveTrack live;
-    live.Start(kRate, 32.7, 32.0, 8192.0, 1.0, false);
+    live.Start(PanelSettings{}, Tuning{}, false);
     const Fed fed = FeedInBlocks(live, sound);
 
     DenseTrack direct;
-    direct.Start(kRate, 32.7, 32.0, 8192.0);
+    StartDenseTrack(PanelSettings{}, Tuning{}, direct);
     struct : PointSink {
         std::vector<PitchPoint> points;
         void Point(const PitchPoint& p) override { points.push_back(p); }
@@ -87,7 +89,7 @@ TEST(LiveTrack, AReaderFallenBehindIsToldOfTheLoss)
 {
     const auto sound = generated::Sing(kRate, 8.0, [](double) { return 440.0; });
     LiveTrack live;
-    live.Start(kRate, 32.7, 32.0, 8192.0, 1.0, true);
+    live.Start(PanelSettings{}, Tuning{}, true);
     live.Heard(sound.data(), sound.size(), false); // some 800 points, unread
     PitchPoint point, previous;
     std::array<std::uint8_t, DenseTrack::kSpectrumRows> column{};
